@@ -1,0 +1,1 @@
+// The detaildialogs add-on; its forms and add-on object are added beside this file.

@@ -1,0 +1,1 @@
+// The lfo add-on; its forms and add-on object are added beside this file.

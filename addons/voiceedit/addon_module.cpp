@@ -1,0 +1,1 @@
+// The voiceedit add-on; its forms and add-on object are added beside this file.

@@ -1,0 +1,1 @@
+// The voicelibrary add-on; its forms and add-on object are added beside this file.

@@ -1,0 +1,28 @@
+# corliss_add_gtest(<target> LABEL <label> SOURCES <files> LIBS <libs> [NO_MAIN]
+#                   [ENV <VAR=value>...])
+function(corliss_add_gtest target)
+  cmake_parse_arguments(T "NO_MAIN;NO_DISCOVER" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${target} ${T_SOURCES})
+  if(T_NO_MAIN)
+    target_link_libraries(${target} PRIVATE GTest::gmock GTest::gtest ${T_LIBS})
+  else()
+    target_link_libraries(${target} PRIVATE GTest::gmock GTest::gtest_main ${T_LIBS})
+  endif()
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_SOURCE_DIR}/tests/common)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set(env QT_QPA_PLATFORM=offscreen CORLISS_BIN_DIR=${CORLISS_BIN_DIR}
+      CORLISS_SOURCE_DIR=${CMAKE_SOURCE_DIR} ${T_ENV})
+  if(T_NO_DISCOVER)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES LABELS "${T_LABEL}"
+      ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+  else()
+    gtest_discover_tests(${target}
+      DISCOVERY_TIMEOUT 60
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+  endif()
+endfunction()

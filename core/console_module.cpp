@@ -1,0 +1,1 @@
+// The voice-editor core; each subsystem lies in its own folder beside this file.

@@ -1,0 +1,1 @@
+// The application server library; its classes are added beside this file.

@@ -1,0 +1,1 @@
+// The parameter-bound widget library; its controls are added beside this file.

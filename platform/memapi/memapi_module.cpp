@@ -1,0 +1,1 @@
+// The memory-API framework; its classes are added beside this file.

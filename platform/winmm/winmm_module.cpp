@@ -1,0 +1,1 @@
+// The MIDI device layer; its backends are added beside this file.

@@ -1,0 +1,139 @@
+#include "winui.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QUrl>
+#include <QWidget>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace WinUI {
+
+namespace {
+
+QMutex& hookLock()
+{
+    static QMutex m;
+    return m;
+}
+
+std::function<int()>& countHook()
+{
+    static std::function<int()> h;
+    return h;
+}
+
+std::function<int()>& modifierHook()
+{
+    static std::function<int()> h;
+    return h;
+}
+
+std::function<bool(const QString&)>& openHook()
+{
+    static std::function<bool(const QString&)> h;
+    return h;
+}
+
+MessageBoxHook& boxHook()
+{
+    static MessageBoxHook h;
+    return h;
+}
+
+template <class F>
+F copyOf(F& f)
+{
+    QMutexLocker guard(&hookLock());
+    return f;
+}
+
+} // namespace
+
+int windowHandleCount()
+{
+    if (auto h = copyOf(countHook()))
+        return h();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return 0;
+    return static_cast<int>(QApplication::allWidgets().size());
+}
+
+void setWindowHandleCountHook(std::function<int()> hook)
+{
+    QMutexLocker guard(&hookLock());
+    countHook() = std::move(hook);
+}
+
+int keyboardModifierBits()
+{
+    if (auto h = copyOf(modifierHook()))
+        return h();
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return 0;
+    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    int bits = 0;
+    if (m & Qt::ShiftModifier)
+        bits |= ShiftBit;
+    if (m & Qt::ControlModifier)
+        bits |= ControlBit;
+    if (m & Qt::AltModifier)
+        bits |= AltBit;
+    return bits;
+}
+
+void setKeyboardModifierHook(std::function<int()> hook)
+{
+    QMutexLocker guard(&hookLock());
+    modifierHook() = std::move(hook);
+}
+
+bool shellOpen(const QString& path)
+{
+    if (auto h = copyOf(openHook()))
+        return h(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void setShellOpenHook(std::function<bool(const QString&)> hook)
+{
+    QMutexLocker guard(&hookLock());
+    openHook() = std::move(hook);
+}
+
+QString moduleFileOf(const void* address)
+{
+    if (!address) {
+        char buf[4096];
+        const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+        if (n <= 0)
+            return QString();
+        return QString::fromLocal8Bit(buf, static_cast<int>(n));
+    }
+    Dl_info info{};
+    if (!::dladdr(address, &info) || !info.dli_fname)
+        return QString();
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
+}
+
+QMessageBox::StandardButton messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                       const QString& text, QMessageBox::StandardButtons buttons)
+{
+    if (auto h = copyOf(boxHook()))
+        return h(parent, icon, caption, text, buttons);
+    QMessageBox box(icon, caption, text, buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void setMessageBoxHook(MessageBoxHook hook)
+{
+    QMutexLocker guard(&hookLock());
+    boxHook() = std::move(hook);
+}
+
+} // namespace WinUI

@@ -1,0 +1,48 @@
+#pragma once
+
+// The few window-system services the libraries need, each with a hook so
+// tests can stand in for the desktop.
+
+#include <corliss_export.h>
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace WinUI {
+
+// Modifier bits as the libraries test them.
+enum ModifierBits : int { ShiftBit = 0x100, ControlBit = 0x200, AltBit = 0x400 };
+
+// The number of window handles of the process: every widget of the
+// application (each one is a window of its own on the platform the limits
+// come from). A hook replaces the count in tests.
+CORLISS_EXPORT int windowHandleCount();
+CORLISS_EXPORT void setWindowHandleCountHook(std::function<int()> hook);
+
+// The keyboard's modifier state as the bits above.
+CORLISS_EXPORT int keyboardModifierBits();
+CORLISS_EXPORT void setKeyboardModifierHook(std::function<int()> hook);
+
+// Opens a document with the desktop's handler; true on success.
+CORLISS_EXPORT bool shellOpen(const QString& path);
+CORLISS_EXPORT void setShellOpenHook(std::function<bool(const QString&)> hook);
+
+// The file of the shared object that contains `address`, or of the program
+// when it is null. Empty when it cannot be told.
+CORLISS_EXPORT QString moduleFileOf(const void* address);
+
+// Message boxes the libraries show: the hook lets tests answer them.
+// Answers the button pressed.
+using MessageBoxHook = std::function<QMessageBox::StandardButton(
+    QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
+    QMessageBox::StandardButtons buttons)>;
+CORLISS_EXPORT QMessageBox::StandardButton messageBox(QWidget* parent, QMessageBox::Icon icon,
+                                                      const QString& caption, const QString& text,
+                                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+CORLISS_EXPORT void setMessageBoxHook(MessageBoxHook hook);
+
+} // namespace WinUI

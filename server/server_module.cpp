@@ -1,0 +1,1 @@
+// The component server; its objects are added beside this file.

@@ -1,0 +1,1 @@
+// The simulated instrument; its parts are added beside this file.
