@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -107,6 +108,7 @@ void IniFileImage::parse(const char* data, std::size_t size)
 {
     entries.clear();
     std::string section; // current section key
+    std::string key;
     int line = 0;
     std::size_t pos = 0;
     while (pos < size) {
@@ -117,28 +119,28 @@ void IniFileImage::parse(const char* data, std::size_t size)
                 break;
         }
         // The piece is a C string: a NUL byte ends it.
-        std::string piece(data + pos, len);
+        std::string_view piece(data + pos, len);
         pos += len;
         std::size_t nul = piece.find('\0');
-        if (nul != std::string::npos)
-            piece.resize(nul);
+        if (nul != std::string_view::npos)
+            piece = piece.substr(0, nul);
         if (piece.empty())
             continue;
         ++line;
 
-        std::size_t open = piece.find('[');
-        std::size_t close = piece.find(']');
-        std::size_t semi = piece.find(';');
-        if (open != std::string::npos && close != std::string::npos && open < close &&
-            (semi == std::string::npos || semi > close)) {
+        const std::size_t open = piece.find('[');
+        const std::size_t close = piece.find(']');
+        const std::size_t semi = piece.find(';');
+        if (open != std::string_view::npos && close != std::string_view::npos && open < close &&
+            (semi == std::string_view::npos || semi > close)) {
             if (!section.empty())
                 entries.insert_or_assign(section, Entry{line, true, std::string()});
-            std::string key = piece.substr(open, close - open + 1);
+            key.assign(piece.substr(open, close - open + 1));
             if (entries.count(key)) {
                 for (int n = 1;; ++n) {
                     std::string candidate = "[" + std::to_string(n) + "]" + key;
                     if (!entries.count(candidate)) {
-                        key = candidate;
+                        key = std::move(candidate);
                         break;
                     }
                 }
@@ -149,29 +151,24 @@ void IniFileImage::parse(const char* data, std::size_t size)
 
         if (section.empty())
             continue;
-        std::size_t eq = piece.find('=');
-        if (eq == std::string::npos || eq == 0)
+        const std::size_t eq = piece.find('=');
+        if (eq == std::string_view::npos || eq == 0)
             continue; // no value, or a value without a key
-        if (semi != std::string::npos && semi < eq)
+        if (semi != std::string_view::npos && semi < eq)
             continue; // a comment
-        std::size_t stop = piece.find_first_of("\t;\r");
-        std::string value;
-        if (stop == std::string::npos || stop < eq)
-            value = piece.substr(eq + 1);
-        else
-            value = piece.substr(eq + 1, stop - eq - 1);
+        const std::size_t stop = piece.find_first_of("\t;\r");
+        std::string_view value = stop == std::string_view::npos || stop < eq
+                                     ? piece.substr(eq + 1)
+                                     : piece.substr(eq + 1, stop - eq - 1);
 
-        std::string key = section + piece.substr(0, eq);
-        if (entries.count(key)) {
-            for (int n = 1;; ++n) {
-                std::string candidate = std::to_string(n) + key;
-                if (!entries.count(candidate)) {
-                    key = candidate;
-                    break;
-                }
-            }
+        key.assign(section);
+        key.append(piece.substr(0, eq));
+        if (entries.try_emplace(key, Entry{line, false, std::string(value)}).second)
+            continue;
+        for (int n = 1;; ++n) {
+            if (entries.try_emplace(std::to_string(n) + key, Entry{line, false, std::string(value)}).second)
+                break;
         }
-        entries.emplace(std::move(key), Entry{line, false, std::move(value)});
     }
     if (!section.empty())
         entries.insert_or_assign(section, Entry{line, true, std::string()});
