@@ -1,18 +1,13 @@
 #include "CBlkAdrs.h"
 
 #include "CByteAlloc.h"
-#include "CIniFileJob.h"
 #include "CMidiFormat.h"
+#include "IniTables.h"
 
-#include <array>
 #include <new>
-#include <string>
 
 namespace {
 
-constexpr const char* kDelims = "\t,";
-constexpr int kNameSize = 64;
-constexpr int kLineSize = 512;
 constexpr unsigned int kListMask = (1u << 29) - 1;
 
 } // namespace
@@ -39,20 +34,15 @@ int CBlkAdrs::load(const QString& path)
     if (!m_midiFormat)
         return 0;
     CIniFileJob ini(path);
-    int count = 0;
-    if (!ini.findSection("bank_block_adrs_list") || !ini.readInt("size", &count) || count < 0)
+    std::vector<std::string> names;
+    if (!readSectionNames(ini, "bank_block_adrs_list", &names))
         return 0;
-    std::vector<std::array<char, kNameSize>> names(count);
-    for (int i = 0; i < count; ++i) {
-        if (!ini.readString(std::to_string(i).c_str(), names[i].data(), -1, kNameSize))
-            return 0;
-    }
 
-    char line[kLineSize];
-    char hex[kLineSize];
-    for (int b = 0; b < count; ++b) {
+    char line[kRowSize];
+    char hex[kRowSize];
+    for (const std::string& name : names) {
         int rows = 0;
-        if (!ini.findSection(names[b].data()) || !ini.readInt("size", &rows) || rows < 0)
+        if (!findTable(ini, name.c_str(), &rows))
             return 0;
         LIBVCEDATA list{new (std::nothrow) LIBVCEDATA_ADRS[rows > 0 ? rows : 1](), 0};
         if (!list.list)
@@ -60,9 +50,9 @@ int CBlkAdrs::load(const QString& path)
         m_lists.push_back(list);
         LIBVCEDATA& l = m_lists.back();
         for (int i = 0; i < rows; ++i) {
-            if (!ini.readString(std::to_string(i).c_str(), line))
+            if (!readRow(ini, i, line))
                 return 0;
-            const int type = ini.firstInt(line, kDelims);
+            const int type = ini.firstInt(line, kValueDelims);
             ini.nextToken(hex);
             const int len = m_midiFormat->adrsLen(type);
             if (len <= 0)

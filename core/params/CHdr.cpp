@@ -1,20 +1,10 @@
 #include "CHdr.h"
 
 #include "CByteAlloc.h"
-#include "CIniFileJob.h"
+#include "IniTables.h"
 
-#include <array>
 #include <cstring>
 #include <new>
-#include <string>
-
-namespace {
-
-constexpr const char* kDelims = "\t,";
-constexpr int kNameSize = 64;
-constexpr int kLineSize = 512;
-
-} // namespace
 
 CHdr::~CHdr()
 {
@@ -39,20 +29,15 @@ int CHdr::load(const QString& path)
     clear();
     m_path = path;
     CIniFileJob ini(path);
-    int count = 0;
-    if (!ini.findSection("LibHdrTplList") || !ini.readInt("size", &count) || count < 0)
+    std::vector<std::string> names;
+    if (!readSectionNames(ini, "LibHdrTplList", &names))
         return 0;
-    std::vector<std::array<char, kNameSize>> names(count);
-    for (int i = 0; i < count; ++i) {
-        if (!ini.readString(std::to_string(i).c_str(), names[i].data(), -1, kNameSize))
-            return 0;
-    }
 
-    char line[kLineSize];
-    char token[kLineSize];
-    for (int t = 0; t < count; ++t) {
+    char line[kRowSize];
+    char token[kRowSize];
+    for (const std::string& name : names) {
         int items = 0;
-        if (!ini.findSection(names[t].data()) || !ini.readInt("size", &items) || items < 0)
+        if (!findTable(ini, name.c_str(), &items))
             return 0;
         LIBHDRINFO info{new (std::nothrow) LIBHDRDATA[items > 0 ? items : 1](), 0};
         if (!info.data)
@@ -60,10 +45,10 @@ int CHdr::load(const QString& path)
         m_templates.push_back(info);
         LIBHDRINFO& tpl = m_templates.back();
         for (int i = 0; i < items; ++i) {
-            if (!ini.readString(std::to_string(i).c_str(), line))
+            if (!readRow(ini, i, line))
                 return 0;
             LIBHDRDATA& d = tpl.data[i];
-            d.kind = static_cast<uint32_t>(ini.firstInt(line, kDelims));
+            d.kind = static_cast<uint32_t>(ini.firstInt(line, kValueDelims));
             const int len = ini.nextInt();
             d.midiType = static_cast<uint16_t>(ini.nextInt());
             if (len < 0 || len > 128)

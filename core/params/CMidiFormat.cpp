@@ -1,29 +1,27 @@
 #include "CMidiFormat.h"
 
 #include "CByteAlloc.h"
-#include "CIniFileJob.h"
-
-#include <array>
-#include <cstring>
-#include <string>
+#include "IniTables.h"
 
 namespace {
 
-constexpr const char* kDelims = "\t,";
-constexpr int kNameSize = 64;
-constexpr int kLineSize = 512;
-
-bool readRequired(CIniFileJob& ini, const char* key, int* out)
-{
-    return ini.readInt(key, out, -1);
-}
-
-int readOptional(CIniFileJob& ini, const char* key)
+// A required whole-number key into a field of its width.
+template <typename T>
+bool readRequired(CIniFileJob& ini, const char* key, T* field)
 {
     int v = 0;
     if (!ini.readInt(key, &v, -1))
-        v = 0;
-    return v;
+        return false;
+    *field = static_cast<T>(v);
+    return true;
+}
+
+// An optional one: 0 when absent.
+template <typename T>
+void readOptional(CIniFileJob& ini, const char* key, T* field)
+{
+    if (!readRequired(ini, key, field))
+        *field = 0;
 }
 
 } // namespace
@@ -49,44 +47,35 @@ int CMidiFormat::load(const QString& path)
     if (!ini.isOpen())
         return 0;
 
-    char line[kLineSize];
+    char line[kRowSize];
     int count = 0;
-    if (!ini.findSection("midi_format") || !ini.readInt("size", &count) || count < 0)
+    if (!findTable(ini, "midi_format", &count))
         return 0;
     m_types.reserve(count);
     for (int i = 0; i < count; ++i) {
-        if (!ini.readString(std::to_string(i).c_str(), line))
+        if (!readRow(ini, i, line))
             return 0;
         MIDI_TYPE t;
-        t.param = static_cast<uint8_t>(ini.firstInt(line, kDelims));
+        t.param = static_cast<uint8_t>(ini.firstInt(line, kValueDelims));
         t.second = static_cast<uint8_t>(ini.nextInt());
         t.request = static_cast<uint8_t>(ini.nextInt());
         t.dump = static_cast<uint8_t>(ini.nextInt());
         m_types.push_back(t);
     }
 
-    if (!ini.findSection("midi_format_list") || !ini.readInt("size", &count) || count < 0)
+    std::vector<std::string> names;
+    if (!readSectionNames(ini, "midi_format_list", &names))
         return 0;
-    std::vector<std::array<char, kNameSize>> names(count);
-    for (int i = 0; i < count; ++i) {
-        if (!ini.readString(std::to_string(i).c_str(), names[i].data(), -1, kNameSize))
-            return 0;
-    }
 
-    m_formats.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        if (!ini.findSection(names[i].data()))
+    m_formats.reserve(names.size());
+    for (const std::string& name : names) {
+        if (!ini.findSection(name.c_str()))
             return 0;
         MIDI_FRMT f{};
-        int v = 0;
-        if (!readRequired(ini, "midi_type", &v))
+        if (!readRequired(ini, "midi_type", &f.kind) || !ini.readString("midi_format", line))
             return 0;
-        f.kind = static_cast<uint8_t>(v);
-
-        if (!ini.readString("midi_format", line))
-            return 0;
-        const int headerLen = ini.firstInt(line, kDelims);
-        char hex[kLineSize];
+        const int headerLen = ini.firstInt(line, kValueDelims);
+        char hex[kRowSize];
         ini.nextToken(hex);
         if (headerLen < 0 || headerLen > INT16_MAX || !CByteAlloc::allocHex(hex, &f.header, headerLen))
             return 0;
@@ -96,32 +85,19 @@ int CMidiFormat::load(const QString& path)
         m_formats.push_back(f);
         MIDI_FRMT& g = m_formats.back();
 
-        if (!readRequired(ini, "device_num_pos", &v))
+        if (!readRequired(ini, "device_num_pos", &g.deviceNumPos) ||
+            !readRequired(ini, "byte_count_pos", &g.byteCountPos) || !readRequired(ini, "adrs_pos", &g.adrsPos) ||
+            !ini.readString("checksum", line))
             return 0;
-        g.deviceNumPos = static_cast<uint16_t>(v);
-        if (!readRequired(ini, "byte_count_pos", &v))
-            return 0;
-        g.byteCountPos = static_cast<uint16_t>(v);
-        if (!readRequired(ini, "adrs_pos", &v))
-            return 0;
-        g.adrsPos = static_cast<uint16_t>(v);
-        if (!ini.readString("checksum", line))
-            return 0;
-        g.checksumStart = static_cast<uint16_t>(ini.firstInt(line, kDelims));
+        g.checksumStart = static_cast<uint16_t>(ini.firstInt(line, kValueDelims));
         g.checksumSecond = static_cast<uint8_t>(ini.nextInt());
-        if (!readRequired(ini, "header", &v))
+        if (!readRequired(ini, "header", &g.headerValue) || !readRequired(ini, "adrsLen", &g.adrsLen) ||
+            !readRequired(ini, "modify_flag", &g.modifyFlag))
             return 0;
-        g.headerValue = static_cast<uint32_t>(v);
-        if (!readRequired(ini, "adrsLen", &v))
-            return 0;
-        g.adrsLen = static_cast<int16_t>(v);
-        if (!readRequired(ini, "modify_flag", &v))
-            return 0;
-        g.modifyFlag = static_cast<uint32_t>(v);
-        g.dataPos = static_cast<uint16_t>(readOptional(ini, "data_pos"));
-        g.dataLenStatus = static_cast<uint16_t>(readOptional(ini, "data_len_status"));
-        g.dataStatus = static_cast<uint16_t>(readOptional(ini, "data_status"));
-        g.dataOffset = static_cast<uint16_t>(readOptional(ini, "data_offset"));
+        readOptional(ini, "data_pos", &g.dataPos);
+        readOptional(ini, "data_len_status", &g.dataLenStatus);
+        readOptional(ini, "data_status", &g.dataStatus);
+        readOptional(ini, "data_offset", &g.dataOffset);
     }
     return 1;
 }
