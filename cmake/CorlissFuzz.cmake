@@ -17,9 +17,11 @@ function(corliss_add_fuzzer target)
     if(F_CORPUS)
       # Fuzz into a scratch copy so the committed seeds stay as they are.
       set(work ${CMAKE_CURRENT_BINARY_DIR}/${target}_corpus)
+      # One shell line: the arguments joined by blanks, not by ";".
+      list(JOIN args " " args_line)
       add_test(NAME ${target}
         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen CORLISS_BIN_DIR=${CORLISS_BIN_DIR}
-                sh -c "rm -rf '${work}' && mkdir -p '${work}' && cp -r '${F_CORPUS}'/. '${work}'/ && '$<TARGET_FILE:${target}>' ${args} '${work}'")
+                sh -c "rm -rf '${work}' && mkdir -p '${work}' && cp -r '${F_CORPUS}'/. '${work}'/ && '$<TARGET_FILE:${target}>' ${args_line} '${work}'")
     else()
       add_test(NAME ${target} COMMAND ${target} ${args})
     endif()

@@ -20,9 +20,14 @@ function(corliss_add_gtest target)
     set_tests_properties(${target} PROPERTIES LABELS "${T_LABEL}"
       ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
   else()
+    # gtest_discover_tests hands its PROPERTIES through a generated script
+    # that splits every list, so an ENVIRONMENT list kept only its first
+    # variable. The discovered tests run through their target's emulator
+    # command instead, which reaches them as a list intact.
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
     gtest_discover_tests(${target}
       DISCOVERY_TIMEOUT 60
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+      PROPERTIES LABELS "${T_LABEL}" TIMEOUT ${T_TIMEOUT})
   endif()
 endfunction()
