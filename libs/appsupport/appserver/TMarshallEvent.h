@@ -3,7 +3,8 @@
 // An event that carries a call to the GUI thread: a target object, a plain
 // function and up to three arguments. Any thread creates one with new and
 // posts it to CAppServer::MS(); the dispatcher runs the function there, in
-// posting order, and Qt deletes the event afterwards.
+// posting order, and Qt deletes the event afterwards. The target must be
+// alive while the event is made; it may die before the call runs.
 
 #include <corliss_export.h>
 
