@@ -71,6 +71,7 @@ void CForeignWindowWrapper::mySetParent(HWND parent, const QPoint* position, con
         m_foreignWindow = nullptr;
         m_quietHide = true;
         setParent(host);
+        QMainWindow::setVisible(false); // until the owner shows it, not with the host
         m_quietHide = false;
         move(0, 0);
         m_hostWidget = host;
