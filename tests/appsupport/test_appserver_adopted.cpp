@@ -14,28 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <thread>
-
-// Tells when one watched block is freed, to see that events free their payload.
-namespace {
-std::atomic<void*> g_watched{nullptr};
-std::atomic<bool> g_watchedFreed{false};
-} // namespace
-
-void operator delete(void* p) noexcept
-{
-    if (p && p == g_watched.load())
-        g_watchedFreed = true;
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    ::operator delete(p);
-}
 
 namespace {
 
@@ -143,22 +122,22 @@ TEST_F(AdoptedServer, DestroyedTargetArrivesAsNullUnlessUnprotected)
     EXPECT_EQ(g_seen, asPosted);
 }
 
-QString g_text;
+std::string g_text;
 void recordText(QObject*, QString* text)
 {
-    g_text = *text;
+    g_text = text->toStdString();
 }
 
 TEST_F(AdoptedServer, StringPayloadIsFreedAfterDelivery)
 {
-    auto* text = new QString(QStringLiteral("payload"));
-    g_watchedFreed = false;
-    g_watched = text;
+    auto* text = new QString(QString::fromLatin1("payload"));
+    // A copy shares the text's data until the event has deleted the text.
+    const QString probe = *text;
+    ASSERT_FALSE(probe.isDetached());
     QCoreApplication::postEvent(CAppServer::MS(), new TMarshallEvent(nullptr, &recordText, text));
     QCoreApplication::sendPostedEvents(CAppServer::MS());
-    g_watched = nullptr;
-    EXPECT_EQ(g_text, QStringLiteral("payload"));
-    EXPECT_TRUE(g_watchedFreed);
+    EXPECT_EQ(g_text, "payload");
+    EXPECT_TRUE(probe.isDetached());
 }
 
 TEST_F(AdoptedServer, DispatcherRunsMarshalledCallsAndSwallowsTheRest)
