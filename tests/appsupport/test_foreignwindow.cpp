@@ -120,6 +120,17 @@ TEST_F(ForeignWindowWrapperTest, ReportsTheActivationOfTheHostWindow)
     delete w;
 }
 
+TEST_F(ForeignWindowWrapperTest, ALentWindowWithoutParentIsWatchedItself)
+{
+    HostPage lonely;
+    auto* w = new CForeignWindowWrapper(handleOf(lonely), nullptr, nullptr, &onActivation);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(&lonely, &deactivate);
+    ASSERT_EQ(g_reports.size(), 1u);
+    EXPECT_EQ(g_reports[0], std::make_pair(static_cast<QObject*>(w), 0));
+    delete w;
+}
+
 TEST_F(ForeignWindowWrapperTest, InsideAnMdiAreaItsSubwindowCounts)
 {
     QMainWindow mainWindow;
