@@ -45,30 +45,22 @@ CForeignWindowWrapper::~CForeignWindowWrapper()
 {
     QMutexLocker guard(&m_lock);
     stopWatching();
-    if (m_foreignParent)
-        detachNativeParent();
-    delete m_foreignWindow;
-    m_foreignWindow = nullptr;
+    dropForeignWindow();
 }
 
 void CForeignWindowWrapper::mySetParent(HWND parent, const QPoint* position, const QSize* size, bool setStyle)
 {
     QMutexLocker guard(&m_lock);
-    const int x = position ? position->x() : 0;
-    const int y = position ? position->y() : 0;
-    const int w = size ? size->width() : 0;
-    const int h = size ? size->height() : 0;
-
     QWidget* host = parent ? QWidget::find(reinterpret_cast<WId>(parent)) : nullptr;
     if (host == this || (host && isAncestorOf(host)))
         return; // a window cannot hold itself
+
+    // Whatever held the wrapper before, it is watched no more: a foreign
+    // window's messages are not ours to see, and no parent has none.
+    stopWatching();
     if (host) {
-        stopWatching();
-        if (m_foreignParent)
-            detachNativeParent();
+        dropForeignWindow();
         m_foreignParent = nullptr;
-        delete m_foreignWindow;
-        m_foreignWindow = nullptr;
         m_quietHide = true;
         setParent(host);
         QMainWindow::setVisible(false); // until the owner shows it, not with the host
@@ -79,36 +71,25 @@ void CForeignWindowWrapper::mySetParent(HWND parent, const QPoint* position, con
         return;
     }
 
-    if (!parent && m_foreignParent) {
-        m_quietHide = true;
-        QMainWindow::setVisible(false);
-        m_quietHide = false;
-    }
+    if (!parent && m_foreignParent)
+        hideQuietly();
     if (m_hostWidget) {
         // Leaving a Qt parent: the wrapper is a window of its own again.
-        stopWatching();
         m_hostWidget = nullptr;
-        becomeTopLevel();
+        m_quietHide = true;
+        setParent(nullptr, wrapperFlags());
+        m_quietHide = false;
     }
-    if (parent != m_foreignParent) {
-        if (m_foreignParent)
-            detachNativeParent();
-        delete m_foreignWindow;
-        m_foreignWindow = nullptr;
-    }
+    if (parent != m_foreignParent)
+        dropForeignWindow();
     m_foreignParent = parent;
-    if (m_foreignParent) {
-        setGeometry(x, y, w, h);
-        if (!m_foreignWindow) {
-            m_foreignWindow = QWindow::fromWinId(reinterpret_cast<WId>(m_foreignParent));
-            if (!m_foreignWindow)
-                qWarning("CForeignWindowWrapper: this window system cannot hold us in a foreign window");
-        }
-        winId(); // the native window that goes into the foreign one
+    if (m_foreignParent && !m_foreignWindow) {
+        m_foreignWindow = QWindow::fromWinId(reinterpret_cast<WId>(m_foreignParent));
+        if (!m_foreignWindow)
+            qWarning("CForeignWindowWrapper: this window system cannot hold us in a foreign window");
     }
-    // A foreign window's messages are not ours to see here, so nothing of it
-    // is watched for activation; without a parent nothing is watched either.
-    stopWatching();
+    if (m_foreignParent)
+        winId(); // the native window that goes into the foreign one
     if (setStyle && windowHandle()) {
         if (m_foreignParent)
             attachNativeParent();
@@ -116,7 +97,8 @@ void CForeignWindowWrapper::mySetParent(HWND parent, const QPoint* position, con
             detachNativeParent();
     }
     if (m_foreignParent) {
-        setGeometry(x, y, w, h); // now relative to the foreign window
+        setGeometry(position ? position->x() : 0, position ? position->y() : 0, size ? size->width() : 0,
+                    size ? size->height() : 0);
         raise();
     }
 }
@@ -126,11 +108,8 @@ void CForeignWindowWrapper::myRemoveParent()
     QMutexLocker guard(&m_lock);
     if (!m_foreignParent)
         return;
-    if (windowHandle()) {
-        m_quietHide = true;
-        QMainWindow::setVisible(false);
-        m_quietHide = false;
-    }
+    if (windowHandle())
+        hideQuietly();
     stopWatching();
     detachNativeParent();
 }
@@ -250,15 +229,23 @@ void CForeignWindowWrapper::attachNativeParent()
 
 void CForeignWindowWrapper::detachNativeParent()
 {
-    if (QWindow* own = windowHandle()) {
-        if (own->parent())
-            own->setParent(nullptr);
-    }
+    QWindow* own = windowHandle();
+    if (own && m_foreignWindow && own->parent() == m_foreignWindow)
+        own->setParent(nullptr);
 }
 
-void CForeignWindowWrapper::becomeTopLevel()
+void CForeignWindowWrapper::dropForeignWindow()
+{
+    // Our window leaves the foreign one first: deleting our handle on it
+    // would take its child windows along.
+    detachNativeParent();
+    delete m_foreignWindow;
+    m_foreignWindow = nullptr;
+}
+
+void CForeignWindowWrapper::hideQuietly()
 {
     m_quietHide = true;
-    setParent(nullptr, wrapperFlags());
+    QMainWindow::setVisible(false);
     m_quietHide = false;
 }

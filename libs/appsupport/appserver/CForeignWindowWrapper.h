@@ -53,7 +53,8 @@ private:
     void forwardKey(QKeyEvent* e);
     void attachNativeParent();
     void detachNativeParent();
-    void becomeTopLevel();
+    void dropForeignWindow();
+    void hideQuietly();
 
     HWND m_foreignParent = nullptr;         // a window of another toolkit
     QWindow* m_foreignWindow = nullptr;     // our handle on it, when the platform offers one
