@@ -1,1 +1,0 @@
-// The application server library; its classes are added beside this file.
