@@ -469,6 +469,16 @@ void StdIMemAPI::forgetAllObservers()
             for (TMemProxyBasic* observer : std::as_const(list->m_observers))
                 observer->m_registrars.removeAll(this);
     }
+    // A control that outlives this object must not call it again.
+    for (TObserverProxy* list : std::as_const(d->observers)) {
+        for (TMemProxyBasic* observer : std::as_const(list->m_observers)) {
+            TMemProxy* proxy = dynamic_cast<TMemProxy*>(observer);
+            if (proxy && proxy->memAPI() == this) {
+                proxy->setConnected(false);
+                proxy->setMemAPI(nullptr);
+            }
+        }
+    }
     qDeleteAll(d->observers);
     d->observers.clear();
 }
