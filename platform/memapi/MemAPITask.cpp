@@ -4,7 +4,8 @@
 #include "StdIMemAPI.h"
 
 #include <QDeadlineTimer>
-#include <QMutexLocker>
+
+#include <chrono>
 
 MemAPITask::MemAPITask(IMemAPI* memAPI) : m_memAPI(memAPI), m_std(dynamic_cast<StdIMemAPI*>(memAPI)) {}
 
@@ -17,8 +18,8 @@ MemAPITask::~MemAPITask()
 void MemAPITask::requestTermination()
 {
     m_stop.store(true, std::memory_order_release);
-    QMutexLocker lock(&m_waitMutex);
-    m_waitCondition.wakeAll();
+    std::lock_guard<std::mutex> lock(m_waitMutex);
+    m_waitCondition.notify_all();
 }
 
 void MemAPITask::serviceBlock(quint32) {}
@@ -28,8 +29,8 @@ void MemAPITask::alert()
     // Raised before the wait mutex is taken: a thread that checks the count
     // under that mutex and then waits cannot miss this wake-up.
     m_wake.fetchAndAddOrdered(1);
-    QMutexLocker lock(&m_waitMutex);
-    m_waitCondition.wakeAll();
+    std::lock_guard<std::mutex> lock(m_waitMutex);
+    m_waitCondition.notify_all();
 }
 
 void MemAPITask::alertProxy(int block, int param, int channel)
@@ -40,13 +41,10 @@ void MemAPITask::alertProxy(int block, int param, int channel)
 
 bool MemAPITask::waitForAlert(int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
     {
-        QMutexLocker lock(&m_waitMutex);
-        while (m_wake.loadAcquire() == 0 && !stopRequested()) {
-            if (!m_waitCondition.wait(&m_waitMutex, deadline))
-                break;
-        }
+        std::unique_lock<std::mutex> lock(m_waitMutex);
+        m_waitCondition.wait_for(lock, std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0),
+                                 [this] { return m_wake.loadAcquire() != 0 || stopRequested(); });
     }
     const int alerts = m_wake.loadAcquire();
     if (alerts > 0)

@@ -10,11 +10,11 @@
 #include <corliss_export.h>
 
 #include <QAtomicInt>
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class IMemAPI;
 class StdIMemAPI;
@@ -66,6 +66,6 @@ private:
     StdIMemAPI* m_std;
     std::atomic<bool> m_stop{false};
     QAtomicInt m_wake{0};
-    QMutex m_waitMutex;
-    QWaitCondition m_waitCondition;
+    std::mutex m_waitMutex;
+    std::condition_variable m_waitCondition;
 };

@@ -9,15 +9,15 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMdiArea>
-#include <QMutex>
 #include <QPointer>
-#include <QRecursiveMutex>
 #include <QThread>
 #include <QWidget>
 
-QMutex& proxyLinkMutex()
+#include <mutex>
+
+std::mutex& proxyLinkMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -25,7 +25,7 @@ QMutex& proxyLinkMutex()
 
 class TMemAPIMutex::Impl {
 public:
-    QRecursiveMutex mutex;
+    std::recursive_mutex mutex;
 };
 
 TMemAPIMutex::TMemAPIMutex() : m_impl(new Impl) {}
@@ -44,7 +44,7 @@ void TMemAPIMutex::lock()
 
 bool TMemAPIMutex::tryLock()
 {
-    if (!m_impl->mutex.tryLock())
+    if (!m_impl->mutex.try_lock())
         return false;
     if (m_depth++ == 0)
         m_owner.store(QThread::currentThreadId(), std::memory_order_release);
@@ -95,7 +95,7 @@ public:
     QHash<quint32, TObserverProxy*> observers;
 
     std::atomic<MemAPITask*> task{nullptr};
-    QMutex taskCreation;
+    std::mutex taskCreation;
     bool taskClosed = false;
 
     std::atomic<bool> closingDown{false};
@@ -416,7 +416,7 @@ HRESULT StdIMemAPI::MAPI_registerObserver(TMemProxyBasic* observer, quint32 key,
     if (list->m_observers.contains(observer))
         return S_FALSE;
     list->m_observers.append(observer);
-    QMutexLocker link(&proxyLinkMutex());
+    std::lock_guard<std::mutex> link(proxyLinkMutex());
     observer->m_registrars.append(this);
     return S_OK;
 }
@@ -433,7 +433,7 @@ HRESULT StdIMemAPI::MAPI_unregisterObserver(TMemProxyBasic* observer, quint32 ke
         delete it.value();
         d->observers.erase(it);
     }
-    QMutexLocker link(&proxyLinkMutex());
+    std::lock_guard<std::mutex> link(proxyLinkMutex());
     observer->m_registrars.removeOne(this);
     return S_OK;
 }
@@ -456,7 +456,7 @@ void StdIMemAPI::forgetObserver(TMemProxyBasic* observer)
             ++it;
         }
     }
-    QMutexLocker link(&proxyLinkMutex());
+    std::lock_guard<std::mutex> link(proxyLinkMutex());
     observer->m_registrars.removeAll(this);
 }
 
@@ -464,7 +464,7 @@ void StdIMemAPI::forgetAllObservers()
 {
     Locker lock(this);
     {
-        QMutexLocker link(&proxyLinkMutex());
+        std::lock_guard<std::mutex> link(proxyLinkMutex());
         for (TObserverProxy* list : std::as_const(d->observers))
             for (TMemProxyBasic* observer : std::as_const(list->m_observers))
                 observer->m_registrars.removeAll(this);
@@ -552,7 +552,7 @@ MemAPITask* StdIMemAPI::MAPI_task(int* err)
     setErr(err, 0);
     if (MemAPITask* task = d->task.load(std::memory_order_acquire))
         return task;
-    QMutexLocker guard(&d->taskCreation);
+    std::lock_guard<std::mutex> guard(d->taskCreation);
     MemAPITask* task = d->task.load(std::memory_order_acquire);
     if (task || d->taskClosed)
         return task;
@@ -573,7 +573,7 @@ bool StdIMemAPI::stopTask(int timeoutMs)
 {
     MemAPITask* task = nullptr;
     {
-        QMutexLocker guard(&d->taskCreation);
+        std::lock_guard<std::mutex> guard(d->taskCreation);
         d->taskClosed = true;
         task = d->task.load(std::memory_order_acquire);
     }

@@ -16,12 +16,12 @@ TMemProxyBasic::~TMemProxyBasic()
     {
         // A delivery running on the GUI thread finishes first; later ones
         // find no target.
-        QMutexLocker lock(&m_life->mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_life->mutex);
         m_life->target = nullptr;
     }
     QList<StdIMemAPI*> apis;
     {
-        QMutexLocker lock(&proxyLinkMutex());
+        std::lock_guard<std::mutex> lock(proxyLinkMutex());
         apis = m_registrars;
         m_registrars.clear();
     }
@@ -49,7 +49,7 @@ HRESULT MAPI_postObserverEvent(IMemAPI* memAPI, TMemProxyBasic* proxy)
     QMetaObject::invokeMethod(
         app,
         [life]() {
-            QMutexLocker lock(&life->mutex);
+            std::lock_guard<std::recursive_mutex> lock(life->mutex);
             life->posted.store(false);
             if (TMemProxyBasic* target = life->target)
                 target->process(nullptr, 0, 0);

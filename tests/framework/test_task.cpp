@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QRecursiveMutex>
 #include <QSet>
 
 #include <chrono>
@@ -14,6 +13,7 @@
 #include <cstdlib>
 #include <future>
 #include <latch>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -42,19 +42,19 @@ void joinOrDie(std::vector<std::thread>& threads, std::chrono::seconds limit, co
 // releasing it.
 class PendingSet {
 public:
-    QRecursiveMutex mutex;
+    std::recursive_mutex mutex;
     QSet<quint32> pending;
 
     void add(StdIMemAPI& api, quint32 key)
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::recursive_mutex> lock(mutex);
         pending.insert(key);
         if (MemAPITask* task = api.MAPI_task(nullptr))
             task->alert();
     }
     bool take(quint32* key)
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::recursive_mutex> lock(mutex);
         if (pending.isEmpty())
             return false;
         *key = *pending.begin();
