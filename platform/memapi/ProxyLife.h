@@ -1,0 +1,22 @@
+#pragma once
+
+// Private to the framework: what a posted observer event holds of its
+// proxy, so that a proxy destroyed before the event runs is not called.
+
+#include <atomic>
+#include <mutex>
+
+class TMemProxyBasic;
+
+struct TProxyLife {
+    explicit TProxyLife(TMemProxyBasic* proxy) : target(proxy) {}
+    // Held while the GUI thread delivers, and by the proxy's destructor.
+    std::recursive_mutex mutex;
+    TMemProxyBasic* target;
+    // One delivery waiting at most.
+    std::atomic<bool> posted{false};
+};
+
+// Guards every proxy's list of the memory APIs it is registered with. A
+// leaf lock: nothing else is taken while it is held.
+std::mutex& proxyLinkMutex();

@@ -1,1 +1,0 @@
-// The memory-API framework; its classes are added beside this file.

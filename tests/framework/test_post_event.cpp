@@ -1,0 +1,128 @@
+// Notifications reach observers on any thread; a control hands them to
+// the GUI thread with MAPI_postObserverEvent.
+
+#include "FakeMemAPI.h"
+
+#include <NS_Utilities.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+// A control's side of the hand-over: off the GUI thread it only posts.
+class GuiProxy : public TMemProxy {
+public:
+    std::atomic<int> offGui{0};
+    std::atomic<int> onGui{0};
+    std::atomic<bool> wrongThread{false};
+    std::shared_ptr<std::atomic<int>> deliveries = std::make_shared<std::atomic<int>>(0);
+
+    ~GuiProxy() override { disconnectMemAPI(); }
+    void process(const quint8*, int, quint32) override
+    {
+        if (!NS_Utilities::mainThreadRunning()) {
+            ++offGui;
+            MAPI_postObserverEvent(memAPI(), this);
+            return;
+        }
+        if (QThread::currentThread() != qApp->thread())
+            wrongThread = true;
+        ++onGui;
+        ++*deliveries;
+    }
+};
+
+class GuiObserverTask : public MemAPITask {
+public:
+    using MemAPITask::MemAPITask;
+    std::atomic<int> keysToAlert{0};
+
+protected:
+    void servicePending() override
+    {
+        for (int n = keysToAlert.exchange(0); n > 0; --n)
+            alertProxy(64, 1, 0);
+    }
+};
+
+} // namespace
+
+TEST(ObserverEvents, TaskThreadNotificationReachesGuiThreadProxies)
+{
+    FakeMemAPI api;
+    api.taskFactory = [](IMemAPI* owner) { return new GuiObserverTask(owner); };
+    GuiProxy knob, field;
+    knob.setMemAPI(&api);
+    field.setMemAPI(&api);
+    const quint32 key = IMemAPI::observerKey(64, 1, 0);
+    api.MAPI_registerObserver(&knob, key, nullptr);
+    api.MAPI_registerObserver(&field, key, nullptr);
+
+    auto* task = static_cast<GuiObserverTask*>(api.MAPI_task(nullptr));
+    ASSERT_NE(task, nullptr);
+    task->keysToAlert = 1;
+    task->alert();
+
+    EXPECT_TRUE(waitUntil([&] { return knob.onGui >= 1 && field.onGui >= 1; }));
+    EXPECT_EQ(knob.offGui, 1);
+    EXPECT_EQ(field.offGui, 1);
+    EXPECT_FALSE(knob.wrongThread);
+    EXPECT_FALSE(field.wrongThread);
+    EXPECT_TRUE(api.stopTask(10000));
+    api.MAPI_unregisterObserver(&knob, key);
+    api.MAPI_unregisterObserver(&field, key);
+}
+
+TEST(ObserverEvents, FloodFromAWorkerBecomesOneGuiCall)
+{
+    FakeMemAPI api;
+    GuiProxy proxy;
+    std::vector<HRESULT> results;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i)
+            results.push_back(MAPI_postObserverEvent(&api, &proxy));
+    });
+    worker.join();
+    ASSERT_EQ(results.size(), 100u);
+    EXPECT_EQ(results.front(), S_OK);
+    EXPECT_EQ(std::count(results.begin(), results.end(), S_FALSE), 99);
+
+    EXPECT_TRUE(waitUntil([&] { return proxy.onGui == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(proxy.onGui, 1);
+
+    // Once delivered, the next report is posted again.
+    std::thread again([&] { EXPECT_EQ(MAPI_postObserverEvent(&api, &proxy), S_OK); });
+    again.join();
+    EXPECT_TRUE(waitUntil([&] { return proxy.onGui == 2; }));
+}
+
+TEST(ObserverEvents, ProxyDestroyedBeforeDeliveryIsNotCalled)
+{
+    FakeMemAPI api;
+    auto proxy = std::make_unique<GuiProxy>();
+    std::shared_ptr<std::atomic<int>> deliveries = proxy->deliveries;
+    std::thread worker([&] { EXPECT_EQ(MAPI_postObserverEvent(&api, proxy.get()), S_OK); });
+    worker.join();
+    proxy.reset();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(*deliveries, 0);
+}
+
+TEST(ObserverEvents, NothingIsPostedForNoProxyOrWhileSuspended)
+{
+    FakeMemAPI api;
+    GuiProxy proxy;
+    EXPECT_EQ(MAPI_postObserverEvent(&api, nullptr), E_POINTER);
+    api.MAPI_suspendNotifications(true);
+    EXPECT_EQ(MAPI_postObserverEvent(&api, &proxy), S_FALSE);
+    api.MAPI_suspendNotifications(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(proxy.onGui, 0);
+}
