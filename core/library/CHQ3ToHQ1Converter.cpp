@@ -252,18 +252,7 @@ void CHQ2ToHQ3Converter::adaptRecords()
 
 void CHQ2ToHQ3Converter::writeImage(uint8_t* dst) const
 {
-    for (size_t n = 0; n < kNormalVoices; ++n) {
-        writeDirectory(dst + normalDirectory(n), m_normal.data() + n * kNormalRecord);
-        std::memcpy(dst + normalVoice(n), m_normal.data() + n * kNormalRecord, kNormalRecord);
-    }
-    for (size_t n = 0; n < kDrumVoices; ++n) {
-        writeDirectory(dst + drumDirectory(n), m_drum.data() + n * kDrumRecord);
-        std::memcpy(dst + drumVoice(n), m_drum.data() + n * kDrumRecord, kDrumRecord);
-    }
-    for (size_t n = 0; n < kHq2PluginVoices; ++n) {
-        writeDirectory(dst + pluginDirectory(n), m_plugin.data() + n * kPluginRecord);
-        std::memcpy(dst + pluginVoice(n), m_plugin.data() + n * kPluginRecord, kPluginRecord);
-    }
+    writeRecords(dst, m_normal.data(), kNormalVoices, m_drum.data(), kDrumVoices, m_plugin.data(), kHq2PluginVoices, false);
 }
 
 // ---- hq4 -> hq3 -----------------------------------------------------------
@@ -317,12 +306,7 @@ void CHQ4ToHQ3Converter::readSource(const uint8_t* src)
     for (size_t n = 0; n < kNormalVoices; ++n) {
         const uint8_t* S = src + kHq4Normal + kHq4NormalSize * n;
         uint8_t* D = m_normal.data() + n * kNormalRecord;
-        placeCommonBlock(D, S);
-        std::memcpy(D + 52, S + 36, 34);   // D+52..85
-        D[86] = S[70];                     // pair index, mapped later
-        std::memcpy(D + 87, S + 71, 10);   // D+87..96
-        D[97] = 0;
-        D[98] = 0;
+        placeNormalHeadStart(D, S);
         std::memcpy(D + 99, S + 81, 213);  // D+99..311 (destinations mapped later)
         for (size_t e = 0; e < 4; ++e) {
             const uint8_t* s = S + 298 + kHq4Element * e;
@@ -384,32 +368,11 @@ void CHQ4ToHQ3Converter::convertEffectsAndElements()
 {
     using namespace ConverterTables;
     const WaveTables waves{hq4WaveMap().data(), hq4WaveMap().size()};
-    for (size_t n = 0; n < kNormalVoices; ++n) {
-        uint8_t* D = m_normal.data() + n * kNormalRecord;
-        effectRearrangement(D + 140);
-        typePairRule(D + 176);
-        typePairRule(D + 210);
-        const uint8_t pair = D[86];
-        if (pair < hq4PairMap.size()) {
-            D[86] = hq4PairMap[pair][0];
-            D[97] = hq4PairMap[pair][1];
-        } else {
-            D[86] = D[97] = 0; // no such pair in the older model
-        }
-        for (size_t j = 0; j < 6; ++j)
-            if (D[244 + 5 * j] < hq4DestinationMap.size())
-                D[244 + 5 * j] = hq4DestinationMap[D[244 + 5 * j]];
-        for (size_t e = 0; e < 4; ++e)
-            elementRules(D + kNormalHead + kElement * e, waves);
-    }
+    for (size_t n = 0; n < kNormalVoices; ++n)
+        normalVoiceRules(m_normal.data() + n * kNormalRecord, waves);
     for (size_t n = 0; n < kDrumVoices; ++n) {
         uint8_t* D = m_drum.data() + n * kDrumRecord;
-        effectRearrangement(D + 131);
-        typePairRule(D + 167);
-        typePairRule(D + 201);
-        for (size_t j = 0; j < 6; ++j)
-            if (D[235 + 5 * j] < hq4DestinationMap.size())
-                D[235 + 5 * j] = hq4DestinationMap[D[235 + 5 * j]];
+        drumHeadRules(D);
         for (size_t k = 0; k < kDrumKeys; ++k) {
             uint8_t* K = D + kDrumHead + kDrumKey * k;
             drumKeyWaveRule(K, waves, true);
@@ -421,24 +384,14 @@ void CHQ4ToHQ3Converter::convertEffectsAndElements()
     }
     for (size_t n = 0; n < kHq4PluginVoices; ++n) {
         uint8_t* D = m_plugin.data() + n * kPluginRecord;
-        for (size_t at : {size_t(236), size_t(241)})
-            if (D[at] < hq4DestinationMap.size())
-                D[at] = hq4DestinationMap[D[at]];
+        if (D[236] < hq4DestinationMap.size())
+            D[236] = hq4DestinationMap[D[236]];
+        if (D[241] < hq4DestinationMap.size())
+            D[241] = hq4DestinationMap[D[241]];
     }
 }
 
 void CHQ4ToHQ3Converter::writeImage(uint8_t* dst) const
 {
-    for (size_t n = 0; n < kNormalVoices; ++n) {
-        writeDirectory(dst + normalDirectory(n), m_normal.data() + n * kNormalRecord);
-        std::memcpy(dst + normalVoice(n), m_normal.data() + n * kNormalRecord, kNormalRecord);
-    }
-    for (size_t n = 0; n < kDrumVoices; ++n) {
-        writeDirectory(dst + drumDirectory(n), m_drum.data() + n * kDrumRecord);
-        std::memcpy(dst + drumVoice(n), m_drum.data() + n * kDrumRecord, kDrumRecord);
-    }
-    for (size_t n = 0; n < kHq4PluginVoices; ++n) {
-        writeDirectory(dst + pluginDirectory(n), m_plugin.data() + n * kPluginRecord);
-        std::memcpy(dst + pluginVoice(n), m_plugin.data() + n * kPluginRecord, kPluginRecord);
-    }
+    writeRecords(dst, m_normal.data(), kNormalVoices, m_drum.data(), kDrumVoices, m_plugin.data(), kHq4PluginVoices, false);
 }

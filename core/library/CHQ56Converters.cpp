@@ -79,12 +79,7 @@ void CHQ56Converter::readSource(const uint8_t* src)
     for (size_t n = 0; n < kSrcNormalVoices; ++n) {
         const uint8_t* S = src + kSrcNormal + kSrcNormalSize * n;
         uint8_t* D = m_normal.data() + n * kNormalRecord;
-        placeCommonBlock(D, S);
-        std::memcpy(D + 52, S + 36, 34);     // D+52..85
-        D[86] = S[70];                       // pair index, mapped later
-        std::memcpy(D + 87, S + 71, 10);     // D+87..96
-        D[97] = 0;
-        D[98] = 0;
+        placeNormalHeadStart(D, S);
         std::memcpy(D + 99, S + 81, 4);      // D+99..102
         placeBlock(D + 103, S + 85, 10);
         std::memcpy(D + 137, S + 107, 2);
@@ -223,32 +218,11 @@ void CHQ56Converter::convertElements()
 {
     const WaveTables waves = m_toLibrary ? WaveTables{hq5WaveMap().data(), hq5WaveMap().size()}
                                          : WaveTables{hq4WaveMap().data(), hq4WaveMap().size()};
-    for (size_t n = 0; n < kSrcNormalVoices; ++n) {
-        uint8_t* D = m_normal.data() + n * kNormalRecord;
-        effectRearrangement(D + 140);
-        typePairRule(D + 176);
-        typePairRule(D + 210);
-        const uint8_t pair = D[86];
-        if (pair < hq4PairMap.size()) {
-            D[86] = hq4PairMap[pair][0];
-            D[97] = hq4PairMap[pair][1];
-        } else {
-            D[86] = D[97] = 0; // no such pair in the older model
-        }
-        for (size_t j = 0; j < 6; ++j)
-            if (D[244 + 5 * j] < hq4DestinationMap.size())
-                D[244 + 5 * j] = hq4DestinationMap[D[244 + 5 * j]];
-        for (size_t e = 0; e < 4; ++e)
-            elementRules(D + kNormalHead + kElement * e, waves);
-    }
+    for (size_t n = 0; n < kSrcNormalVoices; ++n)
+        normalVoiceRules(m_normal.data() + n * kNormalRecord, waves);
     for (size_t n = 0; n < kSrcDrumVoices; ++n) {
         uint8_t* D = m_drum.data() + n * kDrumRecord;
-        effectRearrangement(D + 131);
-        typePairRule(D + 167);
-        typePairRule(D + 201);
-        for (size_t j = 0; j < 6; ++j)
-            if (D[235 + 5 * j] < hq4DestinationMap.size())
-                D[235 + 5 * j] = hq4DestinationMap[D[235 + 5 * j]];
+        drumHeadRules(D);
         for (size_t k = 0; k < kDrumKeys; ++k)
             drumKeyWaveRule(D + kDrumHead + kDrumKey * k, waves, false);
     }
@@ -261,24 +235,6 @@ void CHQ56Converter::convertElements()
 
 void CHQ56Converter::writeImage(uint8_t* dst) const
 {
-    for (size_t n = 0; n < kSrcNormalVoices; ++n) {
-        const uint8_t* D = m_normal.data() + n * kNormalRecord;
-        writeDirectory(dst + normalDirectory(n), D);
-        uint8_t* out = dst + normalVoice(n);
-        if (!m_toLibrary) {
-            std::memcpy(out, D, kNormalRecord);
-            continue;
-        }
-        std::memcpy(out, D, kNormalHead);
-        for (size_t e = 0; e < 4; ++e)
-            widenElement(D + kNormalHead + kElement * e, out + kNormalHead + kWideElement * e);
-    }
-    for (size_t n = 0; n < kSrcDrumVoices; ++n) {
-        writeDirectory(dst + drumDirectory(n), m_drum.data() + n * kDrumRecord);
-        std::memcpy(dst + drumVoice(n), m_drum.data() + n * kDrumRecord, kDrumRecord);
-    }
-    for (size_t n = 0; n < kSrcPluginVoices; ++n) {
-        writeDirectory(dst + pluginDirectory(n), m_plugin.data() + n * kPluginRecord);
-        std::memcpy(dst + pluginVoice(n), m_plugin.data() + n * kPluginRecord, kPluginRecord);
-    }
+    writeRecords(dst, m_normal.data(), kSrcNormalVoices, m_drum.data(), kSrcDrumVoices, m_plugin.data(),
+                 kSrcPluginVoices, m_toLibrary);
 }

@@ -45,6 +45,16 @@ void placeCommonBlock(uint8_t* D, const uint8_t* S)
     std::memset(D + 42, 127, 10);
 }
 
+void placeNormalHeadStart(uint8_t* D, const uint8_t* S)
+{
+    placeCommonBlock(D, S);
+    std::memcpy(D + 52, S + 36, 34); // D+52..85
+    D[86] = S[70];                   // pair index, mapped with the byte maps
+    std::memcpy(D + 87, S + 71, 10); // D+87..96
+    D[97] = 0;
+    D[98] = 0;
+}
+
 void selectionRule(uint8_t* D)
 {
     const int a = D[19], c = D[20];
@@ -208,6 +218,59 @@ void drumKeyWaveRule(uint8_t* K, WaveTables waves, bool zeroBecomesOne)
         K[0] = 0;
     }
     setWave(&K[6], &K[7], w);
+}
+
+void normalVoiceRules(uint8_t* D, WaveTables waves)
+{
+    effectRearrangement(D + 140);
+    typePairRule(D + 176);
+    typePairRule(D + 210);
+    const uint8_t pair = D[86];
+    if (pair < hq4PairMap.size()) {
+        D[86] = hq4PairMap[pair][0];
+        D[97] = hq4PairMap[pair][1];
+    } else {
+        D[86] = D[97] = 0; // no such pair in the older model
+    }
+    for (size_t j = 0; j < 6; ++j)
+        mapByte(D[244 + 5 * j], hq4DestinationMap);
+    for (size_t e = 0; e < 4; ++e)
+        elementRules(D + Hq3::kNormalHead + Hq3::kElement * e, waves);
+}
+
+void drumHeadRules(uint8_t* D)
+{
+    effectRearrangement(D + 131);
+    typePairRule(D + 167);
+    typePairRule(D + 201);
+    for (size_t j = 0; j < 6; ++j)
+        mapByte(D[235 + 5 * j], hq4DestinationMap);
+}
+
+void writeRecords(uint8_t* dst, const uint8_t* normal, size_t normals, const uint8_t* drum, size_t drums,
+                  const uint8_t* plugin, size_t plugins, bool widen)
+{
+    using namespace Hq3;
+    for (size_t n = 0; n < normals; ++n) {
+        const uint8_t* D = normal + n * kNormalRecord;
+        writeDirectory(dst + normalDirectory(n), D);
+        uint8_t* out = dst + normalVoice(n);
+        if (!widen) {
+            std::memcpy(out, D, kNormalRecord);
+            continue;
+        }
+        std::memcpy(out, D, kNormalHead);
+        for (size_t e = 0; e < 4; ++e)
+            widenElement(D + kNormalHead + kElement * e, out + kNormalHead + kWideElement * e);
+    }
+    for (size_t n = 0; n < drums; ++n) {
+        writeDirectory(dst + drumDirectory(n), drum + n * kDrumRecord);
+        std::memcpy(dst + drumVoice(n), drum + n * kDrumRecord, kDrumRecord);
+    }
+    for (size_t n = 0; n < plugins; ++n) {
+        writeDirectory(dst + pluginDirectory(n), plugin + n * kPluginRecord);
+        std::memcpy(dst + pluginVoice(n), plugin + n * kPluginRecord, kPluginRecord);
+    }
 }
 
 void convertEffectBlock(uint8_t* T, int block)

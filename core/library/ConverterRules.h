@@ -37,6 +37,9 @@ namespace ConverterRules {
 // The common block (hq3 bytes 0 to 51) from the older models' 36 bytes.
 // The selection pair is left raw in bytes 19 and 20 for selectionRule.
 void placeCommonBlock(uint8_t* D, const uint8_t* S);
+// A normal voice's hq3 bytes 0 to 98 from the older models' first 81:
+// the common block, the bytes behind it and the raw pair index in 86.
+void placeNormalHeadStart(uint8_t* D, const uint8_t* S);
 // Bytes 19 to 21 from the raw selection pair in bytes 19 and 20.
 void selectionRule(uint8_t* D);
 // 0x0E50 effects: their first parameter byte 0, 1, 2 becomes 11, 8, 5.
@@ -57,6 +60,17 @@ void drumKeyWaveRule(uint8_t* K, WaveTables waves, bool zeroBecomesOne);
 // Index of the entry nearest to x in an ascending table, or `fallback` when
 // no entry exceeds x.
 int nearestIndex(const int32_t* table, int n, int64_t x, int fallback);
+
+// The rules that follow the effect blocks in an hq3-form normal voice
+// (effect rearrangement, type pairs, pair and destination maps, element
+// rules) and in a drum voice's head.
+void normalVoiceRules(uint8_t* D, WaveTables waves);
+void drumHeadRules(uint8_t* D);
+
+// Writes hq3-form records and their directory entries into an image; with
+// `widen` the elements get the library's 161-byte layout.
+void writeRecords(uint8_t* dst, const uint8_t* normal, size_t normals, const uint8_t* drum, size_t drums,
+                  const uint8_t* plugin, size_t plugins, bool widen);
 
 // hq6/hq5 effect blocks: block is 1 to 4, typeHigh points at its type.
 void convertEffectBlock(uint8_t* typeHigh, int block);
