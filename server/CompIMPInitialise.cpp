@@ -25,7 +25,7 @@ namespace {
 constexpr int kShutdownWaitMs = 4000;
 // How long the shutdown waits for another thread to leave the server mutex
 // before it leaves the mutex alone instead of destroying it under that thread.
-constexpr int kMutexReleaseWaitMs = 1000;
+constexpr int kMutexReleaseWaitMs = 500;
 
 void runReleaseSelf(QObject* target)
 {
