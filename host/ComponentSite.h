@@ -11,6 +11,7 @@
 #include <com/ole.h>
 #include <com/stream.h>
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 

@@ -4,6 +4,7 @@
 #include <ServerModule.h>
 
 #include <com/ole.h>
+#include <com/stream.h>
 #include <registry/registry.h>
 
 #include <QFile>
