@@ -212,11 +212,14 @@ protected:
         return c->Initialise(static_cast<IConnectionPointContainer*>(host), m_midi, nullptr, nullptr, &flags);
     }
 
-    // Releases the last reference and lets the GUI thread finish the shutdown.
-    void release(IUnknown* c)
+    // Ends the component as the host does: Uninitialise (the host's
+    // connection point holds the component while it is advised), then the
+    // last release, and lets the GUI thread finish the shutdown.
+    void release(CompIMPInitialise* c)
     {
+        c->Uninitialise();
         c->Release();
-        if (c == static_cast<IUnknown*>(static_cast<IMPInitialise*>(m_component)))
+        if (c == m_component)
             m_component = nullptr;
         waitForDisposal();
     }
@@ -334,7 +337,6 @@ TEST_F(ComponentTest, WithoutTheCoreInitialiseFailsButStillAdvises)
     EXPECT_EQ(m_component->portAt(0), nullptr);
     EXPECT_FALSE(m_component->eventFilter()->enabled());
     EXPECT_EQ(m_host->adviseCount(), 1u);
-    m_component->Uninitialise();
     release(m_component);
     EXPECT_TRUE(disposed());
 }
@@ -551,6 +553,7 @@ TEST_F(ComponentTest, LastReleaseFromAHostThreadWaitsForTheGuiThread)
     QElapsedTimer t;
     t.start();
     std::thread host([&] {
+        c->Uninitialise();
         c->Release();
         returned = true;
     });
@@ -558,7 +561,6 @@ TEST_F(ComponentTest, LastReleaseFromAHostThreadWaitsForTheGuiThread)
     host.join();
     EXPECT_LT(t.elapsed(), 4000);
     EXPECT_TRUE(disposed());
-    // Uninitialised on the way: the host is no longer advised.
     EXPECT_EQ(m_host->adviseCount(), 0u);
     EXPECT_GE(m_core->closingDown, 1);
     EXPECT_TRUE(m_core->handedBack.load());
@@ -571,6 +573,7 @@ TEST_F(ComponentTest, LastReleaseWithAModalDialogClosesItFirst)
     CompIMPInitialise* c = create();
     ASSERT_EQ(initialise(c, m_host), S_OK);
     QDialog dialog;
+    c->Uninitialise();
     QTimer::singleShot(0, &dialog, [c] { c->Release(); });
     QTimer::singleShot(3000, &dialog, &QDialog::accept); // only if the component never closes it
     QElapsedTimer t;
@@ -589,6 +592,7 @@ TEST_F(ComponentTest, ShutdownLeavesAServerMutexHeldElsewhereAlone)
     QRecursiveMutex* mutex = c->mutex();
     std::atomic<int> stage{0};
     bool stillOwned = false;
+    c->Uninitialise();
     c->Release(); // the GUI-thread part runs now; the rest on a posted call
     std::thread holder([&] {
         mutex->lock();
