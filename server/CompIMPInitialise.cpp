@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -385,6 +386,9 @@ void CompIMPInitialise::disposeOnGuiThread()
     {
         QMutexLocker guard(m_mutex);
         delete m_uiServer.data();
+        // A workspace parked outside any page window has no owner but us.
+        if (m_workspace && !m_workspace->parentWidget())
+            delete m_workspace.data();
         qDeleteAll(m_addOns);
         m_addOns.clear();
         delete m_prefs;

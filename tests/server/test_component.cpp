@@ -282,6 +282,13 @@ TEST_F(ComponentTest, InitialiseAttachesOnePortPerPairAndAdvises)
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count(m_component->addOns().first()->plugin), 1);
 
+    // Notices go to every add-on, then to the core for the GUI thread.
+    m_component->notifyAddOns(2);
+    auto last = reinterpret_cast<int (*)(IGenericEditorPluginInterface*)>(alpha.resolve("fixture_last_event"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last(m_component->addOns().first()->plugin), 2);
+    EXPECT_EQ(m_core->guiEvents, std::vector<quint32>({2}));
+
     EXPECT_EQ(m_component->Uninitialise(), S_OK);
     EXPECT_EQ(m_host->adviseCount(), 0u);
     EXPECT_EQ(m_component->portAt(0), nullptr);
