@@ -280,32 +280,6 @@ CHostMidi* CHostMidi::create(std::shared_ptr<HostPortList> ports)
     return new CHostMidi(std::move(ports));
 }
 
-HRESULT CHostMidi::QueryInterface(REFIID iid, void** out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown) {
-        *out = static_cast<IMPMIDIOutput*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG CHostMidi::AddRef()
-{
-    return ++m_refs;
-}
-
-ULONG CHostMidi::Release()
-{
-    const ULONG n = --m_refs;
-    if (n == 0)
-        delete this;
-    return n;
-}
-
 HRESULT CHostMidi::sendEvents(const MPEvent* events, int count)
 {
     if (!events || count < 0)
@@ -332,32 +306,6 @@ CHostEventList::~CHostEventList()
         if ((i >= m_taken.size() || !m_taken[i]) && (m_events[i].kind & MPEvent::kDataKinds))
             CoTaskMemFree(m_events[i].data);
     }
-}
-
-HRESULT CHostEventList::QueryInterface(REFIID iid, void** out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown) {
-        *out = static_cast<IMPEventList*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG CHostEventList::AddRef()
-{
-    return ++m_refs;
-}
-
-ULONG CHostEventList::Release()
-{
-    const ULONG n = --m_refs;
-    if (n == 0)
-        delete this;
-    return n;
 }
 
 int CHostEventList::eventCount()

@@ -87,43 +87,65 @@ private:
     std::atomic<uint64_t> m_sequence{0};
 };
 
+// A host object handed over directly as one interface: it answers
+// IUnknown and counts its references.
+template <class Interface>
+class CHostUnknown : public Interface {
+public:
+    HRESULT QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out)
+            return E_POINTER;
+        if (iid == IID_IUnknown) {
+            *out = static_cast<Interface*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override
+    {
+        const ULONG n = --m_refs;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+
+protected:
+    virtual ~CHostUnknown() = default;
+
+private:
+    std::atomic<ULONG> m_refs{1};
+};
+
 // The host's MIDI object: records from the components go out to the ports.
-class CHostMidi final : public IMPMIDIOutput {
+class CHostMidi final : public CHostUnknown<IMPMIDIOutput> {
 public:
     static CHostMidi* create(std::shared_ptr<HostPortList> ports);
-
-    HRESULT QueryInterface(REFIID iid, void** out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT sendEvents(const MPEvent* events, int count) override;
 
 private:
     explicit CHostMidi(std::shared_ptr<HostPortList> ports) : m_ports(std::move(ports)) {}
-    ~CHostMidi() = default;
 
-    std::atomic<ULONG> m_refs{1};
     std::shared_ptr<HostPortList> m_ports;
 };
 
 // One batch of incoming records. A record's data belongs to whoever fetched
 // the record; what was never fetched is freed with the list.
-class CHostEventList final : public IMPEventList {
+class CHostEventList final : public CHostUnknown<IMPEventList> {
 public:
     static CHostEventList* create(QList<MPEvent> events);
-
-    HRESULT QueryInterface(REFIID iid, void** out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     int eventCount() override;
     HRESULT firstEvent(void** handle, MPEvent* event, bool* more, uint32_t kindMask) override;
     HRESULT nextEvent(void** handle, MPEvent* event, bool* more, uint32_t kindMask) override;
 
 private:
     explicit CHostEventList(QList<MPEvent> events) : m_events(std::move(events)) {}
-    ~CHostEventList();
+    ~CHostEventList() override;
     HRESULT deliverFrom(int start, void** handle, MPEvent* event, bool* more, uint32_t kindMask);
 
-    std::atomic<ULONG> m_refs{1};
     QList<MPEvent> m_events;
     QList<bool> m_taken;
     int m_next = 0;
