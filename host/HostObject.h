@@ -9,6 +9,7 @@
 
 #include <MPHostInterfaces.h>
 #include <com/ole.h>
+#include <com/unknown_impl.h>
 
 #include <QByteArray>
 #include <QMap>
@@ -87,41 +88,8 @@ private:
     std::atomic<uint64_t> m_sequence{0};
 };
 
-// A host object handed over directly as one interface: it answers
-// IUnknown and counts its references.
-template <class Interface>
-class CHostUnknown : public Interface {
-public:
-    HRESULT QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (iid == IID_IUnknown) {
-            *out = static_cast<Interface*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        const ULONG n = --m_refs;
-        if (n == 0)
-            delete this;
-        return n;
-    }
-
-protected:
-    virtual ~CHostUnknown() = default;
-
-private:
-    std::atomic<ULONG> m_refs{1};
-};
-
 // The host's MIDI object: records from the components go out to the ports.
-class CHostMidi final : public CHostUnknown<IMPMIDIOutput> {
+class CHostMidi final : public TUnknownImpl<IMPMIDIOutput> {
 public:
     static CHostMidi* create(std::shared_ptr<HostPortList> ports);
     HRESULT sendEvents(const MPEvent* events, int count) override;
@@ -134,7 +102,7 @@ private:
 
 // One batch of incoming records. A record's data belongs to whoever fetched
 // the record; what was never fetched is freed with the list.
-class CHostEventList final : public CHostUnknown<IMPEventList> {
+class CHostEventList final : public TUnknownImpl<IMPEventList> {
 public:
     static CHostEventList* create(QList<MPEvent> events);
     int eventCount() override;

@@ -6,32 +6,6 @@
 
 #include <new>
 
-HRESULT CompClassFactory::QueryInterface(REFIID iid, void** out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-        *out = static_cast<IClassFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG CompClassFactory::AddRef()
-{
-    return ++m_refs;
-}
-
-ULONG CompClassFactory::Release()
-{
-    const ULONG n = --m_refs;
-    if (n == 0)
-        delete this;
-    return n;
-}
-
 HRESULT CompClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** out)
 {
     if (!out)

@@ -5,25 +5,21 @@
 // the outer unknown stored; the objects honour aggregation themselves.
 
 #include <com/com.h>
+#include <com/unknown_impl.h>
 
 #include <atomic>
 
-class CORLISS_EXPORT CompClassFactory : public IClassFactory {
+class CORLISS_EXPORT CompClassFactory : public TUnknownImpl<IClassFactory> {
 public:
-    HRESULT QueryInterface(REFIID iid, void** out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
+    CompClassFactory() : TUnknownImpl(IID_IClassFactory) {}
     HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override;
     HRESULT LockServer(BOOL lock) override;
 
 protected:
-    virtual ~CompClassFactory() = default;
+    ~CompClassFactory() override = default;
     // The new object with its creation reference, or null when it could
     // not be made.
     virtual IUnknown* createObject(IUnknown* outer) = 0;
-
-private:
-    std::atomic<ULONG> m_refs{1};
 };
 
 class CORLISS_EXPORT CompIMPInitialiseFactory final : public CompClassFactory {

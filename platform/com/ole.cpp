@@ -8,7 +8,7 @@ CConnectionPoint* CConnectionPoint::create(REFIID sinkIid, IConnectionPointConta
 }
 
 CConnectionPoint::CConnectionPoint(REFIID sinkIid, IConnectionPointContainer* container)
-    : m_iid(sinkIid), m_container(container)
+    : TUnknownImpl(IID_IConnectionPoint), m_iid(sinkIid), m_container(container)
 {
 }
 
@@ -16,32 +16,6 @@ CConnectionPoint::~CConnectionPoint()
 {
     for (auto& [cookie, sink] : m_sinks)
         sink->Release();
-}
-
-HRESULT CConnectionPoint::QueryInterface(REFIID iid, void** out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IConnectionPoint) {
-        *out = static_cast<IConnectionPoint*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG CConnectionPoint::AddRef()
-{
-    return ++m_refs;
-}
-
-ULONG CConnectionPoint::Release()
-{
-    const ULONG n = --m_refs;
-    if (n == 0)
-        delete this;
-    return n;
 }
 
 HRESULT CConnectionPoint::GetConnectionInterface(IID* iid)

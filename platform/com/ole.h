@@ -5,6 +5,7 @@
 // host calls back the components that advised it.
 
 #include "com.h"
+#include "unknown_impl.h"
 
 #include <QMutex>
 
@@ -140,14 +141,10 @@ constexpr IID IID_IConnectionPoint = {0xB196B286, 0xBAB4, 0x101A, {0xB6, 0x9C, 0
 // holds that reference until Unadvise; cookies start at 1 and are never
 // reused. Thread-safe. The container's identity is borrowed: the point does
 // not keep its container alive, so the container must outlive it.
-class CORLISS_EXPORT CConnectionPoint final : public IConnectionPoint {
+class CORLISS_EXPORT CConnectionPoint final : public TUnknownImpl<IConnectionPoint> {
 public:
     // Returned with one reference.
     static CConnectionPoint* create(REFIID sinkIid, IConnectionPointContainer* container);
-
-    HRESULT QueryInterface(REFIID iid, void** out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT GetConnectionInterface(IID* iid) override;
     HRESULT GetConnectionPointContainer(IConnectionPointContainer** out) override;
@@ -162,11 +159,10 @@ public:
 
 private:
     CConnectionPoint(REFIID sinkIid, IConnectionPointContainer* container);
-    ~CConnectionPoint();
+    ~CConnectionPoint() override;
 
     IID m_iid;
     IConnectionPointContainer* m_container;
-    std::atomic<ULONG> m_refs{1};
     QMutex m_lock;
     std::map<DWORD, IUnknown*> m_sinks;
     DWORD m_nextCookie = 1;
