@@ -621,4 +621,6 @@ TEST_F(ComponentTest, ShutdownLeavesAServerMutexHeldElsewhereAlone)
     stage = 2;
     holder.join();
     EXPECT_TRUE(stillOwned);
+    // Left to whoever held it last: here, the test.
+    delete mutex;
 }
