@@ -1,0 +1,82 @@
+#pragma once
+
+// The MIDI ports the host lends to its components. Each port has a handle
+// that is never 0 and an identity that stays the same from run to run (made
+// from its name). An output port hands what the component sends to its
+// peer; an input port passes what its peer sends to the host, which
+// delivers it to the components that connected the port.
+
+#include <com/com.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+
+// What sits at the other end of a port pair: an instrument, or the
+// simulated one.
+class HostMidiPeer {
+public:
+    virtual ~HostMidiPeer() = default;
+    // One whole message the component sent.
+    virtual void receive(const QByteArray& message) = 0;
+    // The peer calls this for every message it sends towards the host.
+    void setSender(std::function<void(const QByteArray&)> sender) { m_sender = std::move(sender); }
+
+protected:
+    void send(const QByteArray& message)
+    {
+        if (m_sender)
+            m_sender(message);
+    }
+
+private:
+    std::function<void(const QByteArray&)> m_sender;
+};
+
+struct HostPort {
+    uint64_t handle = 0;
+    QUuid id;
+    QString name;
+    bool output = false;
+};
+
+class HostPortList {
+public:
+    HostPortList();
+
+    // Adds an input and an output port named after `name`, talking to
+    // `peer` (which may be null: what is sent then goes nowhere). Answers
+    // the two handles.
+    std::pair<uint64_t, uint64_t> addPair(const QString& name, std::shared_ptr<HostMidiPeer> peer);
+
+    QList<HostPort> ports(bool output) const;
+    // Copies the port into *out when it is listed.
+    bool find(uint64_t handle, HostPort* out) const;
+    bool find(const QUuid& id, HostPort* out) const;
+
+    // Hands a message to the peer of an output port; false for an unknown
+    // handle or an input port.
+    bool send(uint64_t handle, const QByteArray& message);
+
+    // Called for every message arriving at an input port.
+    void setInputHandler(std::function<void(uint64_t inputHandle, const QByteArray&)> handler);
+
+    // The stable identity of a port of that name and direction.
+    static QUuid identityOf(const QString& name, bool output);
+
+private:
+    struct Pair {
+        HostPort in;
+        HostPort out;
+        std::shared_ptr<HostMidiPeer> peer;
+    };
+    mutable QMutex m_lock;
+    QList<Pair> m_pairs;
+    uint64_t m_nextHandle = 0x1001;
+    std::function<void(uint64_t, const QByteArray&)> m_inputHandler;
+};

@@ -1,0 +1,140 @@
+#pragma once
+
+// The editor component the host creates. It owns everything of the server:
+// the add-ons found beside the module, the core's memory-API factory and
+// memory API, the window manager, the MIDI port objects and the COM
+// sub-objects through which the host reaches the rest.
+
+#include <MPHostInterfaces.h>
+#include <TAddOnDescriptor.h>
+#include <corliss_export.h>
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QSize>
+#include <QThread>
+#include <QVector>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <memory>
+
+class CAppServer;
+class CompIMPEventFilter;
+class CompIMPNotificationSink;
+class CompIMPServices;
+class CompIPersistStream;
+class CompISpecifyPropertyPages;
+class CUserInterfaceServer;
+class EditorIPrefsQuery;
+class IMemAPI;
+class TInputOutput;
+class QWidget;
+
+class CORLISS_EXPORT CompIMPInitialise : public IMPInitialise {
+public:
+    explicit CompIMPInitialise(IUnknown* outer);
+
+    HRESULT QueryInterface(REFIID iid, void** out) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT Initialise(IUnknown* host, IMPMIDIOutput* hostMidi, void* reserved1, void* reserved2,
+                       int* flags) override;
+    HRESULT Uninitialise() override;
+    virtual ~CompIMPInitialise();
+
+    // The query routing without the outer unknown.
+    HRESULT internalQuery(REFIID iid, void** out);
+
+    // Initialises every add-on once with the memory API and the window
+    // manager's services.
+    void initialiseAddOnsOnce();
+    void notifyAddOns(int event);
+
+    TInputOutput* portAt(int index);
+    void refreshMIDIPorts();
+    // Re-reads the port tables and selects each port object's ports again;
+    // true only when there was no port object.
+    bool reconnectMIDIPorts();
+
+    IMemAPI* memAPI() const { return m_memAPI; }
+    IUnknown* host() const { return m_host; }
+    QRecursiveMutex* mutex() const { return m_mutex; }
+    CUserInterfaceServer* userInterfaceServer() const;
+    EditorIPrefsQuery* prefs() const { return m_prefs; }
+    // The add-on records; use under mutex().
+    const QList<TAddOnDescriptor*>& addOns() const { return m_addOns; }
+    DWORD adviseCookie() const { return m_cookie; }
+    int keptFlags() const { return m_flags; }
+    CompIMPEventFilter* eventFilter() const { return m_eventFilter; }
+
+    QSize editorSize() const { return m_editorSize; }
+    void setEditorSize(const QSize& s) { m_editorSize = s; }
+    QPointer<QWidget>& workspace() { return m_workspace; }
+    int& reopenFlag() { return m_reopen; }
+
+private:
+    friend class ObjectWrapper;
+
+    void finalRelease();
+    void disposeOnGuiThread();
+    void deletePortObjects();
+    void advise();
+    void unadvise();
+
+    // Set when the shutdown on the GUI thread is complete; shared so that a
+    // waiting host thread can still look at it after the component is gone.
+    struct ShutdownSignal {
+        QMutex lock;
+        QWaitCondition condition;
+        bool done = false;
+    };
+
+    std::atomic<ULONG> m_refs{1};
+    IUnknown* m_outer;
+    QRecursiveMutex* m_mutex;
+
+    CompIMPNotificationSink* m_notificationSink = nullptr;
+    CompISpecifyPropertyPages* m_specifyPages = nullptr;
+    IUnknown* m_factory = nullptr;
+    IMemAPI* m_memAPI = nullptr;
+    CompIMPEventFilter* m_eventFilter = nullptr;
+    CompIPersistStream* m_persistStream = nullptr;
+    CompIMPServices* m_services = nullptr;
+
+    QVector<TInputOutput*> m_ports;
+    IUnknown* m_host = nullptr;
+    IMPMIDIOutput* m_hostMidi = nullptr;
+    DWORD m_cookie = 0;
+    int m_flags = 0;
+
+    QList<TAddOnDescriptor*> m_addOns;
+    bool m_addOnsInitialised = false;
+
+    EditorIPrefsQuery* m_prefs = nullptr;
+    QPointer<CUserInterfaceServer> m_uiServer;
+    QPointer<QWidget> m_workspace;
+    QSize m_editorSize;
+    int m_reopen = 1;
+    bool m_disposing = false;
+    std::shared_ptr<ShutdownSignal> m_shutdown;
+    QThread::Priority m_savedPriority = QThread::InheritPriority;
+    CAppServer* m_appServer = nullptr;
+};
+
+// Carries the component's shutdown steps to the GUI thread.
+class CORLISS_EXPORT ObjectWrapper : public QObject {
+    Q_OBJECT
+public:
+    explicit ObjectWrapper(CompIMPInitialise* owner);
+
+public slots:
+    void doReleaseSelf();
+    void doDiposeSelfAndFramework();
+
+private:
+    CompIMPInitialise* m_owner;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+// The component's sub-objects the host reaches by query: the notification
+// sink, the list of property pages, the project stream and the services.
+
+#include "CompSubObject.h"
+
+#include <MPHostInterfaces.h>
+#include <com/ole.h>
+#include <com/stream.h>
+
+#include <QObject>
+
+class CORLISS_EXPORT CompIMPNotificationSink final : public CompSubObject<IMPNotificationSink> {
+public:
+    explicit CompIMPNotificationSink(CompIMPInitialise* owner);
+    // The port-change event reconnects the ports on the GUI thread (posted
+    // when it arrives elsewhere, answering S_FALSE at once); every other
+    // event goes to the memory API.
+    HRESULT notify(const GUID* event) override;
+};
+
+// Runs a posted port reconnection on the GUI thread; holds a reference to
+// the component until then so the component cannot go away first.
+class CORLISS_EXPORT TObjWrapper : public QObject {
+    Q_OBJECT
+public:
+    explicit TObjWrapper(CompIMPNotificationSink* sink);
+    ~TObjWrapper() override;
+    void run();
+
+private:
+    CompIMPNotificationSink* m_sink;
+};
+
+class CORLISS_EXPORT CompISpecifyPropertyPages final : public CompSubObject<ISpecifyPropertyPages> {
+public:
+    explicit CompISpecifyPropertyPages(CompIMPInitialise* owner);
+    HRESULT GetPages(CAUUID* pages) override;
+};
+
+// The project stream. Saving and loading the session arrive with the
+// project-stream support; until then both answer E_NOTIMPL.
+class CORLISS_EXPORT CompIPersistStream final : public CompSubObject<IPersistStream> {
+public:
+    explicit CompIPersistStream(CompIMPInitialise* owner);
+    HRESULT GetClassID(CLSID* out) override;
+    HRESULT IsDirty() override;
+    HRESULT Load(IStream* stream) override;
+    HRESULT Save(IStream* stream, BOOL clearDirty) override;
+    HRESULT GetSizeMax(uint64_t* size) override;
+};
+
+class CORLISS_EXPORT CompIMPServices final : public CompSubObject<IMPServices> {
+public:
+    explicit CompIMPServices(CompIMPInitialise* owner);
+    HRESULT startRecall(unsigned char kind, void* progress, unsigned int item) override;
+    HRESULT recallItemName(unsigned int n, BSTR* out) override;
+    HRESULT cancelRecall() override;
+    HRESULT statusIcons(BSTR* off, BSTR* on) override;
+    HRESULT recallItems(int* count, BSTR* names, int* a, bool* offline, int* b) override;
+};

@@ -1,0 +1,98 @@
+#include "EditorIPrefsQuery.h"
+
+#include "CUserInterfaceServer.h"
+#include "CompIMPInitialise.h"
+
+#include <MPHostInterfaces.h>
+
+#include <QDataStream>
+#include <QMutexLocker>
+#include <QUuid>
+
+namespace {
+struct Default {
+    int key;
+    quint32 value;
+};
+constexpr quint32 kNoDefault = 0xDEADBEEF;
+// Ends at key -1.
+constexpr Default kDefaults[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {10, 1}, {-1, kNoDefault}};
+} // namespace
+
+EditorIPrefsQuery::EditorIPrefsQuery(CompIMPInitialise* owner) : m_owner(owner)
+{
+    for (const Default* d = kDefaults; d->key != -1; ++d) {
+        if (d->value != kNoDefault && !m_values.contains(d->key))
+            m_values.insert(d->key, int(d->value));
+    }
+    const QString none = QUuid().toString();
+    if (!m_values.contains(kInputPortKey))
+        m_values.insert(kInputPortKey, none);
+    if (!m_values.contains(kOutputPortKey))
+        m_values.insert(kOutputPortKey, none);
+}
+
+EditorIPrefsQuery::~EditorIPrefsQuery() = default;
+
+QVariant EditorIPrefsQuery::value(int key)
+{
+    return m_values.value(key);
+}
+
+QUuid EditorIPrefsQuery::portGuid(bool output)
+{
+    return QUuid::fromString(value(output ? kOutputPortKey : kInputPortKey).toString());
+}
+
+HRESULT EditorIPrefsQuery::setValue(int key, const QVariant& v)
+{
+    m_values.insert(key, v);
+    return S_OK;
+}
+
+HRESULT EditorIPrefsQuery::hostPreferences(void** out)
+{
+    if (!out)
+        return E_FAIL;
+    *out = nullptr;
+    IUnknown* host = nullptr;
+    if (m_owner) {
+        QMutexLocker guard(m_owner->mutex());
+        host = m_owner->host();
+        if (host)
+            host->AddRef();
+    }
+    if (!host)
+        return E_FAIL;
+    const HRESULT hr = host->QueryInterface(IID_IMPPreferences, out);
+    host->Release();
+    return hr;
+}
+
+HRESULT EditorIPrefsQuery::save(QDataStream& stream)
+{
+    stream << m_values;
+    return stream.status() == QDataStream::Ok ? S_OK : E_FAIL;
+}
+
+HRESULT EditorIPrefsQuery::load(QDataStream& stream)
+{
+    QMap<int, QVariant> read;
+    stream >> read;
+    if (stream.status() != QDataStream::Ok)
+        return E_FAIL;
+    m_values = read;
+    return S_OK;
+}
+
+HRESULT EditorIPrefsQuery::saveEditorWindows(QDataStream& stream)
+{
+    CUserInterfaceServer* ui = m_owner ? m_owner->userInterfaceServer() : nullptr;
+    return ui ? ui->saveEditorWindows(stream) : E_FAIL;
+}
+
+HRESULT EditorIPrefsQuery::restoreEditorWindows(QDataStream& stream)
+{
+    CUserInterfaceServer* ui = m_owner ? m_owner->userInterfaceServer() : nullptr;
+    return ui ? ui->restoreEditorWindows(stream) : E_FAIL;
+}

@@ -1,1 +1,0 @@
-// The component server; its objects are added beside this file.
