@@ -157,8 +157,11 @@ HRESULT classObjectFromRegistry(REFCLSID clsid, REFIID iid, void** out)
         return REGDB_E_CLASSNOTREG;
     }
     auto fn = reinterpret_cast<DllGetClassObjectFn>(lib->resolve("DllGetClassObject"));
-    if (!fn)
+    if (!fn) {
+        lib->unload();
+        delete lib;
         return REGDB_E_CLASSNOTREG;
+    }
     return fn(clsid, iid, out);
 }
 
