@@ -489,6 +489,7 @@ void CDial::updateErasePixmap()
             QPixmapCache::insert(key, picture);
     }
     m_background = picture;
+    m_backgroundState = pictureState();
 }
 
 void CDial::updateMask()
@@ -501,13 +502,28 @@ void CDial::updateMask()
     }
 }
 
+QString CDial::pictureState() const
+{
+    const bool hilite = isEnabled() && m_focusColor.isValid() && hasFocus();
+    return QStringLiteral("%1/%2/%3/%4/%5/%6")
+        .arg(currentIndex())
+        .arg(m_category)
+        .arg(isEnabled())
+        .arg(hilite)
+        .arg(m_image.cacheKey())
+        .arg(QString::number(size().width()) + QLatin1Char('x') + QString::number(size().height()));
+}
+
 void CDial::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (m_background.size() != size())
-        p.fillRect(rect(), palette().color(backgroundRole()));
-    if (!m_background.isNull())
+    // The background picture while it still shows the current state;
+    // otherwise the picture is drawn afresh.
+    if (!m_background.isNull() && m_backgroundState == pictureState()) {
         p.drawPixmap(0, 0, m_background);
+        return;
+    }
+    p.fillRect(rect(), palette().color(backgroundRole()));
     repaintScreenPrimitive(p);
 }
 

@@ -157,6 +157,8 @@ private:
     double traceStep(const QPointF& globalPos);
     int valueAtAngle(double degrees) const;
     QPixmap frameOfFirstColumn(int row) const;
+    // What the picture depends on.
+    QString pictureState() const;
 
     static bool s_VerticalMode;
 
@@ -187,6 +189,7 @@ private:
     CDialTip* m_tip = nullptr;
     QPixmap m_image;
     QPixmap m_background;
+    QString m_backgroundState;
     QColor m_focusColor;
     // Off-thread updates that asked for a text refresh.
     QAtomicInt m_pendingRefresh;

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QStyle>
 #include <QSlider>
@@ -403,8 +404,10 @@ void CSlider::wheelEvent(QWheelEvent* e)
         e->ignore();
         return;
     }
+    // One accumulator for the process; a guarded owner, so that a new
+    // slider at a dead one's address starts afresh.
     static float s_offset = 0.0f;
-    static const CSlider* s_owner = nullptr;
+    static QPointer<CSlider> s_owner;
     if (s_owner != this) {
         s_owner = this;
         s_offset = 0.0f;
