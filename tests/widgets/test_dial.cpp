@@ -368,3 +368,59 @@ TEST(DialKeys, TenthsOfTheRateWithTable7)
 }
 
 } // namespace
+
+#if __has_include(<IEditorExtensions.h>)
+#include <CSlider.h>
+#include <IEditorExtensions.h>
+
+namespace {
+
+// An editor window as the add-ons make them.
+class EditorWindow : public QWidget, public IEditorExtensions {
+public:
+    using QWidget::QWidget;
+    HRESULT getPrivateData(QVariant*) override { return S_OK; }
+    HRESULT setPrivateData(const QVariant&) override { return S_OK; }
+    HRESULT setMemAPI(IMemAPI*) override { return S_OK; }
+    HRESULT plugin(IGenericEditorPluginInterface**) override { return E_FAIL; }
+};
+
+class WheelSlider : public CSlider {
+public:
+    using CSlider::CSlider;
+    int applyFlipedTransformation(int value, int, int) const override { return value; }
+    int tableId() const override { return 0; }
+};
+
+TEST(ControlWheel, HandsTheFocusToTheEditorWindow)
+{
+    QWidget top;
+    top.resize(300, 200);
+    auto* editor = new EditorWindow(&top);
+    editor->setGeometry(0, 0, 300, 200);
+    auto* panel = new QWidget(editor);
+    panel->setGeometry(0, 0, 300, 200);
+    auto* dial = new CDial(panel, "dial");
+    dial->setGeometry(10, 10, 50, 50);
+    dial->setRange(0, 10);
+    auto* slider = new WheelSlider(0, 10, 1, 5, Qt::Horizontal, panel, "slider");
+    slider->setGeometry(10, 100, 200, 30);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+
+    dial->setFocus();
+    QTRY_VERIFY(dial->hasFocus());
+    wheel(dial, QPoint(25, 25), 120);
+    EXPECT_EQ(dial->value(), 1);
+    QTRY_VERIFY(editor->hasFocus());
+
+    slider->setFocus();
+    QTRY_VERIFY(slider->hasFocus());
+    wheel(slider, QPoint(50, 15), 120);
+    EXPECT_EQ(slider->value(), 4);
+    QTRY_VERIFY(editor->hasFocus());
+}
+
+} // namespace
+#endif
