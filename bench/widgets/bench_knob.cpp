@@ -7,7 +7,7 @@
 //
 // Run: build/bin/bench_widgets_knob
 
-#include "FakeMemAPI.h"
+#include "MapMemAPI.h"
 
 #include <CAppServer.h>
 #include <CDial.h>
@@ -25,7 +25,7 @@ constexpr double kWireSeconds = 10.0 * 10.0 / 31250.0;
 
 void BM_KnobEdit(benchmark::State& state)
 {
-    FakeMemAPI* api = new FakeMemAPI;
+    MapMemAPI* api = new MapMemAPI;
     api->addParameter("FEkNormalElementEQ/kNrmElmEQ1Freq", 0x41, 0, 0x20, 0, 127, 0);
     {
         QWidget form;

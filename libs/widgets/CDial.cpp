@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QBitmap>
-#include <QDataStream>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -120,31 +119,7 @@ void CDial::process(const quint8* data, int operation, quint32 extra)
     setRange(api->MAPI_minValue(high(), low(), middle(), nullptr), api->MAPI_maxValue(high(), low(), middle(), nullptr));
     --silentCounter();
 
-    int v = api->MAPI_getValue(high(), low(), middle(), 0, nullptr);
-    switch (operation) {
-    case 1:
-        v = api->MAPI_defaultValue(high(), low(), middle(), false, nullptr);
-        break;
-    case 2:
-        if (data) {
-            TParamInfoReader reader(reinterpret_cast<QDataStream*>(const_cast<quint8*>(data)));
-            if (api->MAPI_paramInfo(high(), low(), reader.middle(), nullptr))
-                v = reader.value();
-        }
-        break;
-    case 3:
-        TParamInfoWriter(*this, v, reinterpret_cast<QDataStream*>(const_cast<quint8*>(data)), -1);
-        break;
-    case 4: {
-        int status = 0;
-        v = api->MAPI_defaultValue(high(), low(), middle(), true, &status);
-        if (status != 0)
-            v = api->MAPI_defaultValue(high(), low(), middle(), false, nullptr);
-        break;
-    }
-    default:
-        break;
-    }
+    const int v = NS_WidgetSupport::valueForOperation(*this, data, operation);
 
     TMemSilentHelper silent(silentCounter(), operation);
     if (value() == v && (m_altModePending || m_fxTransform)) {
@@ -480,11 +455,7 @@ void CDial::updateErasePixmap()
     const bool useCache = !key.isEmpty() && plain;
     QPixmap picture;
     if (!useCache || !QPixmapCache::find(key, &picture)) {
-        picture = QPixmap(size());
-        picture.fill(palette().color(backgroundRole()));
-        QPainter p(&picture);
-        repaintScreenPrimitive(p);
-        p.end();
+        picture = NS_WidgetSupport::paintedPicture(this, [this](QPainter& p) { repaintScreenPrimitive(p); });
         if (useCache && m_nSubImages >= 1 && m_nImageCategories >= 1)
             QPixmapCache::insert(key, picture);
     }
@@ -591,20 +562,6 @@ void CDial::focusOutEvent(QFocusEvent* e)
         repaintScreen();
     }
     QDial::focusOutEvent(e);
-}
-
-void CDial::enterEvent(QEnterEvent* e)
-{
-    if (m_tip)
-        m_tip->showAtControl();
-    QDial::enterEvent(e);
-}
-
-void CDial::leaveEvent(QEvent* e)
-{
-    if (m_tip)
-        m_tip->hide();
-    QDial::leaveEvent(e);
 }
 
 // --- angles ---

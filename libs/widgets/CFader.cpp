@@ -5,7 +5,6 @@
 
 #include <NS_Utilities.h>
 
-#include <QDataStream>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -53,31 +52,7 @@ void CFader::process(const quint8* data, int operation, quint32)
     setRange(api->MAPI_minValue(high(), low(), middle(), nullptr), api->MAPI_maxValue(high(), low(), middle(), nullptr));
     --silentCounter();
 
-    int v = api->MAPI_getValue(high(), low(), middle(), 0, nullptr);
-    switch (operation) {
-    case 1:
-        v = api->MAPI_defaultValue(high(), low(), middle(), false, nullptr);
-        break;
-    case 2:
-        if (data) {
-            TParamInfoReader reader(reinterpret_cast<QDataStream*>(const_cast<quint8*>(data)));
-            if (api->MAPI_paramInfo(high(), low(), reader.middle(), nullptr))
-                v = reader.value();
-        }
-        break;
-    case 3:
-        TParamInfoWriter(*this, v, reinterpret_cast<QDataStream*>(const_cast<quint8*>(data)), -1);
-        break;
-    case 4: {
-        int status = 0;
-        v = api->MAPI_defaultValue(high(), low(), middle(), true, &status);
-        if (status != 0)
-            v = api->MAPI_defaultValue(high(), low(), middle(), false, nullptr);
-        break;
-    }
-    default:
-        break;
-    }
+    const int v = NS_WidgetSupport::valueForOperation(*this, data, operation);
 
     TMemSilentHelper silent(silentCounter(), operation);
     setValue(v);
@@ -301,12 +276,7 @@ void CFader::updateErasePixmap(const QPixmap* picture)
     if (picture) {
         m_background = *picture;
     } else {
-        QPixmap fresh(size());
-        fresh.fill(palette().color(backgroundRole()));
-        QPainter p(&fresh);
-        repaintScreenPrimitive(p);
-        p.end();
-        m_background = fresh;
+        m_background = NS_WidgetSupport::paintedPicture(this, [this](QPainter& p) { repaintScreenPrimitive(p); });
     }
     update();
 }
@@ -348,18 +318,4 @@ void CFader::focusOutEvent(QFocusEvent* e)
     if (m_focusColor.isValid())
         updateErasePixmap();
     CSlider::focusOutEvent(e);
-}
-
-void CFader::enterEvent(QEnterEvent* e)
-{
-    if (m_tip)
-        m_tip->showAtControl();
-    CSlider::enterEvent(e);
-}
-
-void CFader::leaveEvent(QEvent* e)
-{
-    if (m_tip)
-        m_tip->hide();
-    CSlider::leaveEvent(e);
 }

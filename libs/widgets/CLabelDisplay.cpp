@@ -1,5 +1,7 @@
 #include "CLabelDisplay.h"
 
+#include "WidgetSupport.h"
+
 #include <CNumEdit.h>
 #include <NS_Utilities.h>
 
@@ -190,12 +192,7 @@ void CLabelDisplay::buildBackground(const QPixmap* picture)
     if (picture) {
         m_background = *picture;
     } else {
-        QPixmap fresh(size());
-        fresh.fill(palette().color(backgroundRole()));
-        QPainter p(&fresh);
-        repaintScreenPrimitive(p);
-        p.end();
-        m_background = fresh;
+        m_background = NS_WidgetSupport::paintedPicture(this, [this](QPainter& p) { repaintScreenPrimitive(p); });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "CValueTip.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 
 CValueTip::CValueTip(QWidget* control) : QLabel(control ? control->parentWidget() : nullptr), m_control(control)
@@ -10,9 +11,22 @@ CValueTip::CValueTip(QWidget* control) : QLabel(control ? control->parentWidget(
     setPalette(pal);
     setAutoFillBackground(true);
     setAlignment(Qt::AlignCenter);
-    if (control)
+    if (control) {
         setGeometry(QRect(control->pos(), QSize(0, 0)));
+        control->installEventFilter(this);
+    }
     hide();
+}
+
+bool CValueTip::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_control) {
+        if (e->type() == QEvent::Enter)
+            showAtControl();
+        else if (e->type() == QEvent::Leave)
+            hide();
+    }
+    return QLabel::eventFilter(watched, e);
 }
 
 void CValueTip::setTipText(const QString& text)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The small yellow value label a knob or fader may show over its top-left
-// corner while the mouse is over it.
+// corner while the mouse is over the control.
 
 #include <corliss_export.h>
 
@@ -18,6 +18,10 @@ public:
     void setTipText(const QString& text);
     // At the control's corner, above its siblings.
     void showAtControl();
+
+protected:
+    // Shown while the mouse is over the control.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QWidget* m_control;

@@ -6,13 +6,15 @@
 // same form against the core through its factory belongs to the core's
 // tests.
 
-#include "FakeMemAPI.h"
+#include "MapMemAPI.h"
 #include "widget_test_support.h"
 
 #include <CDial.h>
 #include <CValueTip.h>
 
+#include <QApplication>
 #include <QDataStream>
+#include <QEnterEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -54,7 +56,7 @@ protected:
     {
         ensureAppServer();
         CDial::setVerticalMode(false);
-        api = new FakeMemAPI;
+        api = new MapMemAPI;
         api->addParameter("FEkNormalElementEQ/kNrmElmEQ1Freq", 0x41, 0, 0x20, 0, 127, 10);
         api->addParameter("FEkNormalElementEQ/kNrmElmEQ1Gain", 0x41, 0, 0x21, -12, 12, 0);
         api->addParameter("FEkNormalElementEQ/kNrmElmEQ1Q", 0x41, 0, 0x22, 1, 120, 60);
@@ -75,7 +77,7 @@ protected:
     }
     CDial* freq() { return form->dials[0]; }
 
-    FakeMemAPI* api = nullptr;
+    MapMemAPI* api = nullptr;
     std::unique_ptr<Form> form;
 };
 
@@ -232,6 +234,16 @@ TEST_F(Binding, NumberToolTipShowsTheText)
     EXPECT_EQ(freq()->tip()->parentWidget(), form.get());
     freq()->setValue(11);
     EXPECT_EQ(freq()->tip()->text(), "11");
+    EXPECT_FALSE(freq()->tip()->isVisible());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(freq()->mapToGlobal(QPoint(5, 5))));
+    QApplication::sendEvent(freq(), &enter);
+    EXPECT_TRUE(freq()->tip()->isVisible());
+    EXPECT_EQ(freq()->tip()->pos(), freq()->pos());
+    EXPECT_EQ(freq()->tip()->size(), QSize(freq()->tip()->fontMetrics().horizontalAdvance("11") + 2,
+                                           freq()->tip()->fontMetrics().height() + 2));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(freq(), &leave);
+    EXPECT_FALSE(freq()->tip()->isVisible());
     freq()->setNumberToolTip(false);
     EXPECT_EQ(freq()->tip(), nullptr);
 }

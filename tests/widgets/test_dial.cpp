@@ -1,7 +1,7 @@
 // The knob on its own: frame choice, pictures by state, the two drag
 // modes, wheel and keys.
 
-#include "FakeMemAPI.h"
+#include "MapMemAPI.h"
 #include "widget_test_support.h"
 
 #include <CDial.h>
@@ -337,7 +337,7 @@ TEST_F(DialDrag, ArrowAndPageKeys)
 TEST(DialKeys, TenthsOfTheRateWithTable7)
 {
     ensureAppServer();
-    FakeMemAPI* api = new FakeMemAPI;
+    MapMemAPI* api = new MapMemAPI;
     api->addParameter("00kTest/kRate", 0x40, 0, 0x10, 0, 100000, 4800);
     {
         CDial unbound;

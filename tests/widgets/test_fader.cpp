@@ -1,6 +1,6 @@
 // The picture fader: flipped values, thumb frames, its text, and binding.
 
-#include "FakeMemAPI.h"
+#include "MapMemAPI.h"
 #include "widget_test_support.h"
 
 #include <CFader.h>
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ensureAppServer();
-        api = new FakeMemAPI;
+        api = new MapMemAPI;
         api->addParameter("00kTest/kLevel", 0x30, 2, 0x11, 0, 127, 64);
         window = std::make_unique<QWidget>();
         window->resize(200, 100);
@@ -48,7 +48,7 @@ protected:
     }
     QRgb thumbPixel() { return fader->grab().toImage().pixel(fader->sliderStart() + 3, 5); }
 
-    FakeMemAPI* api = nullptr;
+    MapMemAPI* api = nullptr;
     std::unique_ptr<QWidget> window;
     CFader* fader = nullptr;
 };

@@ -6,7 +6,7 @@
 // The program uses the X server of DISPLAY when there is one, otherwise
 // it starts its own Xvfb and stops it again at the end.
 
-#include "FakeMemAPI.h"
+#include "MapMemAPI.h"
 #include "widget_test_support.h"
 
 #include <CDial.h>
@@ -113,7 +113,7 @@ QLabel* caption(QWidget* parent, const QString& text, int x, int y)
 
 class Gallery : public QWidget {
 public:
-    explicit Gallery(FakeMemAPI* api)
+    explicit Gallery(MapMemAPI* api)
     {
         setWindowFlags(Qt::FramelessWindowHint);
         QPalette pal = palette();
@@ -239,7 +239,7 @@ TEST(Gallery, ScreenshotUnderX)
     if (!g_haveDisplay)
         GTEST_SKIP() << "no X server and no Xvfb";
     ensureAppServer();
-    FakeMemAPI* api = new FakeMemAPI;
+    MapMemAPI* api = new MapMemAPI;
     {
         Gallery gallery(api);
         ASSERT_EQ(api->MAPI_connectEditor(gallery.bound, 0), S_OK);

@@ -73,7 +73,7 @@ private:
     QList<Change> m_changes;
 };
 
-class FakeMemAPI : public StdIMemAPI {
+class MapMemAPI : public StdIMemAPI {
 public:
     struct Param {
         int high = 0;
@@ -87,7 +87,7 @@ public:
     // (channel, table, value) -> text; the image is left empty unless set.
     using TextFunction = std::function<QString(int channel, int table, int value, QPixmap* image)>;
 
-    FakeMemAPI() = default;
+    MapMemAPI() = default;
 
     void addParameter(const QString& name, int high, int middle, int low, int min, int max, int value)
     {
