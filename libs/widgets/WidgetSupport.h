@@ -1,8 +1,6 @@
 #pragma once
 
-// Small helpers the controls of this library share.
-
-#include <corliss_export.h>
+// Small helpers the controls of this library share; not exported.
 
 #include <QPixmap>
 #include <QString>
@@ -17,24 +15,24 @@ namespace NS_WidgetSupport {
 
 // Gives the focus to the editor window the widget lies in (its nearest
 // ancestor that is an editor window); nothing when there is none.
-CORLISS_EXPORT void focusEditorWindow(QWidget* widget);
+void focusEditorWindow(QWidget* widget);
 
 // The channel a bound control's value texts are asked for.
-CORLISS_EXPORT int valueTextChannel(const TMemProxy& proxy);
+int valueTextChannel(const TMemProxy& proxy);
 
 // Frame `row` of column 0 of a combined image of `rows` rows and
 // `columns` columns; a null pixmap when the grid does not fit.
-CORLISS_EXPORT QPixmap cutFrame(const QPixmap& image, int columns, int rows, int row);
+QPixmap cutFrame(const QPixmap& image, int columns, int rows, int row);
 
 // The value a bound control takes in `process` for an operation: the
 // parameter's value (0, and any other operation), its default (1), the
 // value of a record read from the stream `data` when the memory API knows
 // it (2), the value after writing it into the stream `data` (3), or the
 // alternative default, else the default (4).
-CORLISS_EXPORT int valueForOperation(TMemProxy& proxy, const quint8* data, int operation);
+int valueForOperation(TMemProxy& proxy, const quint8* data, int operation);
 
 // A picture of the widget's size on its background colour, painted by
 // `paint`.
-CORLISS_EXPORT QPixmap paintedPicture(const QWidget* widget, const std::function<void(QPainter&)>& paint);
+QPixmap paintedPicture(const QWidget* widget, const std::function<void(QPainter&)>& paint);
 
 } // namespace NS_WidgetSupport
