@@ -1,9 +1,6 @@
 #include "WidgetSupport.h"
 
-#if __has_include(<IEditorExtensions.h>)
 #include <IEditorExtensions.h>
-#define CORLISS_HAVE_EDITOR_EXTENSIONS 1
-#endif
 #include <TMemProxy.h>
 
 #include <QDataStream>
@@ -15,11 +12,7 @@ namespace NS_WidgetSupport {
 void focusEditorWindow(QWidget* widget)
 {
     for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
-#ifdef CORLISS_HAVE_EDITOR_EXTENSIONS
         if (dynamic_cast<IEditorExtensions*>(w)) {
-#else
-        if (w->isWindow()) {
-#endif
             w->setFocus();
             return;
         }

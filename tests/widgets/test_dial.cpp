@@ -369,7 +369,6 @@ TEST(DialKeys, TenthsOfTheRateWithTable7)
 
 } // namespace
 
-#if __has_include(<IEditorExtensions.h>)
 #include <CSlider.h>
 #include <IEditorExtensions.h>
 
@@ -423,4 +422,3 @@ TEST(ControlWheel, HandsTheFocusToTheEditorWindow)
 }
 
 } // namespace
-#endif
