@@ -90,13 +90,9 @@ void CFader::emit_textualValueChange()
 
 void CFader::acceptNum(double number)
 {
-    if (!memAPIReady())
-        return;
-    IMemAPI* api = memAPI();
-    const int v = api->MAPI_reserved63(m_tableId, static_cast<float>(number), nullptr);
-    if (isUndoEnable())
-        api->MAPI_save4undo(this);
-    setValue(v);
+    int v = 0;
+    if (NS_WidgetSupport::typedValue(*this, m_tableId, number, &v))
+        setValue(v);
 }
 
 // --- setters ---

@@ -69,6 +69,17 @@ int valueForOperation(TMemProxy& proxy, const quint8* data, int operation)
     return v;
 }
 
+bool typedValue(TMemProxy& proxy, int tableId, double number, int* value)
+{
+    if (!proxy.memAPIReady())
+        return false;
+    IMemAPI* api = proxy.memAPI();
+    *value = api->MAPI_reserved63(tableId, static_cast<float>(number), nullptr);
+    if (proxy.isUndoEnable())
+        api->MAPI_save4undo(&proxy);
+    return true;
+}
+
 QPixmap paintedPicture(const QWidget* widget, const std::function<void(QPainter&)>& paint)
 {
     QPixmap picture(widget->size());

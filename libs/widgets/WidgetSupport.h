@@ -31,6 +31,11 @@ QPixmap cutFrame(const QPixmap& image, int columns, int rows, int row);
 // alternative default, else the default (4).
 int valueForOperation(TMemProxy& proxy, const quint8* data, int operation);
 
+// The value of a number typed for a bound control, through the memory
+// API's value table; records an undo step first when the control asks for
+// undo. false without a usable memory API.
+bool typedValue(TMemProxy& proxy, int tableId, double number, int* value);
+
 // A picture of the widget's size on its background colour, painted by
 // `paint`.
 QPixmap paintedPicture(const QWidget* widget, const std::function<void(QPainter&)>& paint);
