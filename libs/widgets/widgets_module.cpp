@@ -1,1 +1,0 @@
-// The parameter-bound widget library; its controls are added beside this file.

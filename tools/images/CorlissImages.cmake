@@ -1,0 +1,22 @@
+# corliss_add_generated_images(<target> SET <set> PREFIX <resource prefix>)
+# Draws the image set with corliss_image_gen into the build folder and
+# compiles it into <target>'s Qt resources under the prefix, so that two
+# libraries' images of the same name never collide.
+function(corliss_add_generated_images target)
+  cmake_parse_arguments(I "" "SET;PREFIX" "" ${ARGN})
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/images_${I_SET})
+  set(qrc ${dir}/${I_SET}_images.qrc)
+  set(cpp ${CMAKE_CURRENT_BINARY_DIR}/qrc_${I_SET}_images.cpp)
+  add_custom_command(OUTPUT ${qrc}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            $<TARGET_FILE:corliss_image_gen> ${I_SET} ${dir} ${I_PREFIX} ${I_SET}_images.qrc
+    DEPENDS corliss_image_gen
+    COMMENT "Drawing the ${I_SET} images"
+    VERBATIM)
+  add_custom_command(OUTPUT ${cpp}
+    COMMAND Qt6::rcc --name ${I_SET}_images --output ${cpp} ${qrc}
+    DEPENDS ${qrc} Qt6::rcc
+    VERBATIM)
+  set_source_files_properties(${cpp} PROPERTIES SKIP_AUTOGEN ON GENERATED ON)
+  target_sources(${target} PRIVATE ${cpp})
+endfunction()
