@@ -79,8 +79,9 @@ class ShutDownAtExit : public ::testing::Environment
 public:
     void TearDown() override
     {
-        if (QCoreApplication::instance())
+        if (QCoreApplication::instance()) {
             EXPECT_TRUE(shutDown());
+        }
     }
 };
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new ShutDownAtExit);

@@ -72,8 +72,9 @@ TEST(Converters, AcceptOnlyTheirSizeAndHeader)
         const bool ok = CHalvarFileConverter::tryConvert(src.data(), uint32_t(src.size()), dst.data(), c.dstSize, &used);
         EXPECT_EQ(ok, c.accepted) << c.what;
         EXPECT_EQ(used != nullptr, c.accepted) << c.what;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(dst, before) << c.what;
+        }
     }
 }
 
