@@ -181,10 +181,20 @@ int findPort(RtMidi& api, const DeviceEntry& e, const QString& clientName)
     return -1;
 }
 
+// What the input callback of one open port needs.
+struct RtInFeed {
+    InHandle* handle;
+    // A system-exclusive message has begun and not yet ended: a MIDI system
+    // may hand a long dump over in pieces, of which only the first starts
+    // with F0. The pieces go into input buffers as they come; the transport
+    // joins them.
+    bool sysexOpen = false;
+};
+
 class RtInPort : public PortIn {
 public:
-    RtInPort(std::unique_ptr<RtMidiIn> in, std::unique_ptr<ErrorSink> errors)
-        : m_in(std::move(in)), m_errors(std::move(errors))
+    RtInPort(std::unique_ptr<RtMidiIn> in, std::unique_ptr<ErrorSink> errors, std::unique_ptr<RtInFeed> feed)
+        : m_in(std::move(in)), m_errors(std::move(errors)), m_feed(std::move(feed))
     {
     }
     ~RtInPort() override
@@ -198,13 +208,24 @@ public:
 
     static void onMessage(double, std::vector<unsigned char>* message, void* user)
     {
-        if (message && !message->empty())
-            static_cast<InHandle*>(user)->feed(message->data(), message->size(), false);
+        if (!message || message->empty())
+            return;
+        auto* feed = static_cast<RtInFeed*>(user);
+        const uint8_t first = message->front();
+        bool piece = false;
+        if (first == 0xF0 || (feed->sysexOpen && first < 0x80)) {
+            piece = true;
+            feed->sysexOpen = message->back() != 0xF7;
+        } else if (first < 0xF8) {
+            feed->sysexOpen = false; // any status but real time ends it
+        }
+        feed->handle->feed(message->data(), message->size(), piece);
     }
 
 private:
     std::unique_ptr<RtMidiIn> m_in;
     std::unique_ptr<ErrorSink> m_errors;
+    std::unique_ptr<RtInFeed> m_feed;
 };
 
 class RtOutPort : public PortOut {
@@ -291,11 +312,13 @@ std::unique_ptr<PortIn> openBackendIn(const DeviceEntry& e, InHandle* feed, MMRE
         return nullptr;
     }
     auto errors = std::make_unique<ErrorSink>();
+    auto inFeed = std::make_unique<RtInFeed>();
+    inFeed->handle = feed;
     try {
         auto in = std::make_unique<RtMidiIn>(rtApi(e.backend), s.clientName.toStdString());
         in->setErrorCallback(onRtError, errors.get());
         in->ignoreTypes(false, false, false);
-        in->setCallback(&RtInPort::onMessage, feed);
+        in->setCallback(&RtInPort::onMessage, inFeed.get());
         in->openPort(static_cast<unsigned int>(index), "MIDI In");
         if (errors->failed || !in->isPortOpen()) {
             setLastError(errors->text.empty() ? "the MIDI port could not be opened" : errors->text);
@@ -303,7 +326,7 @@ std::unique_ptr<PortIn> openBackendIn(const DeviceEntry& e, InHandle* feed, MMRE
             return nullptr;
         }
         *error = MMSYSERR_NOERROR;
-        return std::make_unique<RtInPort>(std::move(in), std::move(errors));
+        return std::make_unique<RtInPort>(std::move(in), std::move(errors), std::move(inFeed));
     } catch (const RtMidiError& ex) {
         setLastError(ex.what());
     } catch (...) {
