@@ -3,6 +3,7 @@
 #include "winmm_internal.h"
 
 #include <map>
+#include <type_traits>
 
 Q_LOGGING_CATEGORY(lcWinmm, "corliss.winmm", QtWarningMsg)
 
@@ -100,20 +101,47 @@ void copyName(const QString& name, char16_t* dst)
     dst[n] = 0;
 }
 
-std::shared_ptr<InHandle> findIn(HMIDIIN h)
+template <class Handle>
+std::map<const void*, std::shared_ptr<Handle>>& handles(Registry& r)
 {
-    Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    auto it = r.inHandles.find(h);
-    return it == r.inHandles.end() ? nullptr : it->second;
+    if constexpr (std::is_same_v<Handle, InHandle>)
+        return r.inHandles;
+    else
+        return r.outHandles;
 }
 
-std::shared_ptr<OutHandle> findOut(HMIDIOUT h)
+template <class Handle>
+std::shared_ptr<Handle> find(const void* h)
 {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    auto it = r.outHandles.find(h);
-    return it == r.outHandles.end() ? nullptr : it->second;
+    auto& map = handles<Handle>(r);
+    auto it = map.find(h);
+    return it == map.end() ? nullptr : it->second;
+}
+
+// Runs f on the open handle h; a handle that is not open is refused.
+template <class Handle, class F>
+MMRESULT withHandle(const void* h, F f)
+{
+    auto handle = find<Handle>(h);
+    return handle ? f(*handle) : MMSYSERR_INVALHANDLE;
+}
+
+template <class Handle, class F>
+MMRESULT withHeader(const void* h, UINT size, F f)
+{
+    return withHandle<Handle>(h, [&](Handle& handle) { return size < sizeof(MIDIHDR) ? MMSYSERR_INVALPARAM : f(handle); });
+}
+
+std::unique_ptr<PortIn> openPort(const DeviceEntry& e, const std::shared_ptr<InHandle>& h, MMRESULT* result)
+{
+    return e.device ? openVirtualIn(e.device, h.get(), result) : openBackendIn(e, h.get(), result);
+}
+
+std::unique_ptr<PortOut> openPort(const DeviceEntry& e, const std::shared_ptr<OutHandle>& h, MMRESULT* result)
+{
+    return e.device ? openVirtualOut(e.device, h, result) : openBackendOut(e, h, result);
 }
 
 bool callbackFlagsValid(DWORD flags, DWORD_PTR callback)
@@ -122,6 +150,57 @@ bool callbackFlagsValid(DWORD flags, DWORD_PTR callback)
     if (kind == CALLBACK_NULL)
         return true;
     return kind == CALLBACK_FUNCTION && callback != 0;
+}
+
+
+template <class Handle>
+MMRESULT openHandle(void** out, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance, DWORD flags)
+{
+    clearLastError();
+    if (!out)
+        return MMSYSERR_INVALPARAM;
+    *out = nullptr;
+    if (!callbackFlagsValid(flags, callback))
+        return MMSYSERR_INVALFLAG;
+    DeviceEntry e;
+    if (!entryAt(std::is_same_v<Handle, OutHandle>, deviceId, &e))
+        return MMSYSERR_BADDEVICEID;
+    auto handle = std::make_shared<Handle>((flags & 0x70000) == CALLBACK_FUNCTION ? callback : 0, instance);
+    MMRESULT result = MMSYSERR_NOERROR;
+    auto port = openPort(e, handle, &result);
+    if (!port)
+        return result != MMSYSERR_NOERROR ? result : MMSYSERR_ERROR;
+    handle->setPort(std::move(port));
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    handles<Handle>(r)[handle.get()] = handle;
+    *out = handle.get();
+    return MMSYSERR_NOERROR;
+}
+
+template <class Handle>
+MMRESULT closeHandle(const void* h)
+{
+    const MMRESULT result = withHandle<Handle>(h, [](Handle& handle) { return handle.close(); });
+    if (result == MMSYSERR_NOERROR) {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        handles<Handle>(r).erase(h);
+    }
+    return result;
+}
+
+template <class Caps>
+MMRESULT deviceCaps(bool output, UINT_PTR deviceId, Caps* caps, UINT size)
+{
+    if (!caps || size < sizeof(Caps))
+        return MMSYSERR_INVALPARAM;
+    DeviceEntry e;
+    if (!entryAt(output, deviceId, &e))
+        return MMSYSERR_BADDEVICEID;
+    *caps = Caps{};
+    copyName(e.name, caps->szPname);
+    return MMSYSERR_NOERROR;
 }
 
 } // namespace
@@ -169,101 +248,47 @@ UINT midiInGetNumDevs()
 
 MMRESULT midiInGetDevCapsW(UINT_PTR deviceId, MIDIINCAPSW* caps, UINT size)
 {
-    if (!caps || size < sizeof(MIDIINCAPSW))
-        return MMSYSERR_INVALPARAM;
-    DeviceEntry e;
-    if (!entryAt(false, deviceId, &e))
-        return MMSYSERR_BADDEVICEID;
-    *caps = MIDIINCAPSW{};
-    copyName(e.name, caps->szPname);
-    return MMSYSERR_NOERROR;
+    return deviceCaps(false, deviceId, caps, size);
 }
 
 MMRESULT midiInOpen(HMIDIIN* out, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance, DWORD flags)
 {
-    clearLastError();
-    if (!out)
-        return MMSYSERR_INVALPARAM;
-    *out = nullptr;
-    if (!callbackFlagsValid(flags, callback))
-        return MMSYSERR_INVALFLAG;
-    DeviceEntry e;
-    if (!entryAt(false, deviceId, &e))
-        return MMSYSERR_BADDEVICEID;
-    auto handle = std::make_shared<InHandle>((flags & 0x70000) == CALLBACK_FUNCTION ? callback : 0, instance);
-    MMRESULT result = MMSYSERR_NOERROR;
-    std::unique_ptr<PortIn> port =
-        e.device ? openVirtualIn(e.device, handle.get(), &result) : openBackendIn(e, handle.get(), &result);
-    if (!port)
-        return result != MMSYSERR_NOERROR ? result : MMSYSERR_ERROR;
-    handle->setPort(std::move(port));
-    Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    r.inHandles[handle.get()] = handle;
-    *out = reinterpret_cast<HMIDIIN>(handle.get());
-    return MMSYSERR_NOERROR;
+    return openHandle<InHandle>(reinterpret_cast<void**>(out), deviceId, callback, instance, flags);
 }
 
 MMRESULT midiInClose(HMIDIIN h)
 {
-    auto handle = findIn(h);
-    if (!handle)
-        return MMSYSERR_INVALHANDLE;
-    const MMRESULT result = handle->close();
-    if (result != MMSYSERR_NOERROR)
-        return result;
-    Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    r.inHandles.erase(h);
-    return MMSYSERR_NOERROR;
+    return closeHandle<InHandle>(h);
 }
 
 MMRESULT midiInPrepareHeader(HMIDIIN h, MIDIHDR* hdr, UINT size)
 {
-    auto handle = findIn(h);
-    if (!handle)
-        return MMSYSERR_INVALHANDLE;
-    if (size < sizeof(MIDIHDR))
-        return MMSYSERR_INVALPARAM;
-    return handle->prepare(hdr);
+    return withHeader<InHandle>(h, size, [hdr](InHandle& x) { return x.prepare(hdr); });
 }
 
 MMRESULT midiInUnprepareHeader(HMIDIIN h, MIDIHDR* hdr, UINT size)
 {
-    auto handle = findIn(h);
-    if (!handle)
-        return MMSYSERR_INVALHANDLE;
-    if (size < sizeof(MIDIHDR))
-        return MMSYSERR_INVALPARAM;
-    return handle->unprepare(hdr);
+    return withHeader<InHandle>(h, size, [hdr](InHandle& x) { return x.unprepare(hdr); });
 }
 
 MMRESULT midiInAddBuffer(HMIDIIN h, MIDIHDR* hdr, UINT size)
 {
-    auto handle = findIn(h);
-    if (!handle)
-        return MMSYSERR_INVALHANDLE;
-    if (size < sizeof(MIDIHDR))
-        return MMSYSERR_INVALPARAM;
-    return handle->addBuffer(hdr);
+    return withHeader<InHandle>(h, size, [hdr](InHandle& x) { return x.addBuffer(hdr); });
 }
 
 MMRESULT midiInStart(HMIDIIN h)
 {
-    auto handle = findIn(h);
-    return handle ? handle->start() : MMSYSERR_INVALHANDLE;
+    return withHandle<InHandle>(h, [](InHandle& x) { return x.start(); });
 }
 
 MMRESULT midiInStop(HMIDIIN h)
 {
-    auto handle = findIn(h);
-    return handle ? handle->stop() : MMSYSERR_INVALHANDLE;
+    return withHandle<InHandle>(h, [](InHandle& x) { return x.stop(); });
 }
 
 MMRESULT midiInReset(HMIDIIN h)
 {
-    auto handle = findIn(h);
-    return handle ? handle->reset() : MMSYSERR_INVALHANDLE;
+    return withHandle<InHandle>(h, [](InHandle& x) { return x.reset(); });
 }
 
 // ---------------------------------------------------------------- output
@@ -275,97 +300,47 @@ UINT midiOutGetNumDevs()
 
 MMRESULT midiOutGetDevCapsW(UINT_PTR deviceId, MIDIOUTCAPSW* caps, UINT size)
 {
-    if (!caps || size < sizeof(MIDIOUTCAPSW))
-        return MMSYSERR_INVALPARAM;
-    DeviceEntry e;
-    if (!entryAt(true, deviceId, &e))
-        return MMSYSERR_BADDEVICEID;
-    *caps = MIDIOUTCAPSW{};
-    copyName(e.name, caps->szPname);
-    caps->wTechnology = MOD_MIDIPORT;
-    caps->wChannelMask = 0xFFFF;
-    return MMSYSERR_NOERROR;
+    const MMRESULT result = deviceCaps(true, deviceId, caps, size);
+    if (result == MMSYSERR_NOERROR) {
+        caps->wTechnology = MOD_MIDIPORT;
+        caps->wChannelMask = 0xFFFF;
+    }
+    return result;
 }
 
 MMRESULT midiOutOpen(HMIDIOUT* out, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance, DWORD flags)
 {
-    clearLastError();
-    if (!out)
-        return MMSYSERR_INVALPARAM;
-    *out = nullptr;
-    if (!callbackFlagsValid(flags, callback))
-        return MMSYSERR_INVALFLAG;
-    DeviceEntry e;
-    if (!entryAt(true, deviceId, &e))
-        return MMSYSERR_BADDEVICEID;
-    auto handle = std::make_shared<OutHandle>((flags & 0x70000) == CALLBACK_FUNCTION ? callback : 0, instance);
-    MMRESULT result = MMSYSERR_NOERROR;
-    std::unique_ptr<PortOut> port =
-        e.device ? openVirtualOut(e.device, handle, &result) : openBackendOut(e, handle, &result);
-    if (!port)
-        return result != MMSYSERR_NOERROR ? result : MMSYSERR_ERROR;
-    handle->setPort(std::move(port));
-    Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    r.outHandles[handle.get()] = handle;
-    *out = reinterpret_cast<HMIDIOUT>(handle.get());
-    return MMSYSERR_NOERROR;
+    return openHandle<OutHandle>(reinterpret_cast<void**>(out), deviceId, callback, instance, flags);
 }
 
 MMRESULT midiOutClose(HMIDIOUT h)
 {
-    auto handle = findOut(h);
-    if (!handle)
-        return MMSYSERR_INVALHANDLE;
-    const MMRESULT result = handle->close();
-    if (result != MMSYSERR_NOERROR)
-        return result;
-    Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    r.outHandles.erase(h);
-    return MMSYSERR_NOERROR;
+    return closeHandle<OutHandle>(h);
 }
 
 MMRESULT midiOutShortMsg(HMIDIOUT h, DWORD msg)
 {
     clearLastError();
-    auto handle = findOut(h);
-    return handle ? handle->shortMsg(msg) : MMSYSERR_INVALHANDLE;
+    return withHandle<OutHandle>(h, [msg](OutHandle& x) { return x.shortMsg(msg); });
 }
 
 MMRESULT midiOutLongMsg(HMIDIOUT h, MIDIHDR* hdr, UINT size)
 {
     clearLastError();
-    auto handle = findOut(h);
-    if (!handle)
-        return MMSYSERR_INVALHANDLE;
-    if (size < sizeof(MIDIHDR))
-        return MMSYSERR_INVALPARAM;
-    return handle->longMsg(hdr);
+    return withHeader<OutHandle>(h, size, [hdr](OutHandle& x) { return x.longMsg(hdr); });
 }
 
 MMRESULT midiOutPrepareHeader(HMIDIOUT h, MIDIHDR* hdr, UINT size)
 {
-    auto handle = findOut(h);
-    if (!handle)
-        return MMSYSERR_INVALHANDLE;
-    if (size < sizeof(MIDIHDR))
-        return MMSYSERR_INVALPARAM;
-    return handle->prepare(hdr);
+    return withHeader<OutHandle>(h, size, [hdr](OutHandle& x) { return x.prepare(hdr); });
 }
 
 MMRESULT midiOutUnprepareHeader(HMIDIOUT h, MIDIHDR* hdr, UINT size)
 {
-    auto handle = findOut(h);
-    if (!handle)
-        return MMSYSERR_INVALHANDLE;
-    if (size < sizeof(MIDIHDR))
-        return MMSYSERR_INVALPARAM;
-    return handle->unprepare(hdr);
+    return withHeader<OutHandle>(h, size, [hdr](OutHandle& x) { return x.unprepare(hdr); });
 }
 
 MMRESULT midiOutReset(HMIDIOUT h)
 {
-    auto handle = findOut(h);
-    return handle ? handle->reset() : MMSYSERR_INVALHANDLE;
+    return withHandle<OutHandle>(h, [](OutHandle& x) { return x.reset(); });
 }

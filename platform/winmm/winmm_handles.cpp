@@ -32,6 +32,52 @@ int shortMessageLength(uint8_t status)
     }
 }
 
+void joinWorker(std::thread& worker)
+{
+    if (!worker.joinable())
+        return;
+    // A callback that ends its own device cannot wait for itself.
+    if (std::this_thread::get_id() == worker.get_id())
+        worker.detach();
+    else
+        worker.join();
+}
+
+namespace {
+
+MMRESULT prepareHeader(MIDIHDR* hdr)
+{
+    if (!hdr || !hdr->lpData)
+        return MMSYSERR_INVALPARAM;
+    midiSetHeaderFlags(hdr, midiHeaderFlags(hdr) | MHDR_PREPARED);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT unprepareHeader(MIDIHDR* hdr)
+{
+    if (!hdr)
+        return MMSYSERR_INVALPARAM;
+    if (midiHeaderFlags(hdr) & MHDR_INQUEUE)
+        return MIDIERR_STILLPLAYING;
+    midiSetHeaderFlags(hdr, midiHeaderFlags(hdr) & ~MHDR_PREPARED);
+    return MMSYSERR_NOERROR;
+}
+
+// Whether a header may be handed to the device now.
+MMRESULT checkQueueable(const MIDIHDR* hdr)
+{
+    if (!hdr || !hdr->lpData || hdr->dwBufferLength == 0)
+        return MMSYSERR_INVALPARAM;
+    const DWORD flags = midiHeaderFlags(hdr);
+    if (!(flags & MHDR_PREPARED))
+        return MIDIERR_UNPREPARED;
+    if (flags & MHDR_INQUEUE)
+        return MIDIERR_STILLPLAYING;
+    return MMSYSERR_NOERROR;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- input
 
 InHandle::InHandle(DWORD_PTR callback, DWORD_PTR instance)
@@ -169,31 +215,19 @@ void InHandle::returnAllHeaders(std::unique_lock<std::mutex>& lock)
 
 MMRESULT InHandle::prepare(MIDIHDR* hdr)
 {
-    if (!hdr || !hdr->lpData || hdr->dwBufferLength == 0)
-        return MMSYSERR_INVALPARAM;
-    midiSetHeaderFlags(hdr, midiHeaderFlags(hdr) | MHDR_PREPARED);
-    return MMSYSERR_NOERROR;
+    return prepareHeader(hdr);
 }
 
 MMRESULT InHandle::unprepare(MIDIHDR* hdr)
 {
-    if (!hdr)
-        return MMSYSERR_INVALPARAM;
-    if (midiHeaderFlags(hdr) & MHDR_INQUEUE)
-        return MIDIERR_STILLPLAYING;
-    midiSetHeaderFlags(hdr, midiHeaderFlags(hdr) & ~MHDR_PREPARED);
-    return MMSYSERR_NOERROR;
+    return unprepareHeader(hdr);
 }
 
 MMRESULT InHandle::addBuffer(MIDIHDR* hdr)
 {
-    if (!hdr || !hdr->lpData || hdr->dwBufferLength == 0)
-        return MMSYSERR_INVALPARAM;
+    if (const MMRESULT r = checkQueueable(hdr); r != MMSYSERR_NOERROR)
+        return r;
     const DWORD flags = midiHeaderFlags(hdr);
-    if (!(flags & MHDR_PREPARED))
-        return MIDIERR_UNPREPARED;
-    if (flags & MHDR_INQUEUE)
-        return MIDIERR_STILLPLAYING;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stopping)
         return MMSYSERR_INVALHANDLE;
@@ -255,12 +289,7 @@ MMRESULT InHandle::close()
         m_wake.notify_all();
         m_idle.notify_all();
     }
-    if (m_worker.joinable()) {
-        if (std::this_thread::get_id() == m_worker.get_id())
-            m_worker.detach();
-        else
-            m_worker.join();
-    }
+    joinWorker(m_worker);
     return MMSYSERR_NOERROR;
 }
 
@@ -300,13 +329,9 @@ MMRESULT OutHandle::longMsg(MIDIHDR* hdr)
 {
     if (!m_port)
         return MMSYSERR_INVALHANDLE;
-    if (!hdr || !hdr->lpData || hdr->dwBufferLength == 0)
-        return MMSYSERR_INVALPARAM;
+    if (const MMRESULT r = checkQueueable(hdr); r != MMSYSERR_NOERROR)
+        return r;
     const DWORD flags = midiHeaderFlags(hdr);
-    if (!(flags & MHDR_PREPARED))
-        return MIDIERR_UNPREPARED;
-    if (flags & MHDR_INQUEUE)
-        return MIDIERR_STILLPLAYING;
     const size_t limit = m_port->limit();
     if (limit != 0 && hdr->dwBufferLength > limit) {
         setLastError("a message of " + std::to_string(hdr->dwBufferLength) + " bytes is longer than the " +
@@ -326,20 +351,12 @@ MMRESULT OutHandle::longMsg(MIDIHDR* hdr)
 
 MMRESULT OutHandle::prepare(MIDIHDR* hdr)
 {
-    if (!hdr || !hdr->lpData)
-        return MMSYSERR_INVALPARAM;
-    midiSetHeaderFlags(hdr, midiHeaderFlags(hdr) | MHDR_PREPARED);
-    return MMSYSERR_NOERROR;
+    return prepareHeader(hdr);
 }
 
 MMRESULT OutHandle::unprepare(MIDIHDR* hdr)
 {
-    if (!hdr)
-        return MMSYSERR_INVALPARAM;
-    if (midiHeaderFlags(hdr) & MHDR_INQUEUE)
-        return MIDIERR_STILLPLAYING;
-    midiSetHeaderFlags(hdr, midiHeaderFlags(hdr) & ~MHDR_PREPARED);
-    return MMSYSERR_NOERROR;
+    return unprepareHeader(hdr);
 }
 
 MMRESULT OutHandle::reset()

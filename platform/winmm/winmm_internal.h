@@ -39,6 +39,9 @@ constexpr auto kIdlePoll = std::chrono::milliseconds(100);
 // 0 for a status that has no short form.
 int shortMessageLength(uint8_t status);
 
+// Waits for a driver thread to end (or lets it go, when it is the caller).
+void joinWorker(std::thread& worker);
+
 class InHandle;
 class OutHandle;
 

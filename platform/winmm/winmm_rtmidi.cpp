@@ -245,11 +245,6 @@ public:
 
     MMRESULT send(std::vector<uint8_t>&& bytes, MIDIHDR* hdr) override
     {
-        if (m_limit != 0 && bytes.size() > m_limit) {
-            setLastError("a message of " + std::to_string(bytes.size()) + " bytes is longer than the " +
-                         std::to_string(m_limit) + " bytes this MIDI port carries whole");
-            return MMSYSERR_INVALPARAM;
-        }
         m_errors->failed = false;
         try {
             m_out->sendMessage(bytes.data(), bytes.size());
@@ -270,6 +265,7 @@ public:
                 owner->completed(hdr);
         return MMSYSERR_NOERROR;
     }
+    // Checked by the handle before anything is sent.
     size_t limit() const override { return m_limit; }
     void cancelPending() override {}
 
@@ -299,34 +295,35 @@ std::vector<BackendPort> backendPorts(MidiBackend backend, bool output)
     return ports;
 }
 
-std::unique_ptr<PortIn> openBackendIn(const DeviceEntry& e, InHandle* feed, MMRESULT* error)
+namespace {
+
+// Opens a client of our own connected to the port that the entry names.
+// The state's mutex is held.
+template <class Rt, class Configure>
+std::unique_ptr<Rt> openRt(BackendState& s, const DeviceEntry& e, bool output, ErrorSink* errors,
+                           Configure configure, MMRESULT* error)
 {
-    BackendState& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
     *error = MIDIERR_NODEVICE;
     if (!ensureListers(s, e.backend))
         return nullptr;
-    const int index = findPort(*s.lister, e, s.clientName);
+    RtMidi& lister = output ? static_cast<RtMidi&>(*s.outLister) : static_cast<RtMidi&>(*s.lister);
+    const int index = findPort(lister, e, s.clientName);
     if (index < 0) {
         setLastError("the MIDI port \"" + e.name.toStdString() + "\" is gone");
         return nullptr;
     }
-    auto errors = std::make_unique<ErrorSink>();
-    auto inFeed = std::make_unique<RtInFeed>();
-    inFeed->handle = feed;
     try {
-        auto in = std::make_unique<RtMidiIn>(rtApi(e.backend), s.clientName.toStdString());
-        in->setErrorCallback(onRtError, errors.get());
-        in->ignoreTypes(false, false, false);
-        in->setCallback(&RtInPort::onMessage, inFeed.get());
-        in->openPort(static_cast<unsigned int>(index), "MIDI In");
-        if (errors->failed || !in->isPortOpen()) {
-            setLastError(errors->text.empty() ? "the MIDI port could not be opened" : errors->text);
-            *error = MMSYSERR_ALLOCATED;
-            return nullptr;
+        auto rt = std::make_unique<Rt>(rtApi(e.backend), s.clientName.toStdString());
+        rt->setErrorCallback(onRtError, errors);
+        configure(*rt);
+        rt->openPort(static_cast<unsigned int>(index), output ? "MIDI Out" : "MIDI In");
+        if (!errors->failed && rt->isPortOpen()) {
+            *error = MMSYSERR_NOERROR;
+            return rt;
         }
-        *error = MMSYSERR_NOERROR;
-        return std::make_unique<RtInPort>(std::move(in), std::move(errors), std::move(inFeed));
+        setLastError(errors->text.empty() ? "the MIDI port could not be opened" : errors->text);
+        *error = MMSYSERR_ALLOCATED;
+        return nullptr;
     } catch (const RtMidiError& ex) {
         setLastError(ex.what());
     } catch (...) {
@@ -336,39 +333,36 @@ std::unique_ptr<PortIn> openBackendIn(const DeviceEntry& e, InHandle* feed, MMRE
     return nullptr;
 }
 
+} // namespace
+
+std::unique_ptr<PortIn> openBackendIn(const DeviceEntry& e, InHandle* feed, MMRESULT* error)
+{
+    BackendState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto errors = std::make_unique<ErrorSink>();
+    auto inFeed = std::make_unique<RtInFeed>();
+    inFeed->handle = feed;
+    auto in = openRt<RtMidiIn>(s, e, false, errors.get(),
+                               [&](RtMidiIn& rt) {
+                                   rt.ignoreTypes(false, false, false);
+                                   rt.setCallback(&RtInPort::onMessage, inFeed.get());
+                               },
+                               error);
+    if (!in)
+        return nullptr;
+    return std::make_unique<RtInPort>(std::move(in), std::move(errors), std::move(inFeed));
+}
+
 std::unique_ptr<PortOut> openBackendOut(const DeviceEntry& e, const std::shared_ptr<OutHandle>& out,
                                         MMRESULT* error)
 {
     BackendState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    *error = MIDIERR_NODEVICE;
-    if (!ensureListers(s, e.backend))
-        return nullptr;
-    const int index = findPort(*s.outLister, e, s.clientName);
-    if (index < 0) {
-        setLastError("the MIDI port \"" + e.name.toStdString() + "\" is gone");
-        return nullptr;
-    }
     auto errors = std::make_unique<ErrorSink>();
-    try {
-        auto port = std::make_unique<RtMidiOut>(rtApi(e.backend), s.clientName.toStdString());
-        port->setErrorCallback(onRtError, errors.get());
-        port->openPort(static_cast<unsigned int>(index), "MIDI Out");
-        if (errors->failed || !port->isPortOpen()) {
-            setLastError(errors->text.empty() ? "the MIDI port could not be opened" : errors->text);
-            *error = MMSYSERR_ALLOCATED;
-            return nullptr;
-        }
-        *error = MMSYSERR_NOERROR;
-        return std::make_unique<RtOutPort>(std::move(port), std::move(errors), winmmBackendMessageLimit(e.backend),
-                                           out);
-    } catch (const RtMidiError& ex) {
-        setLastError(ex.what());
-    } catch (...) {
-        setLastError("the MIDI port could not be opened");
-    }
-    *error = MMSYSERR_ERROR;
-    return nullptr;
+    auto port = openRt<RtMidiOut>(s, e, true, errors.get(), [](RtMidiOut&) {}, error);
+    if (!port)
+        return nullptr;
+    return std::make_unique<RtOutPort>(std::move(port), std::move(errors), winmmBackendMessageLimit(e.backend), out);
 }
 
 void shutdownBackend()

@@ -19,12 +19,7 @@ void VirtualDeviceCore::stopWorker()
         m_stopping = true;
         m_wake.notify_all();
     }
-    if (m_worker.joinable()) {
-        if (std::this_thread::get_id() == m_worker.get_id())
-            m_worker.detach();
-        else
-            m_worker.join();
-    }
+    joinWorker(m_worker);
 }
 
 void VirtualDeviceCore::unplug()

@@ -1,10 +1,8 @@
 // The direct transport over real JACK MIDI ports of a private server.
 
 #include "JackTestSupport.h"
-#include "TransportTestSupport.h"
+#include "TransportFixture.h"
 
-#include <TWinMIDI.h>
-#include <UniIMIDIPortAccessor.h>
 #include <winmm_midi.h>
 
 #include <gtest/gtest.h>
@@ -17,7 +15,7 @@ const char* const kPeer = "corliss-peer";
 const QString kPeerInput = "corliss-peer:out<[Inp]>"; // what we read, the peer sends
 const QString kPeerOutput = "corliss-peer:in<[Out]>";
 
-class WinMIDIJack : public ::testing::Test {
+class WinMIDIJack : public TransportOnPorts {
 protected:
     static void SetUpTestSuite()
     {
@@ -38,39 +36,19 @@ protected:
         if (!s_running)
             GTEST_SKIP() << "no JACK server: " << s_why;
         ASSERT_TRUE(peer.open(kPeer));
-        accessor = MIDIPortAccessor(kOrganisation, kApplication);
-        ASSERT_NE(accessor, nullptr);
-        inDevice = deviceNumber(accessor, kPeerInput, false);
-        outDevice = deviceNumber(accessor, kPeerOutput, true);
-        ASSERT_GT(inDevice, 0);
-        ASSERT_GT(outDevice, 0);
-        transport = static_cast<TWinMIDI*>(MIDITransportInstance(accessor));
-        ASSERT_NE(transport, nullptr);
-        transport->registerMIDIobserver(&observer);
-        ASSERT_NE(transport->openInput(inDevice), nullptr);
-        ASSERT_NE(transport->openOutput(outDevice), nullptr);
+        openPorts(kPeerInput, kPeerOutput);
     }
     void TearDown() override
     {
-        if (transport)
-            transport->Release();
-        if (accessor)
-            accessor->Release();
+        TransportOnPorts::TearDown();
         peer.close();
     }
-    bool send(const QByteArray& m) { return transport->outputData(int(m.size()), data(m)); }
 
     static JackServer* s_server;
     static bool s_running;
     static std::string s_why;
 
-    IsolatedSettings settings;
     JackPeer peer;
-    RecordingReader observer;
-    IMIDIPortAccessor* accessor = nullptr;
-    TWinMIDI* transport = nullptr;
-    int inDevice = 0;
-    int outDevice = 0;
 };
 
 JackServer* WinMIDIJack::s_server = nullptr;
@@ -140,19 +118,9 @@ TEST_F(WinMIDIJack, MessageTooLongForJackIsRefusedNotDropped)
 
 TEST_F(WinMIDIJack, TenThousandShortMessagesAtControllerPaceArriveInOrder)
 {
+    // Out through the transport, looped back by the peer, in again.
     peer.setLoopback(true);
-    constexpr int kCount = 10000;
-    const auto start = Clock::now();
-    for (int i = 0; i < kCount; ++i) {
-        ASSERT_TRUE(send(bytes({0xB0 | (i % 16), (i / 16) % 128, i % 128})));
-        if (i % 4 == 3)
-            std::this_thread::sleep_until(start + std::chrono::milliseconds(i / 4));
-    }
-    ASSERT_TRUE(observer.waitForCount(kCount, 10000)) << observer.count();
-    const std::vector<RecordingReader::Read> reads = observer.reads();
-    ASSERT_EQ(reads.size(), size_t(kCount));
-    for (int i = 0; i < kCount; ++i)
-        ASSERT_EQ(reads[size_t(i)].bytes, bytes({0xB0 | (i % 16), (i / 16) % 128, i % 128, 0})) << i;
+    expectStreamLoopsBackInOrder(10000);
 }
 
 } // namespace

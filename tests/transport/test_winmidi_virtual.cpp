@@ -2,10 +2,8 @@
 // device whole and in order, what the device plays reaches the observers
 // once and whole.
 
-#include "TransportTestSupport.h"
+#include "TransportFixture.h"
 
-#include <TWinMIDI.h>
-#include <UniIMIDIPortAccessor.h>
 #include <VirtualMidiDevice.h>
 
 #include <gtest/gtest.h>
@@ -17,40 +15,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class WinMIDIVirtual : public ::testing::Test {
+class WinMIDIVirtual : public TransportOnPorts {
 protected:
     void SetUp() override
     {
         device = std::make_unique<VirtualMidiDevice>("Corliss Synth");
         device->setSink(std::ref(sink));
-        accessor = MIDIPortAccessor(kOrganisation, kApplication);
-        ASSERT_NE(accessor, nullptr);
-        transport = static_cast<TWinMIDI*>(MIDITransportInstance(accessor));
-        ASSERT_NE(transport, nullptr);
-        transport->registerMIDIobserver(&observer);
-        const int in = deviceNumber(accessor, "Corliss Synth<[Inp]>", false);
-        const int out = deviceNumber(accessor, "Corliss Synth<[Out]>", true);
-        ASSERT_GT(in, 0);
-        ASSERT_GT(out, 0);
-        ASSERT_NE(transport->openInput(in), nullptr);
-        ASSERT_NE(transport->openOutput(out), nullptr);
+        openPorts("Corliss Synth<[Inp]>", "Corliss Synth<[Out]>");
     }
-    void TearDown() override
-    {
-        if (transport)
-            transport->Release();
-        if (accessor)
-            accessor->Release();
-    }
-    bool send(const QByteArray& m) { return transport->outputData(int(m.size()), data(m)); }
     void play(const QByteArray& m) { ASSERT_TRUE(device->send(data(m), size_t(m.size()))); }
 
-    IsolatedSettings settings;
     SinkRecorder sink;
-    RecordingReader observer;
     std::unique_ptr<VirtualMidiDevice> device;
-    IMIDIPortAccessor* accessor = nullptr;
-    TWinMIDI* transport = nullptr;
 };
 
 TEST_F(WinMIDIVirtual, ShortAndLongMessagesReachTheDeviceAsSent)
@@ -100,21 +76,9 @@ TEST_F(WinMIDIVirtual, SysExInThreePiecesArrivesOnce)
 
 TEST_F(WinMIDIVirtual, TenThousandShortMessagesAtControllerPaceArriveInOrder)
 {
-    // Out through the transport, back in through the device's loopback, at
-    // 4 messages a millisecond.
+    // Out through the transport, back in through the device's loopback.
     device->setLoopback(true);
-    constexpr int kCount = 10000;
-    const auto start = Clock::now();
-    for (int i = 0; i < kCount; ++i) {
-        ASSERT_TRUE(send(bytes({0xB0 | (i % 16), (i / 16) % 128, i % 128})));
-        if (i % 4 == 3)
-            std::this_thread::sleep_until(start + std::chrono::milliseconds(i / 4));
-    }
-    ASSERT_TRUE(observer.waitForCount(kCount, 10000));
-    const std::vector<RecordingReader::Read> reads = observer.reads();
-    ASSERT_EQ(reads.size(), size_t(kCount));
-    for (int i = 0; i < kCount; ++i)
-        ASSERT_EQ(reads[size_t(i)].bytes, bytes({0xB0 | (i % 16), (i / 16) % 128, i % 128, 0})) << i;
+    expectStreamLoopsBackInOrder(10000);
 }
 
 TEST_F(WinMIDIVirtual, MessageLongerThanTheOutputBufferIsRefused)
@@ -185,7 +149,7 @@ TEST_F(WinMIDIVirtual, OpeningAndClosing)
     EXPECT_EQ(transport->openOutput(99), nullptr);
 
     // Opened again, input flows again.
-    ASSERT_NE(transport->openInput(deviceNumber(accessor, "Corliss Synth<[Inp]>", false)), nullptr);
+    ASSERT_NE(transport->openInput(inDevice), nullptr);
     play(sysex(10));
     ASSERT_TRUE(observer.waitForCount(1, 5000));
     EXPECT_EQ(observer.messages(), QList<QByteArray>{sysex(10)});

@@ -166,24 +166,37 @@ struct DoneProbe {
     }
 };
 
-TEST(WinmmOutput, LongMessagesNeedPreparedBuffersAndComeBackDone)
-{
-    VirtualMidiDevice device("Target");
+class WinmmOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device.setSink(std::ref(sink));
+        ASSERT_EQ(midiOutGetNumDevs(), 1u);
+        ASSERT_EQ(midiOutOpen(&out, 0, DWORD_PTR(&DoneProbe::proc), DWORD_PTR(&probe), CALLBACK_FUNCTION),
+                  MMSYSERR_NOERROR);
+    }
+    static MIDIHDR header(QByteArray& m)
+    {
+        MIDIHDR h{};
+        h.lpData = m.data();
+        h.dwBufferLength = DWORD(m.size());
+        return h;
+    }
+
+    VirtualMidiDevice device{"Target"};
     SinkRecorder sink;
-    device.setSink(std::ref(sink));
-    ASSERT_EQ(midiOutGetNumDevs(), 1u);
     DoneProbe probe;
     HMIDIOUT out = nullptr;
-    ASSERT_EQ(midiOutOpen(&out, 0, DWORD_PTR(&DoneProbe::proc), DWORD_PTR(&probe), CALLBACK_FUNCTION),
-              MMSYSERR_NOERROR);
+};
+
+TEST_F(WinmmOutput, LongMessagesNeedPreparedBuffersAndComeBackDone)
+{
     HMIDIOUT second = nullptr;
     EXPECT_EQ(midiOutOpen(&second, 0, 0, 0, CALLBACK_NULL), MMSYSERR_ALLOCATED);
     EXPECT_EQ(midiOutOpen(&second, 5, 0, 0, CALLBACK_NULL), MMSYSERR_BADDEVICEID);
 
     QByteArray m = sysex(20 * 1024);
-    MIDIHDR h{};
-    h.lpData = m.data();
-    h.dwBufferLength = DWORD(m.size());
+    MIDIHDR h = header(m);
     EXPECT_EQ(midiOutLongMsg(out, &h, sizeof(h)), MIDIERR_UNPREPARED);
     ASSERT_EQ(midiOutPrepareHeader(out, &h, sizeof(h)), MMSYSERR_NOERROR);
 
@@ -207,22 +220,12 @@ TEST(WinmmOutput, LongMessagesNeedPreparedBuffersAndComeBackDone)
     EXPECT_EQ(midiOutClose(out), MMSYSERR_INVALHANDLE);
 }
 
-TEST(WinmmOutput, ResetReturnsQueuedBuffers)
+TEST_F(WinmmOutput, ResetReturnsQueuedBuffers)
 {
-    VirtualMidiDevice device("Target");
-    SinkRecorder sink;
-    device.setSink(std::ref(sink));
-    ASSERT_EQ(midiOutGetNumDevs(), 1u);
-    DoneProbe probe;
-    HMIDIOUT out = nullptr;
-    ASSERT_EQ(midiOutOpen(&out, 0, DWORD_PTR(&DoneProbe::proc), DWORD_PTR(&probe), CALLBACK_FUNCTION),
-              MMSYSERR_NOERROR);
     device.setOutputStalled(true);
     QByteArray m = sysex(64);
-    MIDIHDR h[3] = {};
+    MIDIHDR h[3] = {header(m), header(m), header(m)};
     for (MIDIHDR& x : h) {
-        x.lpData = m.data();
-        x.dwBufferLength = DWORD(m.size());
         ASSERT_EQ(midiOutPrepareHeader(out, &x, sizeof(x)), MMSYSERR_NOERROR);
         ASSERT_EQ(midiOutLongMsg(out, &x, sizeof(x)), MMSYSERR_NOERROR);
     }
