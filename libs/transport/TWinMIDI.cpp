@@ -79,11 +79,8 @@ TWinMIDI::TWinMIDI(IMIDIPortAccessor* accessor) : TMIDITransport(accessor), d(ne
 
 TWinMIDI::~TWinMIDI()
 {
-    {
-        QMutexLocker lock(&d->mutex);
-        closeInputLocked();
-        closeOutputLocked();
-    }
+    closeInput();
+    closeOutput();
     for (int i = 0; i < d->inBuffers; ++i)
         delete[] d->inHeaders[i].lpData;
     for (int i = 0; i < d->outBuffers; ++i)
@@ -141,8 +138,11 @@ void* TWinMIDI::openInput(int device)
         return d->in;
     // Its buffers are still queued at the open device; they cannot go to a
     // second one as well.
-    if (d->in)
-        closeInputLocked();
+    if (d->in) {
+        lock.unlock();
+        closeInput();
+        lock.relock();
+    }
     if (d->inBuffers < kInputBuffers)
         return nullptr;
 
@@ -176,8 +176,14 @@ void* TWinMIDI::openInput(int device)
 
 int TWinMIDI::closeInput()
 {
+    // The push thread is stopped before the lock is taken: an observer it is
+    // calling may be sending through this transport, which needs the lock.
+    d->inClosing = true;
+    stopPusherThread();
     QMutexLocker lock(&d->mutex);
-    return closeInputLocked();
+    const int result = closeInputLocked();
+    d->inClosing = false;
+    return result;
 }
 
 int TWinMIDI::closeInputLocked()

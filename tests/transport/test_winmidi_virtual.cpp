@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -153,6 +154,33 @@ TEST_F(WinMIDIVirtual, OpeningAndClosing)
     play(sysex(10));
     ASSERT_TRUE(observer.waitForCount(1, 5000));
     EXPECT_EQ(observer.messages(), QList<QByteArray>{sysex(10)});
+}
+
+// An observer that answers every message through the same transport, as a
+// peer answering a request does, while input is being closed.
+TEST_F(WinMIDIVirtual, ClosingInputWhileAnObserverSendsDoesNotHang)
+{
+    struct Answering : TMIDIReaderRefConInterface {
+        TWinMIDI* transport = nullptr;
+        std::atomic<int> reads{0};
+        int read(int, const unsigned char*, bool, bool) override
+        {
+            const unsigned char answer[3] = {0x80, 0x3C, 0x00};
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            transport->outputData(3, answer);
+            ++reads;
+            return 3;
+        }
+    } answering;
+    answering.transport = transport;
+    transport->registerMIDIobserver(&answering);
+    for (int i = 0; i < 2000; ++i)
+        play(bytes({0x90, 0x3C, i % 128}));
+    while (answering.reads.load() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto closing = std::async(std::launch::async, [&] { return transport->closeInput(); });
+    ASSERT_EQ(closing.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(closing.get(), 0);
 }
 
 TEST_F(WinMIDIVirtual, ClosingWithBuffersInFlightReturnsThem)
