@@ -16,7 +16,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +27,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-extern char** environ;
 
 class JackServer {
 public:
@@ -47,13 +45,20 @@ public:
         const std::string path = jackd.toStdString();
         const char* argv[] = {path.c_str(), "--no-realtime", "--timeout", "5000", "--name", m_name.c_str(), "-d", "dummy",
                               "-r", "48000", "-p", "1024", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int r = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (r != 0) {
+        const pid_t parent = ::getpid();
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // The server goes with this process even when a test crashes.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent)
+                ::_exit(1);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execv(path.c_str(), const_cast<char**>(argv));
+            ::_exit(127);
+        }
+        if (m_pid < 0) {
             m_pid = 0;
             *why = "jackd does not start";
             return false;
