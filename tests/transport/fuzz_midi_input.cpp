@@ -3,26 +3,12 @@
 // receiver must never crash, and what it delivers must be a channel message
 // or one whole system-exclusive message.
 
-#include <TMIDITransport.h>
+#include "ReceiverOnly.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-
-class Receiver : public TMIDITransport {
-public:
-    Receiver() : TMIDITransport(nullptr) {}
-    int numberOfInputs() override { return 0; }
-    int numberOfOutputs() override { return 0; }
-    QUuid getInpPortDescriptor(int) override { return QUuid(); }
-    QUuid getOutPortDescriptor(int) override { return QUuid(); }
-    void* openInput(int) override { return nullptr; }
-    int closeInput() override { return -1; }
-    void* openOutput(int) override { return nullptr; }
-    int closeOutput() override { return -1; }
-    bool outputData(int, const unsigned char*) override { return false; }
-};
 
 class Checker : public TMIDIReaderRefConInterface {
 public:
@@ -41,7 +27,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Receiver receiver;
+    ReceiverOnly receiver;
     Checker checker;
     receiver.registerMIDIobserver(&checker);
     size_t at = 0;

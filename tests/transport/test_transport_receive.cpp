@@ -1,30 +1,12 @@
 // The transport's receiver: channel messages, system exclusive in pieces,
 // observers and message lengths.
 
+#include "ReceiverOnly.h"
 #include "TransportTestSupport.h"
-
-#include <TMIDITransport.h>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// The receiving half of a transport, without devices.
-class ReceiverOnly : public TMIDITransport {
-public:
-    ReceiverOnly() : TMIDITransport(nullptr) {}
-    int numberOfInputs() override { return 0; }
-    int numberOfOutputs() override { return 0; }
-    QUuid getInpPortDescriptor(int) override { return QUuid(); }
-    QUuid getOutPortDescriptor(int) override { return QUuid(); }
-    void* openInput(int) override { return nullptr; }
-    int closeInput() override { return -1; }
-    void* openOutput(int) override { return nullptr; }
-    int closeOutput() override { return -1; }
-    bool outputData(int, const unsigned char*) override { return false; }
-
-    void feed(const QByteArray& piece, bool pieces = true) { read(int(piece.size()), data(piece), pieces, false); }
-};
 
 class TransportReceive : public ::testing::Test {
 protected:
