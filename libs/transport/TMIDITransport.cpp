@@ -1,0 +1,311 @@
+#include "TMIDITransport.h"
+
+#include "ComHelpers.h"
+
+#include <QDeadlineTimer>
+#include <QLoggingCategory>
+#include <QStringList>
+
+#include <semaphore.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+
+Q_LOGGING_CATEGORY(lcTransport, "corliss.transport", QtWarningMsg)
+
+namespace {
+
+std::atomic<int> s_transportsCreated{0};
+
+// How often an idle push thread looks at its stop bit.
+constexpr int kPushPollMs = 100;
+
+} // namespace
+
+// An auto-reset event. Setting it from a driver callback takes no lock: a
+// flag keeps the semaphore at one pending wake-up at most.
+class TMIDIWakeEvent {
+public:
+    explicit TMIDIWakeEvent(const QString& name) : m_name(name)
+    {
+        sem_init(&m_sem, 0, 0);
+        set(); // created signalled
+    }
+    ~TMIDIWakeEvent() { sem_destroy(&m_sem); }
+
+    void set()
+    {
+        if (!m_signalled.exchange(true))
+            sem_post(&m_sem);
+    }
+    // True when the event was set within the time; it is then reset.
+    bool wait(int ms)
+    {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        ts.tv_sec += ms / 1000;
+        ts.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+        if (ts.tv_nsec >= 1000000000L) {
+            ts.tv_sec += 1;
+            ts.tv_nsec -= 1000000000L;
+        }
+        int r;
+        do {
+            r = sem_clockwait(&m_sem, CLOCK_MONOTONIC, &ts);
+        } while (r != 0 && errno == EINTR);
+        if (r != 0)
+            return false;
+        // Cleared before the waiter drains, so that input written after this
+        // point sets the event again.
+        m_signalled = false;
+        return true;
+    }
+    const QString& name() const { return m_name; }
+
+private:
+    QString m_name;
+    sem_t m_sem;
+    std::atomic<bool> m_signalled{false};
+};
+
+// ---------------------------------------------------------------- push thread
+
+TMIDIEventPushThread::TMIDIEventPushThread(TMIDITransport* transport) : m_transport(transport) {}
+
+void TMIDIEventPushThread::run()
+{
+    TMIDIReaderRefConInterface* reader = m_transport;
+    while (!m_stop) {
+        if (m_transport->m_wakeEvent->wait(kPushPollMs) && !m_stop)
+            reader->read(0, nullptr, true, false);
+    }
+}
+
+// ---------------------------------------------------------------- transport
+
+TMIDITransport::TMIDITransport(IMIDIPortAccessor* accessor)
+    : m_accessor(accessor), m_observers(new Observers),
+      m_wakeEvent(new TMIDIWakeEvent(QStringLiteral("kivo.framework.transport - (%1) - ").arg(++s_transportsCreated)))
+{
+}
+
+TMIDITransport::~TMIDITransport()
+{
+    stopPusherThread();
+    delete m_wakeEvent;
+    delete m_observers->pending;
+    delete m_observers;
+}
+
+int TMIDITransport::AddRef()
+{
+    return ++m_refCount;
+}
+
+int TMIDITransport::Release()
+{
+    const int count = --m_refCount;
+    if (count == 0) {
+        m_terminate = true;
+        delete this;
+    }
+    return count;
+}
+
+void TMIDITransport::terminate()
+{
+    m_terminate = true;
+}
+
+bool TMIDITransport::valid() const
+{
+    return true;
+}
+
+void TMIDITransport::registerMIDIobserver(TMIDIReaderRefConInterface* observer)
+{
+    if (!observer)
+        return;
+    QMutexLocker lock(&m_readMutex);
+    if (!m_observers->list.contains(observer))
+        m_observers->list.append(observer);
+}
+
+void TMIDITransport::doEvent(const TMIDIEvent& event)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(event.constData());
+    for (TMIDIReaderRefConInterface* observer : m_observers->list)
+        observer->read(static_cast<int>(event.size()), bytes, true, false);
+}
+
+void TMIDITransport::deliver(int length, const unsigned char* bytes, bool pieces)
+{
+    for (TMIDIReaderRefConInterface* observer : m_observers->list) {
+        if (m_terminate)
+            break;
+        observer->read(length, bytes, pieces, false);
+    }
+}
+
+int TMIDITransport::read(int length, const unsigned char* bytes, bool pieces, bool)
+{
+    QMutexLocker lock(&m_readMutex);
+    if (m_terminate || length <= 0 || !bytes)
+        return length;
+
+    const unsigned char first = bytes[0];
+    if (first >= 0x80 && first <= 0xEF) {
+        deliver(length, bytes, true);
+        return length;
+    }
+
+    const bool ends = bytes[length - 1] == 0xF7;
+    TMIDIEvent*& pending = m_observers->pending;
+    // A new system-exclusive message while one is unfinished: the unfinished
+    // one is incomplete and is dropped, not merged with the new one.
+    if (pending && first == 0xF0) {
+        qCDebug(lcTransport) << "dropping an unfinished system-exclusive message of" << pending->size() << "bytes";
+        delete pending;
+        pending = nullptr;
+    }
+    const bool starts = !pending && (!pieces || first == 0xF0);
+    if (starts) {
+        if (ends) {
+            deliver(length, bytes, pieces);
+            return length;
+        }
+        pending = new (std::nothrow) TMIDIEvent(reinterpret_cast<const char*>(bytes), length);
+        return length;
+    }
+    if (!pending)
+        return length; // a continuation without its start
+    pending->append(reinterpret_cast<const char*>(bytes), length);
+    if (ends) {
+        TMIDIEvent* whole = pending;
+        pending = nullptr;
+        deliver(static_cast<int>(whole->size()), reinterpret_cast<const unsigned char*>(whole->constData()), pieces);
+        delete whole;
+    }
+    return length;
+}
+
+void TMIDITransport::signalWakeEvent()
+{
+    m_wakeEvent->set();
+}
+
+void TMIDITransport::startPusherThread()
+{
+    if (m_pushThread)
+        return;
+    m_pushThread = new TMIDIEventPushThread(this);
+    m_pushThread->start(QThread::TimeCriticalPriority);
+}
+
+void TMIDITransport::stopPusherThread()
+{
+    m_wakeEvent->set();
+    if (!m_pushThread)
+        return;
+    m_pushThread->requestStop();
+    m_wakeEvent->set();
+    if (!m_pushThread->wait(QDeadlineTimer(5000))) {
+        // An observer is stuck; the thread cannot be deleted while it runs.
+        qCWarning(lcTransport) << "MIDI push thread does not stop; waiting for it";
+        m_pushThread->wait();
+    }
+    delete m_pushThread;
+    m_pushThread = nullptr;
+}
+
+int TMIDITransport::midi_msg_length(unsigned char status)
+{
+    switch (status >> 4) {
+    case 0x8:
+    case 0x9:
+    case 0xA:
+    case 0xB:
+    case 0xE:
+        return 3;
+    case 0xC:
+    case 0xD:
+        return 2;
+    case 0xF:
+        switch (status) {
+        case 0xF2:
+            return 3;
+        case 0xF1:
+        case 0xF3:
+            return 2;
+        default:
+            return 1;
+        }
+    default:
+        return 1; // a data byte
+    }
+}
+
+// ---------------------------------------------------------------- port naming
+
+QString TMIDITransport::descriptorText(const QUuid& id, bool output) const
+{
+    if (!m_accessor)
+        return QString();
+    return m_accessor->plugs(output).value(id);
+}
+
+QString TMIDITransport::friendlyName(const QUuid& id)
+{
+    QString text = descriptorText(id, true);
+    if (text.isEmpty())
+        text = descriptorText(id, false);
+    QString name = text.section(QLatin1Char(';'), 1);
+    name.remove(QLatin1String("<[Inp]>"));
+    name.remove(QLatin1String("<[Out]>"));
+    return name.isEmpty() ? id.toString() : name;
+}
+
+int TMIDITransport::getInpDescriptorPort(const QUuid& id)
+{
+    return descriptorText(id, false).section(QLatin1Char(';'), 0, 0).toInt();
+}
+
+int TMIDITransport::getOutDescriptorPort(const QUuid& id)
+{
+    return descriptorText(id, true).section(QLatin1Char(';'), 0, 0).toInt();
+}
+
+void TMIDITransport::MIDIPorts(IMIDIPortAccessor* accessor, bool output, TMIDIPortList* list)
+{
+    if (!accessor || !list || list->count > 0 || list->entries)
+        return;
+    const TSystemMIDIMap table = accessor->plugs(output);
+    const int count = accessor->numberOfPlugs(output);
+    if (count <= 0 || table.isEmpty())
+        return;
+    auto* entries = static_cast<TMIDIPortEntry*>(CoTaskMemAlloc(sizeof(TMIDIPortEntry) * size_t(count)));
+    if (!entries)
+        return;
+
+    QStringList texts;
+    for (auto it = table.constBegin(); it != table.constEnd(); ++it)
+        texts.append(it.value() + QLatin1String("<;>") + it.key().toString(QUuid::WithBraces));
+    std::sort(texts.begin(), texts.end());
+
+    int n = 0;
+    for (const QString& text : std::as_const(texts)) {
+        if (n >= count)
+            break;
+        const QString port = text.section(QLatin1String("<;>"), 0, 0);
+        const QString idText = text.section(QLatin1String("<;>"), 1);
+        TMIDIPortEntry& e = entries[n];
+        e.index = port.section(QLatin1Char(';'), 0, 0).toInt();
+        e.id = guidFromQUuid(QUuid::fromString(idText));
+        e.name = CreateOLEString(port.section(QLatin1Char(';'), 1, 1));
+        ++n;
+    }
+    list->count = n;
+    list->entries = entries;
+}

@@ -1,1 +1,0 @@
-// The MIDI device layer; its backends are added beside this file.
