@@ -37,6 +37,14 @@ uint32_t bigEndian(const uint8_t* bytes, int size)
     return v;
 }
 
+// Style 3 keeps ten bits of two bytes (3 + 7), the same way both ways.
+void tenBits(const uint8_t* in, uint8_t* out)
+{
+    const uint32_t n = (in[0] << 7 | in[1]) & 0x3FF;
+    out[0] = static_cast<uint8_t>(n >> 7);
+    out[1] = static_cast<uint8_t>(n & 0x7F);
+}
+
 void writeBigEndian(uint32_t v, uint8_t* out, int size)
 {
     for (int i = size - 1; i >= 0; --i) {
@@ -163,9 +171,7 @@ bool CAsgnStyle::decodeBuiltIn(int16_t style, const uint8_t* d, uint8_t* v, int 
         v[0] = static_cast<uint8_t>(d[0] << 4 | (d[1] & 0x0F));
         return true;
     case 3:
-        n = (d[0] << 7 | d[1]) & 0x3FF;
-        v[0] = static_cast<uint8_t>(n >> 7);
-        v[1] = static_cast<uint8_t>(n & 0x7F);
+        tenBits(d, v);
         return true;
     case 4:
         n = d[0] << 7 | d[1];
@@ -223,9 +229,7 @@ bool CAsgnStyle::encodeBuiltIn(int16_t style, const uint8_t* v, uint8_t* d, int 
         std::memcpy(d, out, 2);
         return true;
     case 3:
-        n = (v[0] << 7 | v[1]) & 0x3FF;
-        d[0] = static_cast<uint8_t>(n >> 7);
-        d[1] = static_cast<uint8_t>(n & 0x7F);
+        tenBits(v, d);
         return true;
     case 4:
         n = v[0] << 8 | v[1];

@@ -146,6 +146,13 @@ bool CEditorBlk::fillRepeated(const char* hex, uint8_t* target, int n, int strid
 
 bool CEditorBlk::load(const QString& path)
 {
+    // A map is loaded once; a second load starts from an empty one.
+    m_blocks.clear();
+    m_blockNames.clear();
+    m_assignRules.clear();
+    m_partMode = EDITBLK_PART_MODE();
+    m_disabledCommands.clear();
+    m_partAddresses.clear();
     m_path = path;
     CIniFileJob ini(path);
     if (!ini.isOpen() || !loadCommonInfo(ini))
@@ -677,28 +684,27 @@ bool CEditorBlk::blockParamAddress(int block, int n, uint8_t out[3]) const
 // ---------------------------------------------------------------------------
 // Values
 
-bool CEditorBlk::paramData(uint16_t midiType, const uint8_t* adrs, uint8_t** data, uint8_t* size)
+bool CEditorBlk::imageBytes(uint16_t midiType, const uint8_t* adrs, bool initial, uint8_t** data,
+                            uint8_t* size)
 {
     Located at;
     if (!locate(midiType, adrs, &at))
         return false;
     if (data)
-        *data = at.blk->curImage.data() + at.place;
+        *data = (initial ? at.blk->initImage : at.blk->curImage).data() + at.place;
     if (size)
         *size = at.prm->size;
     return true;
 }
 
+bool CEditorBlk::paramData(uint16_t midiType, const uint8_t* adrs, uint8_t** data, uint8_t* size)
+{
+    return imageBytes(midiType, adrs, false, data, size);
+}
+
 bool CEditorBlk::paramInitData(uint16_t midiType, const uint8_t* adrs, uint8_t** data, uint8_t* size)
 {
-    Located at;
-    if (!locate(midiType, adrs, &at))
-        return false;
-    if (data)
-        *data = at.blk->initImage.data() + at.place;
-    if (size)
-        *size = at.prm->size;
-    return true;
+    return imageBytes(midiType, adrs, true, data, size);
 }
 
 uint8_t CEditorBlk::readParamData(uint16_t midiType, const uint8_t* adrs, uint8_t* out) const

@@ -229,6 +229,13 @@ private:
         int place = 0;
     };
     bool locate(uint16_t midiType, const uint8_t* adrs, Located* out) const;
+    bool imageBytes(uint16_t midiType, const uint8_t* adrs, bool initial, uint8_t** data, uint8_t* size);
+    // Calls apply (target MIDI type, target address, item, transmit flag)
+    // for each target of the data set that the source's data select; false
+    // for no link, true otherwise.
+    template <typename Apply>
+    bool forEachLinkTarget(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, int size,
+                           uint16_t link, Apply apply);
     int adrsLen(uint16_t midiType) const;
     void transmit(uint16_t midiFormat, const uint8_t* adrs, const uint8_t* data, int size) const;
     bool applyItemDefinition(const Located& at, const INITDATAITEM& item);

@@ -73,8 +73,9 @@ bool CEditorBlk::applyLinkItem(uint16_t midiType, const uint8_t* target, const I
     return true;
 }
 
-bool CEditorBlk::applyLinkValues(uint16_t midiType, const uint8_t* adrs, const uint8_t* data,
-                                 int size, uint16_t link)
+template <typename Apply>
+bool CEditorBlk::forEachLinkTarget(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, int size,
+                                   uint16_t link, Apply apply)
 {
     if (link == kNoLink)
         return false;
@@ -84,33 +85,33 @@ bool CEditorBlk::applyLinkValues(uint16_t midiType, const uint8_t* adrs, const u
         return true;
     const int sourceLen = adrsLen(midiType);
     uint8_t target[kMaxAdrsLen];
+    // A data set with fewer items than targets leaves the others alone.
     for (std::size_t k = 0; k < targets->targets.size() && k < set->items.size(); ++k) {
         const INITADRS_DATA& t = targets->targets[k];
         if (targetAddress(t, adrs, sourceLen, adrsLen(t.midiType), target))
-            applyLinkItem(t.midiType, target, set->items[k], set->transmit);
+            apply(t.midiType, target, set->items[k], set->transmit);
     }
     return true;
+}
+
+bool CEditorBlk::applyLinkValues(uint16_t midiType, const uint8_t* adrs, const uint8_t* data,
+                                 int size, uint16_t link)
+{
+    return forEachLinkTarget(midiType, adrs, data, size, link,
+                             [this](uint16_t type, const uint8_t* target, const INITDATAITEM& item, int transmit) {
+                                 applyLinkItem(type, target, item, transmit);
+                             });
 }
 
 bool CEditorBlk::applyInitLinks(uint16_t midiType, const uint8_t* adrs, const uint8_t* data,
                                 int size, uint16_t link)
 {
-    if (link == kNoLink)
-        return false;
-    const INITADRS* targets = nullptr;
-    const INITDATA* set = nullptr;
-    if (!m_links.lookup(*this, midiType, adrs, data, size, link, &targets, &set))
-        return true;
-    const int sourceLen = adrsLen(midiType);
-    uint8_t target[kMaxAdrsLen];
-    for (std::size_t k = 0; k < targets->targets.size() && k < set->items.size(); ++k) {
-        const INITADRS_DATA& t = targets->targets[k];
-        Located at;
-        if (targetAddress(t, adrs, sourceLen, adrsLen(t.midiType), target)
-            && locate(t.midiType, target, &at))
-            applyItemDefinition(at, set->items[k]);
-    }
-    return true;
+    return forEachLinkTarget(midiType, adrs, data, size, link,
+                             [this](uint16_t type, const uint8_t* target, const INITDATAITEM& item, int) {
+                                 Located at;
+                                 if (locate(type, target, &at))
+                                     applyItemDefinition(at, item);
+                             });
 }
 
 void CEditorBlk::applyAllInitLinks()

@@ -7,6 +7,32 @@
 
 using DefRows::Tokens;
 
+namespace {
+
+// Reads the sub-tables a list section names: onTable is told that a table
+// begins, onRow gets each of its "size" rows (at least minTokens tokens).
+template <typename OnTable, typename OnRow>
+bool readNamedTables(CIniFileJob& ini, const char* list, std::size_t minTokens, OnTable onTable, OnRow onRow)
+{
+    std::vector<std::string> names;
+    if (!readSectionNames(ini, list, &names))
+        return false;
+    Tokens t;
+    for (const std::string& name : names) {
+        int rows = 0;
+        if (!ini.findSection(name.c_str()) || !DefRows::readCount(ini, "size", &rows))
+            return false;
+        onTable();
+        for (int i = 0; i < rows; ++i) {
+            if (!DefRows::read(ini, i, &t) || t.size() < minTokens || !onRow(t))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 CinitLink::~CinitLink() = default;
 
 void CinitLink::clear()
@@ -71,29 +97,17 @@ bool CinitLink::loadLinks(CIniFileJob& ini)
 
 bool CinitLink::loadTargets(CIniFileJob& ini)
 {
-    std::vector<std::string> names;
-    if (!readSectionNames(ini, "Init adrs", &names))
-        return false;
-    Tokens t;
-    for (const std::string& name : names) {
-        int m = 0;
-        if (!ini.findSection(name.c_str()) || !DefRows::readCount(ini, "size", &m))
-            return false;
-        INITADRS list;
-        for (int i = 0; i < m; ++i) {
-            if (!DefRows::read(ini, i, &t) || t.size() < 3)
-                return false;
-            INITADRS_DATA target;
-            target.midiType = static_cast<uint16_t>(DefRows::toInt(t, 0));
-            const int len = m_formats->adrsLen(target.midiType);
-            if (len <= 0 || !DefRows::toBytes(t, 1, len, &target.orBits)
-                || !DefRows::toBytes(t, 2, len, &target.andMask))
-                return false;
-            list.targets.push_back(std::move(target));
-        }
-        m_targets.push_back(std::move(list));
-    }
-    return true;
+    return readNamedTables(ini, "Init adrs", 3, [this] { m_targets.emplace_back(); },
+                           [this](const Tokens& t) {
+                               INITADRS_DATA target;
+                               target.midiType = static_cast<uint16_t>(DefRows::toInt(t, 0));
+                               const int len = m_formats->adrsLen(target.midiType);
+                               if (len <= 0 || !DefRows::toBytes(t, 1, len, &target.orBits)
+                                   || !DefRows::toBytes(t, 2, len, &target.andMask))
+                                   return false;
+                               m_targets.back().targets.push_back(std::move(target));
+                               return true;
+                           });
 }
 
 bool CinitLink::loadDataSets(CIniFileJob& ini)
@@ -147,23 +161,11 @@ bool CinitLink::loadDataSets(CIniFileJob& ini)
 
 bool CinitLink::loadMaps(CIniFileJob& ini)
 {
-    std::vector<std::string> names;
-    if (!readSectionNames(ini, "InitDataMapList", &names))
-        return false;
-    Tokens t;
-    for (const std::string& name : names) {
-        int m = 0;
-        if (!ini.findSection(name.c_str()) || !DefRows::readCount(ini, "size", &m))
-            return false;
-        std::map<std::string, int> map;
-        for (int i = 0; i < m; ++i) {
-            if (!DefRows::read(ini, i, &t) || t.size() < 2)
-                return false;
-            map.emplace(t[0], DefRows::toInt(t, 1)); // the first entry of a key stays
-        }
-        m_maps.push_back(std::move(map));
-    }
-    return true;
+    return readNamedTables(ini, "InitDataMapList", 2, [this] { m_maps.emplace_back(); },
+                           [this](const Tokens& t) {
+                               m_maps.back().emplace(t[0], DefRows::toInt(t, 1)); // the first entry of a key stays
+                               return true;
+                           });
 }
 
 bool CinitLink::findDataIndex(const uint8_t* data, int length, int map, int* dataSet) const

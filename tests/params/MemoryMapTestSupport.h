@@ -81,6 +81,28 @@ inline QByteArray soloMuteParts()
                  "0=370001", "1=370101", "2=370201", "3=370301"});
 }
 
+// One damage to a definition file: the text `from` becomes `to`.
+struct Mutation {
+    const char* what;
+    const char* from;
+    QByteArray to;
+};
+
+// Writes the base file with each mutation applied; refused(path) must hold
+// for every one of them.
+template <typename Refused>
+void expectEachMutationRefused(TempFiles& files, const QByteArray& base, const std::vector<Mutation>& cases,
+                               Refused refused)
+{
+    for (const Mutation& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray file = base;
+        ASSERT_TRUE(file.contains(c.from));
+        file.replace(c.from, c.to);
+        EXPECT_TRUE(refused(files.write(file)));
+    }
+}
+
 struct LoadedCtrl {
     std::unique_ptr<CPrmCtrl> ctrl = std::make_unique<CPrmCtrl>();
     CapturePort port;

@@ -77,6 +77,16 @@ protected:
         const uint8_t n = map().readParamData(kType, a.data(), out);
         return Bytes(out, out + n);
     }
+    // Instance 1's selector follows instance 0's last byte: 0x33 there and
+    // the new value 02 make the fallback key 3302.
+    void selectThroughFallback()
+    {
+        uint8_t* t2 = nullptr;
+        uint8_t size = 0;
+        ASSERT_TRUE(map().paramData(kType, at(0, 0x02).data(), &t2, &size));
+        t2[1] = 0x33;
+        ASSERT_TRUE(write(at(1, 0x00), {0x02}));
+    }
     Bytes initial(std::array<uint8_t, 3> a)
     {
         uint8_t* data = nullptr;
@@ -120,13 +130,8 @@ TEST_F(InitLinkTest, AKeptValueIsClampedAndAShortDataSetLeavesTheLastTarget)
 
 TEST_F(InitLinkTest, AValueOutsideTheMapFallsBackToTheByteBeforeTheParameter)
 {
-    // Instance 1's selector follows instance 0's last byte.
-    uint8_t* t2 = nullptr;
-    uint8_t size = 0;
-    ASSERT_TRUE(map().paramData(kType, at(0, 0x02).data(), &t2, &size));
-    t2[1] = 0x33;
-    ASSERT_TRUE(write(at(1, 0x00), {0x02}));
-    EXPECT_EQ(info(at(1, 0x01)).name, "T1c") << "key 3302";
+    ASSERT_NO_FATAL_FAILURE(selectThroughFallback());
+    EXPECT_EQ(info(at(1, 0x01)).name, "T1c");
     // Instance 0 has no byte before it: no link applies.
     unsigned int linked = 0;
     ASSERT_TRUE(write(at(0, 0x00), {0x02}, &linked));
@@ -139,11 +144,7 @@ TEST_F(InitLinkTest, AValueOutsideTheMapFallsBackToTheByteBeforeTheParameter)
 
 TEST_F(InitLinkTest, AnItemOfOneByteShrinksATwoByteParameterForEveryInstance)
 {
-    uint8_t* t2 = nullptr;
-    uint8_t size = 0;
-    ASSERT_TRUE(map().paramData(kType, at(0, 0x02).data(), &t2, &size));
-    t2[1] = 0x33;
-    ASSERT_TRUE(write(at(1, 0x00), {0x02}));
+    ASSERT_NO_FATAL_FAILURE(selectThroughFallback());
     const PRM_INFO t2c = info(at(1, 0x02));
     EXPECT_EQ(t2c.size, 1);
     EXPECT_EQ(t2c.maximum[0], 0x09);

@@ -45,11 +45,7 @@ TEST(MemoryMapLoadTest, ADamagedFileIsRefusedWithoutHarm)
     TempFiles files;
     const QByteArray base = baseFile();
     ASSERT_TRUE(Map(files.write(base)).loaded);
-    const struct {
-        const char* what;
-        const char* from;
-        QByteArray to;
-    } cases[] = {
+    expectEachMutationRefused(files, base, {
         {"no common_info", "[common_info]", "[common_inf]"},
         {"no edit_mode", "edit_mode=1\r\n", ""},
         {"voice mode without its section", "edit_mode=1", "edit_mode=1\r\nvoice_mode=1"},
@@ -95,15 +91,7 @@ TEST(MemoryMapLoadTest, ADamagedFileIsRefusedWithoutHarm)
         {"data item of size 0", "0=02,00,7F,FF,4,0,Word", "0=00,00,7F,FF,4,0,Word"},
         {"no InitDataMapList", "[InitDataMapList]", "[InitDataMapLst]"},
         {"value map section missing", "[MapA]", "[MapB]"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        QByteArray file = base;
-        ASSERT_TRUE(file.contains(c.from));
-        file.replace(c.from, c.to);
-        Map m(files.write(file));
-        EXPECT_FALSE(m.loaded);
-    }
+    }, [](const QString& path) { return !Map(path).loaded; });
 }
 
 TEST(MemoryMapLoadTest, OptionalSectionsTakeTheirDefaults)

@@ -2,7 +2,7 @@
 // built-in styles as tables of cases, and the tables of small definition
 // files, the plug-in boards' entries included.
 
-#include "ParamsTestSupport.h"
+#include "MemoryMapTestSupport.h"
 
 #include <CAsgnStyle.h>
 #include <CDispStyle.h>
@@ -178,11 +178,7 @@ TEST(AssignStyleTest, LoadFailsAtTheFirstMissingPiece)
 {
     TempFiles files;
     const QByteArray base = assignFile();
-    const struct {
-        const char* what;
-        const char* from;
-        const char* to;
-    } cases[] = {
+    expectEachMutationRefused(files, base, {
         {"no style list", "[AssignStyleList]", "[AssignStyleLst]"},
         {"style row missing", "3=0,3,2\r\n", ""},
         {"no data list", "[AssignStyleDataList]", "[AssignStyleDataLst]"},
@@ -191,15 +187,7 @@ TEST(AssignStyleTest, LoadFailsAtTheFirstMissingPiece)
         {"entry missing", "2=30\r\n", ""},
         {"entry shorter than prmSize", "1=0304,ignored", "1=03"},
         {"board table without its first entry", "0=000000", "1=000000"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        QByteArray file = base;
-        ASSERT_TRUE(file.contains(c.from));
-        file.replace(c.from, c.to);
-        CAsgnStyle styles;
-        EXPECT_FALSE(styles.load(files.write(file), nullptr));
-    }
+    }, [](const QString& path) { return !CAsgnStyle().load(path, nullptr); });
     CAsgnStyle missing;
     EXPECT_FALSE(missing.load(files.unusedPath(), nullptr));
 }
@@ -343,11 +331,7 @@ TEST(DisplayStyleTest, LoadFailsAtTheFirstMissingPiece)
 {
     TempFiles files;
     const QByteArray base = displayFile();
-    const struct {
-        const char* what;
-        const char* from;
-        const char* to;
-    } cases[] = {
+    expectEachMutationRefused(files, base, {
         {"no list", "[DispStyleList]", "[DispStyleLst]"},
         {"list row missing", "1=DsB\r\n", ""},
         {"table section missing", "[DsB]", "[DsC]"},
@@ -355,15 +339,7 @@ TEST(DisplayStyleTest, LoadFailsAtTheFirstMissingPiece)
         {"no size", "szPrm=3\r\nsize=0", "szPrm=3"},
         {"entry missing", "1=01,One\r\n", ""},
         {"board table without its first entry", "0=000000,----------", "1=000000,----------"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        QByteArray file = base;
-        ASSERT_TRUE(file.contains(c.from));
-        file.replace(c.from, c.to);
-        CDispStyle styles;
-        EXPECT_FALSE(styles.load(files.write(file), nullptr));
-    }
+    }, [](const QString& path) { return !CDispStyle().load(path, nullptr); });
 }
 
 } // namespace
