@@ -1,6 +1,9 @@
 #include "CPrmCtrl.h"
 
-CPrmCtrl::CPrmCtrl(HalvarIMemAPI* owner) : m_owner(owner) {}
+CPrmCtrl::CPrmCtrl(HalvarIMemAPI* owner) : m_owner(owner)
+{
+    m_editorBlk.setup(this, &m_midiFormat);
+}
 
 CPrmCtrl::~CPrmCtrl() = default;
 
@@ -19,7 +22,9 @@ TMIDIProxyInOut* CPrmCtrl::port(unsigned int i) const
 
 const ASSIGN_RULE_DATA* CPrmCtrl::assignRule(int index) const
 {
-    if (!m_assignRules || index < 0 || index >= m_assignRuleCount)
+    if (!m_assignRules)
+        return m_editorBlk.assignRule(index);
+    if (index < 0 || index >= m_assignRuleCount)
         return nullptr;
     return &m_assignRules[index];
 }
@@ -28,4 +33,81 @@ void CPrmCtrl::setAssignRules(const ASSIGN_RULE_DATA* rules, int count)
 {
     m_assignRules = rules;
     m_assignRuleCount = rules ? count : 0;
+}
+
+int CPrmCtrl::load(const QString& path)
+{
+    if (!m_midiFormat.load(path) || !m_editorBlk.load(path))
+        return 0;
+    m_editorBlk.setBoardSubstitution(&m_boards);
+    if (!m_dispStyle.load(path, &m_boards) || !m_asgnStyle.load(path, &m_boards))
+        return 0;
+    return 1;
+}
+
+int CPrmCtrl::valueText(int16_t midiType, const uint8_t* adrs, const uint8_t* value, QString& out) const
+{
+    PRM_INFO info;
+    if (!value || !m_editorBlk.paramInfo(static_cast<uint16_t>(midiType), adrs, &info))
+        return 0;
+    return m_dispStyle.text(info.dispStyle, value, info.size, out, &m_editorBlk) ? 1 : 0;
+}
+
+int CPrmCtrl::decodeValue(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, uint8_t* value) const
+{
+    PRM_INFO info;
+    if (!m_editorBlk.paramInfo(midiType, adrs, &info))
+        return 0;
+    return m_asgnStyle.decode(info.assignStyle, data, value, info.size) ? 1 : 0;
+}
+
+int CPrmCtrl::encodeValue(uint16_t midiType, const uint8_t* adrs, const uint8_t* value, uint8_t* data) const
+{
+    PRM_INFO info;
+    if (!m_editorBlk.paramInfo(midiType, adrs, &info))
+        return 0;
+    return m_asgnStyle.encode(info.assignStyle, value, data, info.size) ? 1 : 0;
+}
+
+int CPrmCtrl::minValue(uint16_t midiType, const uint8_t* adrs, uint8_t* value) const
+{
+    PRM_INFO info;
+    if (!m_editorBlk.paramInfo(midiType, adrs, &info))
+        return 0;
+    return m_asgnStyle.minValue(info.assignStyle, info.minimum, value, info.size) ? 1 : 0;
+}
+
+int CPrmCtrl::maxValue(uint16_t midiType, const uint8_t* adrs, uint8_t* value) const
+{
+    PRM_INFO info;
+    if (!m_editorBlk.paramInfo(midiType, adrs, &info))
+        return 0;
+    return m_asgnStyle.maxValue(info.assignStyle, info.maximum, value, info.size) ? 1 : 0;
+}
+
+bool CPrmCtrl::setParamData(uint16_t midiType, const uint8_t* adrs, const uint8_t* data,
+                            unsigned int* linked, int applyLinks, int transmit)
+{
+    return m_editorBlk.setParamData(midiType, adrs, data, linked, applyLinks, transmit);
+}
+
+uint8_t CPrmCtrl::readParamData(uint16_t midiType, const uint8_t* adrs, uint8_t* out) const
+{
+    return m_editorBlk.readParamData(midiType, adrs, out);
+}
+
+bool CPrmCtrl::paramInfo(uint16_t midiType, const uint8_t* adrs, PRM_INFO* out) const
+{
+    return m_editorBlk.paramInfo(midiType, adrs, out);
+}
+
+bool CPrmCtrl::applyInitLinks(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, uint8_t size,
+                              uint16_t link)
+{
+    return m_editorBlk.applyInitLinks(midiType, adrs, data, size, link);
+}
+
+void CPrmCtrl::applyAllInitLinks()
+{
+    m_editorBlk.applyAllInitLinks();
 }

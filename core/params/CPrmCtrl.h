@@ -1,14 +1,21 @@
 #pragma once
 
-// The parameter controller. This is the start of the class: the two output
-// ports and the transmission values that the message builder reads, and the
-// MIDI formats it owns. The table classes, the load order and the value
-// operations join it as they are built.
+// The parameter controller. So far the class holds the two output ports and
+// the transmission values that the message builder reads, the MIDI formats,
+// the parameter memory, the plug-in boards and the display and assign
+// styles, with the value operations on them; the other table classes and
+// the rest of the load order join it as they are built.
 
 #include "AssignRule.h"
+#include "CAsgnStyle.h"
+#include "CDispStyle.h"
+#include "CEditorBlk.h"
 #include "CMidiFormat.h"
+#include "CPlugInBoardBlk.h"
 
 #include <corliss_export.h>
+
+#include <QString>
 
 #include <cstdint>
 
@@ -40,12 +47,46 @@ public:
     CMidiFormat& midiFormat() { return m_midiFormat; }
     const CMidiFormat& midiFormat() const { return m_midiFormat; }
 
-    // Assign rule i of the memory blocks, or null. Until the parameter
-    // memory exists the rules are handed over as a borrowed list.
+    // Assign rule i of the memory blocks, or null. A list handed over here
+    // takes their place (the message builder's tests run without a map).
     const ASSIGN_RULE_DATA* assignRule(int index) const;
     void setAssignRules(const ASSIGN_RULE_DATA* rules, int count);
 
     HalvarIMemAPI* owner() const { return m_owner; }
+
+    // The steps of the load order built so far, each reading the definition
+    // file at path: MIDI formats, parameter memory, then (the boards' place
+    // in the memory lookups set) display styles and assign styles. 1 on
+    // success, 0 at the first step that fails; what was read stays.
+    int load(const QString& path);
+
+    CEditorBlk& editorBlk() { return m_editorBlk; }
+    const CEditorBlk& editorBlk() const { return m_editorBlk; }
+    CPlugInBoardBlk& boards() { return m_boards; }
+    const CDispStyle& dispStyles() const { return m_dispStyle; }
+    const CAsgnStyle& asgnStyles() const { return m_asgnStyle; }
+
+    // Value operations on the parameter at an address: value text by its
+    // display style; data to value, value to data, and its minimum and
+    // maximum as value bytes by its assign style. 0 when the parameter
+    // memory lacks the parameter or the style cannot convert; the outputs
+    // are then left alone.
+    int valueText(int16_t midiType, const uint8_t* adrs, const uint8_t* value, QString& out) const;
+    int decodeValue(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, uint8_t* value) const;
+    int encodeValue(uint16_t midiType, const uint8_t* adrs, const uint8_t* value, uint8_t* data) const;
+    int minValue(uint16_t midiType, const uint8_t* adrs, uint8_t* value) const;
+    int maxValue(uint16_t midiType, const uint8_t* adrs, uint8_t* value) const;
+
+    // Forwarded to the parameter memory.
+    bool setParamData(uint16_t midiType, const uint8_t* adrs, const uint8_t* data,
+                      unsigned int* linked, int applyLinks, int transmit);
+    uint8_t readParamData(uint16_t midiType, const uint8_t* adrs, uint8_t* out) const;
+    bool paramInfo(uint16_t midiType, const uint8_t* adrs, PRM_INFO* out) const;
+    bool applyInitLinks(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, uint8_t size,
+                        uint16_t link);
+    void applyAllInitLinks();
+    bool isPartMuted(int part) const { return m_editorBlk.isMute(part); }
+    bool isPartSoloed(int part) const { return m_editorBlk.isSolo(part); }
 
 private:
     HalvarIMemAPI* m_owner;
@@ -59,4 +100,8 @@ private:
     int m_assignRuleCount = 0;
     TMIDIProxyInOut* m_ports[2] = {nullptr, nullptr};
     uint8_t m_suppressMIDI = 0;
+    CEditorBlk m_editorBlk;
+    CPlugInBoardBlk m_boards;
+    CDispStyle m_dispStyle;
+    CAsgnStyle m_asgnStyle;
 };

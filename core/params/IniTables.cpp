@@ -16,7 +16,8 @@ bool readSectionNames(CIniFileJob& ini, const char* list, std::vector<std::strin
     if (!findTable(ini, list, &count))
         return false;
     names->clear();
-    names->reserve(count);
+    // The count is the file's word: reserve no more than a sane list holds.
+    names->reserve(count < 1024 ? count : 1024);
     char name[kSectionNameSize];
     for (int i = 0; i < count; ++i) {
         if (!ini.readString(std::to_string(i).c_str(), name))

@@ -16,7 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import layout  # noqa: E402
-from sections import banks, headers, midi  # noqa: E402
+from sections import banks, blocks, common, headers, links, midi, styles  # noqa: E402
 from tpm import document  # noqa: E402
 
 OUTPUT = os.path.join(HERE, '..', '..', 'data', 'HTEDITOR', 'CORLISS', 'TLMCORLISS.tpm')
@@ -26,9 +26,13 @@ OUTPUT = os.path.join(HERE, '..', '..', 'data', 'HTEDITOR', 'CORLISS', 'TLMCORLI
 MAIN_FILE = [
     headers,   # LibHdrTplList and its templates
     midi,      # midi_format, midi_format_list and the formats
-    # common_info, voice_name_info, block_list, solo_mute_info, initial-data links
+    common,    # common_info, voice_name_info
+    blocks,    # block_list, the memory blocks, solo_mute_info
+    links,     # the initial-data links
     banks,     # bank_block_adrs_list and its lists
-    # voice memory, bulk lists, display and assign styles, library file layout
+    # voice memory, bulk lists
+    styles,    # display and assign style tables
+    # library file layout
 ]
 
 COMMENT = [
