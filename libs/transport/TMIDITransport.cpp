@@ -181,6 +181,14 @@ int TMIDITransport::read(int length, const unsigned char* bytes, bool pieces, bo
     }
     if (!pending)
         return length; // a continuation without its start
+    // A message that never ends must not grow without bound: far beyond any
+    // dump the instrument sends, it is given up.
+    if (pending->size() + length > kMaxPendingSysEx) {
+        qCWarning(lcTransport) << "dropping a system-exclusive message longer than" << kMaxPendingSysEx << "bytes";
+        delete pending;
+        pending = nullptr;
+        return length;
+    }
     pending->append(reinterpret_cast<const char*>(bytes), length);
     if (ends) {
         TMIDIEvent* whole = pending;

@@ -54,6 +54,9 @@ private:
 class CORLISS_EXPORT TMIDITransport : public QObject, public TMIDIReaderRefConInterface {
     Q_OBJECT
 public:
+    // The most a system-exclusive message in pieces may grow to.
+    static constexpr qsizetype kMaxPendingSysEx = 1 << 20;
+
     explicit TMIDITransport(IMIDIPortAccessor* accessor);
     ~TMIDITransport() override;
     // A copy would share the push thread and the wake-up event and free them

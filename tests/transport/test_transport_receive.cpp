@@ -143,3 +143,20 @@ TEST(TransportLifetime, ReferenceCount)
 }
 
 } // namespace
+
+// Continuation bytes that never end are given up past the bound, and the
+// next message is received normally.
+TEST_F(TransportReceive, EndlessSysExIsGivenUp)
+{
+    QByteArray start(1, char(0xF0));
+    transport->feed(start);
+    const QByteArray chunk(64 * 1024, char(0x11));
+    for (qsizetype fed = 0; fed <= TMIDITransport::kMaxPendingSysEx; fed += chunk.size())
+        transport->feed(chunk);
+    transport->feed(QByteArray(1, char(0xF7)));
+    EXPECT_EQ(observer.count(), 0u);
+
+    const QByteArray next = sysex(20);
+    transport->feed(next);
+    EXPECT_EQ(observer.messages(), QList<QByteArray>{next});
+}
