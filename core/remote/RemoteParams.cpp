@@ -390,6 +390,9 @@ bool CRemoteCtrlMng::specialWrite(PRM_REQUEST& req, QString* text, bool longText
         }
         req.value = int32_t(n);
         req.valid = 1;
+        // The field shows the voice it now names.
+        if (text && m_pVoiceBanks->categoryName(a, int(b), int(n), &name))
+            *text = name;
         writeParamBytes(req, 0, a, info, false);
         writeParamBytes(req, 1, b, info, false);
         writeParamBytes(req, 2, n, info, true);
@@ -406,6 +409,8 @@ bool CRemoteCtrlMng::specialWrite(PRM_REQUEST& req, QString* text, bool longText
         unsigned index = 0;
         if (!m_pVoiceBanks->shortName(a, b, &name, &index))
             return true;
+        if (text)
+            *text = name;
         int64_t t = index;
         if (mode == 0) {
             t = std::clamp<int64_t>(int64_t(index) + req.value, 0, std::max(m_pVoiceBanks->size() - 1, 0));
@@ -426,6 +431,8 @@ bool CRemoteCtrlMng::specialWrite(PRM_REQUEST& req, QString* text, bool longText
             queueThree();
             req.value = int32_t(t);
             req.valid = 1;
+            if (text)
+                *text = t1;
         }
         return true;
     }
