@@ -387,6 +387,9 @@ private:
     bool isPressed(int button) const;  // pressValue 127
     int shiftState() const;
     int routeLength(const REMOTE_ROUTE& route) const;
+    // The root vector of the route's top entry; null for a bad route or a
+    // top entry without one.
+    const std::vector<windowTreeStruct>* rootAt(const REMOTE_ROUTE& route) const;
     int guiWindowOf(const REMOTE_ROUTE& route) const;
     void saveRouteToForm();
     void routeChangeNotice(int old, bool testChanged);
@@ -397,7 +400,13 @@ private:
     void showEditResult(PRM_REQUEST& req, QString& text, int slot, int width, uint32_t table, int mask);
     void drawValueField(char* line, const VARIA_STR_INFO& f);
     void drawParamField(char* line, const PARAM_STR_INFO& f);
-    void drawFieldValue(char* line, int column, int n, PRM_REQUEST& req, bool longText, int mask, uint32_t table);
+    void drawFieldValue(char* line, int column, int n, uint16_t midiType, const QByteArray& address, uint32_t special,
+                        bool longText, int mask, uint32_t table);
+    static PRM_REQUEST fieldRequest(uint16_t midiType, const QByteArray& address, uint32_t special);
+    bool describe(const PRM_REQUEST& req, REMOTE_PRM_INFO* info) const;
+    bool storedValue(const PRM_REQUEST& req, const REMOTE_PRM_INFO& info, uint32_t* value);
+    bool sendPageMessages(int window, bool enter);
+    void drawAndEnterCurrentWindow();
     void fillEmpty(char* dest, int n) const;
     bool offsetValue(const PRM_REQUEST& req, unsigned k, unsigned size, uint32_t* value);
     bool applySwitchWrite(PRM_REQUEST& req, QString* text, int mode);

@@ -30,13 +30,7 @@ void CRemoteCtrlMng::update(unsigned int flags)
         sendStartMessages();
         copyTopRoute();
         resetSurface();
-        const int w = windowAt(m_cCurrentTreeRoute);
-        if (w >= 0) {
-            drawWindow(w);
-            m_bWindowPending = 0;
-            resetSlotWidths();
-            sendEnterMessages(w);
-        }
+        drawAndEnterCurrentWindow();
         readFaderParams();
         sendFaders();
     } else {
@@ -138,26 +132,22 @@ void CRemoteCtrlMng::processInput()
 void CRemoteCtrlMng::enterRemoteMode()
 {
     refreshLeds();
-    const int64_t bankStart = 8 * int64_t(m_iCurrentBank);
-    if (m_iSelectedPart == 8 * m_iBankCount)
-        setLed(8, 127);
-    else if (bankStart <= m_iSelectedPart && m_iSelectedPart < bankStart + 8)
-        setLed(int(m_iSelectedPart - bankStart), 127);
-    else
-        clearSelectLeds();
+    showSelectLed();
     showChannelLeds();
     readFaderParams();
     sendFaders();
-    const int w = windowAt(m_cCurrentTreeRoute);
-    if (w >= 0) {
-        drawWindow(w);
-        m_bWindowPending = 0;
-        resetSlotWidths();
-        sendEnterMessages(w);
-    }
+    drawAndEnterCurrentWindow();
     m_bWindowPending = 0;
     resetSlotWidths();
     m_bModeLedLit = 1;
+}
+
+void CRemoteCtrlMng::drawAndEnterCurrentWindow()
+{
+    const int w = windowAt(m_cCurrentTreeRoute);
+    redrawCurrentWindow();
+    if (w >= 0)
+        sendEnterMessages(w);
 }
 
 void CRemoteCtrlMng::redrawCurrentWindow()

@@ -3,6 +3,7 @@
 
 #include "CRemoteCtrlMng.h"
 
+#include "CByteAlloc.h"
 #include "CPrmCtrl.h"
 
 #include <algorithm>
@@ -11,33 +12,6 @@
 namespace {
 constexpr int kMaxMessageText = 511;
 constexpr int kMaxMessageBytes = 255;
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Reads n bytes written as pairs of hexadecimal digits; false when the text
-// holds fewer or a pair is not hexadecimal.
-bool readHexBytes(const QByteArray& text, int n, uint8_t* out)
-{
-    if (text.size() < 2 * n)
-        return false;
-    for (int i = 0; i < n; ++i) {
-        const int hi = hexDigit(text[2 * i]);
-        const int lo = hexDigit(text[2 * i + 1]);
-        if (hi < 0 || lo < 0)
-            return false;
-        out[i] = uint8_t(hi * 16 + lo);
-    }
-    return true;
-}
 
 // Walks the tree from a node vector along the route from position pos.
 int walk(const std::vector<windowTreeStruct>* nodes, const REMOTE_ROUTE& route, int pos)
@@ -182,7 +156,7 @@ void CRemoteCtrlMng::sendMessageText(const QString& text)
     if (!ok || n < 3 || n > kMaxMessageBytes)
         return;
     uint8_t msg[kMaxMessageBytes];
-    if (!readHexBytes(parts[1], n, msg))
+    if (!CByteAlloc::parseHex(parts[1].constData(), msg, n))
         return;
     sendBytes(n, msg);
     if (n == 3 && msg[0] == 0x90)
@@ -196,40 +170,29 @@ bool CRemoteCtrlMng::sendStartMessages()
     return true;
 }
 
-bool CRemoteCtrlMng::sendEnterMessages(int window)
+bool CRemoteCtrlMng::sendPageMessages(int window, bool enter)
 {
     if (window < 0 || window >= m_windowInfo.size())
         return false;
     const WINDOW_INFO& w = m_windowInfo[window];
-    const QStringList* list = nullptr;
+    QStringList list;
     if (w.kind == 0 && w.paramPage)
-        list = &w.paramPage->enterMessages;
+        list = enter ? w.paramPage->enterMessages : w.paramPage->leaveMessages;
     else if (w.kind == 1 && w.listPage)
-        list = &w.listPage->enterMessages;
-    if (list) {
-        const QStringList copy = *list;
-        for (const QString& m : copy)
-            sendMessageText(m);
-    }
+        list = enter ? w.listPage->enterMessages : w.listPage->leaveMessages;
+    for (const QString& m : list)
+        sendMessageText(m);
     return true;
+}
+
+bool CRemoteCtrlMng::sendEnterMessages(int window)
+{
+    return sendPageMessages(window, true);
 }
 
 bool CRemoteCtrlMng::sendLeaveMessages(int window)
 {
-    if (window < 0 || window >= m_windowInfo.size())
-        return false;
-    const WINDOW_INFO& w = m_windowInfo[window];
-    const QStringList* list = nullptr;
-    if (w.kind == 0 && w.paramPage)
-        list = &w.paramPage->leaveMessages;
-    else if (w.kind == 1 && w.listPage)
-        list = &w.listPage->leaveMessages;
-    if (list) {
-        const QStringList copy = *list;
-        for (const QString& m : copy)
-            sendMessageText(m);
-    }
-    return true;
+    return sendPageMessages(window, false);
 }
 
 // ---- Display slots -------------------------------------------------------
@@ -444,14 +407,22 @@ int CRemoteCtrlMng::windowAt(const REMOTE_ROUTE& route) const
     return walk(&node.children, route, 2);
 }
 
-int CRemoteCtrlMng::childCountAt(const REMOTE_ROUTE& route) const
+const std::vector<windowTreeStruct>* CRemoteCtrlMng::rootAt(const REMOTE_ROUTE& route) const
 {
     if (routeLength(route) < 1)
-        return -1;
+        return nullptr;
     const int top = int8_t(route[0]);
-    if (top < 0 || top >= m_topWindowTree.size() || !m_topWindowTree[top].root)
+    if (top < 0 || top >= m_topWindowTree.size())
+        return nullptr;
+    return m_topWindowTree[top].root.get();
+}
+
+int CRemoteCtrlMng::childCountAt(const REMOTE_ROUTE& route) const
+{
+    const std::vector<windowTreeStruct>* r = rootAt(route);
+    if (!r)
         return -1;
-    const std::vector<windowTreeStruct>& root = *m_topWindowTree[top].root;
+    const std::vector<windowTreeStruct>& root = *r;
     if (route[1] == 0xFF)
         return int(root.size());
     const int i = int8_t(route[1]);
@@ -464,12 +435,10 @@ int CRemoteCtrlMng::childCountAt(const REMOTE_ROUTE& route) const
 
 int CRemoteCtrlMng::displayAt(const REMOTE_ROUTE& route) const
 {
-    if (routeLength(route) < 1)
+    const std::vector<windowTreeStruct>* r = rootAt(route);
+    if (!r)
         return -1;
-    const int top = int8_t(route[0]);
-    if (top < 0 || top >= m_topWindowTree.size() || !m_topWindowTree[top].root)
-        return -1;
-    const std::vector<windowTreeStruct>& root = *m_topWindowTree[top].root;
+    const std::vector<windowTreeStruct>& root = *r;
     const int i = int8_t(route[1]);
     if (i < 0 || i >= int(root.size()))
         return -1;

@@ -230,9 +230,14 @@ void CRemoteCtrlMng::stepPage(int direction)
 
 // ---- Drawing ---------------------------------------------------------------
 
-void CRemoteCtrlMng::drawFieldValue(char* line, int column, int n, PRM_REQUEST& req, bool longText, int mask,
-                                    uint32_t table)
+void CRemoteCtrlMng::drawFieldValue(char* line, int column, int n, uint16_t midiType, const QByteArray& address,
+                                    uint32_t special, bool longText, int mask, uint32_t table)
 {
+    if (address.size() < 3) {
+        fillEmpty(line + column, n);
+        return;
+    }
+    PRM_REQUEST req = fieldRequest(midiType, address, special);
     QString text;
     if (!readParamText(req, &text, longText, 1) || !req.valid) {
         fillEmpty(line + column, n);
@@ -265,16 +270,7 @@ void CRemoteCtrlMng::drawValueField(char* line, const VARIA_STR_INFO& f)
         putText(line + column, n, f.text, f.length);
         return;
     }
-    if (f.address.size() < 3) {
-        fillEmpty(line + column, n);
-        return;
-    }
-    PRM_REQUEST req;
-    req.midiType = f.midiType;
-    req.address = reinterpret_cast<const uint8_t*>(f.address.constData());
-    req.specialData = uint16_t(f.special & 0xFFFF);
-    req.specialKind = uint16_t(f.special >> 16);
-    drawFieldValue(line, column, n, req, f.kind != 1, f.bitMask, f.dispStyle);
+    drawFieldValue(line, column, n, f.midiType, f.address, f.special, f.kind != 1, f.bitMask, f.dispStyle);
 }
 
 void CRemoteCtrlMng::drawParamField(char* line, const PARAM_STR_INFO& f)
@@ -284,16 +280,7 @@ void CRemoteCtrlMng::drawParamField(char* line, const PARAM_STR_INFO& f)
     if (n <= 0)
         return;
     std::memset(line + column, ' ', size_t(n));
-    if (f.address.size() < 3) {
-        fillEmpty(line + column, n);
-        return;
-    }
-    PRM_REQUEST req;
-    req.midiType = f.midiType;
-    req.address = reinterpret_cast<const uint8_t*>(f.address.constData());
-    req.specialData = uint16_t(f.special & 0xFFFF);
-    req.specialKind = uint16_t(f.special >> 16);
-    drawFieldValue(line, column, n, req, f.width != 1, f.bitMask, f.dispStyle);
+    drawFieldValue(line, column, n, f.midiType, f.address, f.special, f.width != 1, f.bitMask, f.dispStyle);
 }
 
 bool CRemoteCtrlMng::drawWindow(int window)

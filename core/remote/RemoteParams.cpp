@@ -30,6 +30,36 @@ bool usableSize(const REMOTE_PRM_INFO& info)
 }
 }  // namespace
 
+bool CRemoteCtrlMng::describe(const PRM_REQUEST& req, REMOTE_PRM_INFO* info) const
+{
+    IRemotePrmAccess* access = prm();
+    return access && req.address && access->paramInfo(req.midiType, req.address, info) && usableSize(*info);
+}
+
+bool CRemoteCtrlMng::storedValue(const PRM_REQUEST& req, const REMOTE_PRM_INFO& info, uint32_t* value)
+{
+    IRemotePrmAccess* access = prm();
+    const uint8_t* stored = nullptr;
+    uint8_t size = 0;
+    if (!access->paramOffset(req.midiType, req.address, &stored, &size) || !stored)
+        return false;
+    uint8_t data[kMaxData] = {};
+    std::memcpy(data, stored, std::min<unsigned>(size, info.size));
+    access->decodeValue(req.midiType, req.address, data, data);
+    *value = bytesToValue(info.size, data);
+    return true;
+}
+
+PRM_REQUEST CRemoteCtrlMng::fieldRequest(uint16_t midiType, const QByteArray& address, uint32_t special)
+{
+    PRM_REQUEST req;
+    req.midiType = midiType;
+    req.address = reinterpret_cast<const uint8_t*>(address.constData());
+    req.specialData = uint16_t(special & 0xFFFF);
+    req.specialKind = uint16_t(special >> 16);
+    return req;
+}
+
 // ---- Button presses --------------------------------------------------------
 
 void CRemoteCtrlMng::keyPressed(int button)
@@ -97,17 +127,14 @@ bool CRemoteCtrlMng::readParamText(PRM_REQUEST& req, QString* text, bool longTex
 {
     IRemotePrmAccess* access = prm();
     REMOTE_PRM_INFO info;
-    if (!access || !req.address || !access->paramInfo(req.midiType, req.address, &info) || !usableSize(info))
+    if (!describe(req, &info))
         return false;
     uint8_t data[kMaxData] = {};
     if (mode == 2) {
-        const uint8_t* stored = nullptr;
-        uint8_t size = 0;
-        if (!access->paramOffset(req.midiType, req.address, &stored, &size) || !stored)
+        uint32_t value = 0;
+        if (!storedValue(req, info, &value))
             return false;
-        std::memcpy(data, stored, std::min<unsigned>(size, info.size));
-        access->decodeValue(req.midiType, req.address, data, data);
-        req.value = int32_t(bytesToValue(info.size, data));
+        req.value = int32_t(value);
         req.valid = 1;
         return true;
     }
@@ -134,7 +161,7 @@ bool CRemoteCtrlMng::paramRange(PRM_REQUEST& req, uint32_t* minimum, uint32_t* m
 {
     IRemotePrmAccess* access = prm();
     REMOTE_PRM_INFO info;
-    if (!access || !req.address || !access->paramInfo(req.midiType, req.address, &info) || !usableSize(info))
+    if (!describe(req, &info))
         return false;
     uint8_t lo[kMaxData] = {};
     uint8_t hi[kMaxData] = {};
@@ -150,7 +177,7 @@ bool CRemoteCtrlMng::writeParamValue(PRM_REQUEST& req, QString* text, bool longT
 {
     IRemotePrmAccess* access = prm();
     REMOTE_PRM_INFO info;
-    if (!access || !req.address || !access->paramInfo(req.midiType, req.address, &info) || !usableSize(info))
+    if (!describe(req, &info))
         return false;
     uint8_t data[kMaxData] = {};
     if (specialWrite(req, text, longText, data, info, mode)) {
@@ -175,13 +202,10 @@ bool CRemoteCtrlMng::writeParamValue(PRM_REQUEST& req, QString* text, bool longT
     } else if (mode == 1) {
         value = req.value;
     } else if (mode == 2) {
-        const uint8_t* stored = nullptr;
-        uint8_t size = 0;
-        if (!access->paramOffset(req.midiType, req.address, &stored, &size) || !stored)
+        uint32_t stored = 0;
+        if (!storedValue(req, info, &stored))
             return false;
-        std::memcpy(data, stored, std::min<unsigned>(size, info.size));
-        access->decodeValue(req.midiType, req.address, data, data);
-        value = bytesToValue(info.size, data);
+        value = stored;
     } else {
         return false;
     }
@@ -454,10 +478,7 @@ bool CRemoteCtrlMng::fieldFor(int knob, const QVector<VARIA_STR_INFO>* page, con
                     int32_t bitMask, uint32_t dispStyle) {
         if (address.size() < 3)
             return false;
-        req->midiType = midiType;
-        req->address = reinterpret_cast<const uint8_t*>(address.constData());
-        req->specialData = uint16_t(special & 0xFFFF);
-        req->specialKind = uint16_t(special >> 16);
+        *req = fieldRequest(midiType, address, special);
         *slot = int(s);
         *width = int(w);
         *table = dispStyle;

@@ -24,8 +24,13 @@ inline std::string displayLine(std::initializer_list<std::pair<int, const char*>
 
 inline Bytes lineMsg(bool line1, const std::string& text)
 {
-    Bytes b = {0xF0, kMaker, 0x10, kModel, 0x0E, 0x60, uint8_t(line1 ? 0x00 : 0x40)};
-    b.insert(b.end(), text.begin(), text.end());
+    Bytes b;
+    b.reserve(8 + text.size());
+    for (uint8_t x : {uint8_t(0xF0), kMaker, uint8_t(0x10), kModel, uint8_t(0x0E), uint8_t(0x60)})
+        b.push_back(x);
+    b.push_back(line1 ? 0x00 : 0x40);
+    for (char c : text)
+        b.push_back(uint8_t(c));
     b.push_back(0xF7);
     return b;
 }
