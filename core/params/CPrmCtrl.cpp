@@ -1,8 +1,11 @@
 #include "CPrmCtrl.h"
 
 #include "CRemoteCtrlMng.h"
+#include "CRemotePrmMemory.h"
 
-CPrmCtrl::CPrmCtrl(HalvarIMemAPI* owner) : m_owner(owner), m_remoteCtrl(std::make_unique<CRemoteCtrlMng>(this))
+CPrmCtrl::CPrmCtrl(HalvarIMemAPI* owner)
+    : m_owner(owner), m_ownRemoteAccess(std::make_unique<CRemotePrmMemory>(this)),
+      m_remoteCtrl(std::make_unique<CRemoteCtrlMng>(this))
 {
     m_editorBlk.setup(this, &m_midiFormat);
 }
@@ -123,4 +126,9 @@ void CPrmCtrl::applyAllInitLinks()
 bool CPrmCtrl::remoteControlAvailable() const
 {
     return RemoteGate::openedForTests();
+}
+
+IRemotePrmAccess* CPrmCtrl::remotePrmAccess() const
+{
+    return m_remotePrmAccess ? m_remotePrmAccess : m_ownRemoteAccess.get();
 }

@@ -103,9 +103,9 @@ public:
     void setRemoteAvailable(unsigned int on) { m_remoteAvailable = on; }
     unsigned int remoteEnable() const { return m_remoteEnable; }
     void setRemoteEnable(unsigned int on) { m_remoteEnable = on; }
-    // The parameter memory as the remote control reads and writes it; null
-    // until the parameter memory provides it.
-    IRemotePrmAccess* remotePrmAccess() const { return m_remotePrmAccess; }
+    // The parameter memory as the remote control reads and writes it: the
+    // controller's own unless another is handed over (null: the own again).
+    IRemotePrmAccess* remotePrmAccess() const;
     void setRemotePrmAccess(IRemotePrmAccess* access) { m_remotePrmAccess = access; }
     // ---------------------------------------------------------------------
 
@@ -130,5 +130,6 @@ private:
     unsigned int m_remoteAvailable = 0;
     unsigned int m_remoteEnable = 0;
     IRemotePrmAccess* m_remotePrmAccess = nullptr;
+    std::unique_ptr<IRemotePrmAccess> m_ownRemoteAccess;
     std::unique_ptr<CRemoteCtrlMng> m_remoteCtrl;
 };
