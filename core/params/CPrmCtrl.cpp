@@ -1,11 +1,20 @@
 #include "CPrmCtrl.h"
 
-CPrmCtrl::CPrmCtrl(HalvarIMemAPI* owner) : m_owner(owner)
+#include "CRemoteCtrlMng.h"
+#include "CRemotePrmMemory.h"
+
+CPrmCtrl::CPrmCtrl(HalvarIMemAPI* owner)
+    : m_owner(owner), m_ownRemoteAccess(std::make_unique<CRemotePrmMemory>(this)),
+      m_remoteCtrl(std::make_unique<CRemoteCtrlMng>(this))
 {
     m_editorBlk.setup(this, &m_midiFormat);
 }
 
-CPrmCtrl::~CPrmCtrl() = default;
+CPrmCtrl::~CPrmCtrl()
+{
+    // The manager may switch the surface's mode LED off through port 1.
+    m_remoteCtrl.reset();
+}
 
 void CPrmCtrl::setPort(TMIDIProxyInOut* port, unsigned int i)
 {
@@ -110,4 +119,16 @@ bool CPrmCtrl::applyInitLinks(uint16_t midiType, const uint8_t* adrs, const uint
 void CPrmCtrl::applyAllInitLinks()
 {
     m_editorBlk.applyAllInitLinks();
+}
+
+// ---- Remote control ------------------------------------------------------
+
+bool CPrmCtrl::remoteControlAvailable() const
+{
+    return RemoteGate::openedForTests();
+}
+
+IRemotePrmAccess* CPrmCtrl::remotePrmAccess() const
+{
+    return m_remotePrmAccess ? m_remotePrmAccess : m_ownRemoteAccess.get();
 }

@@ -18,8 +18,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
+class CRemoteCtrlMng;
 class HalvarIMemAPI;
+class IRemotePrmAccess;
 class TMIDIProxyInOut;
 
 class CORLISS_EXPORT CPrmCtrl {
@@ -88,6 +91,24 @@ public:
     bool isPartMuted(int part) const { return m_editorBlk.isMute(part); }
     bool isPartSoloed(int part) const { return m_editorBlk.isSolo(part); }
 
+    // ---- Remote control -------------------------------------------------
+    // The manager of the remote-control surface, built and destroyed with
+    // the controller.
+    CRemoteCtrlMng& remoteCtrl() { return *m_remoteCtrl; }
+    // The gate of all remote-control work; it answers false.
+    bool remoteControlAvailable() const;
+    // Remote port present (set from the host's port assignment) and remote
+    // mode requested (set from the host's remote-enable setting).
+    unsigned int remoteAvailable() const { return m_remoteAvailable; }
+    void setRemoteAvailable(unsigned int on) { m_remoteAvailable = on; }
+    unsigned int remoteEnable() const { return m_remoteEnable; }
+    void setRemoteEnable(unsigned int on) { m_remoteEnable = on; }
+    // The parameter memory as the remote control reads and writes it: the
+    // controller's own unless another is handed over (null: the own again).
+    IRemotePrmAccess* remotePrmAccess() const;
+    void setRemotePrmAccess(IRemotePrmAccess* access) { m_remotePrmAccess = access; }
+    // ---------------------------------------------------------------------
+
 private:
     HalvarIMemAPI* m_owner;
     CMidiFormat m_midiFormat;
@@ -104,4 +125,11 @@ private:
     CPlugInBoardBlk m_boards;
     CDispStyle m_dispStyle;
     CAsgnStyle m_asgnStyle;
+
+    // Remote control.
+    unsigned int m_remoteAvailable = 0;
+    unsigned int m_remoteEnable = 0;
+    IRemotePrmAccess* m_remotePrmAccess = nullptr;
+    std::unique_ptr<IRemotePrmAccess> m_ownRemoteAccess;
+    std::unique_ptr<CRemoteCtrlMng> m_remoteCtrl;
 };
