@@ -1,0 +1,85 @@
+#include "CheckedFormat.h"
+
+#include <cstdio>
+
+namespace NS_Widgets {
+
+namespace {
+// Longest width or precision taken from a format; keeps the output short.
+constexpr int kMaxDigits = 2;
+
+bool isFlag(QChar c)
+{
+    return c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char(' ') || c == QLatin1Char('#')
+        || c == QLatin1Char('0');
+}
+} // namespace
+
+QString formatChecked(const QString& format, double value)
+{
+    QString out;
+    bool converted = false;
+    const int n = static_cast<int>(format.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = format.at(i);
+        if (c != QLatin1Char('%')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 < n && format.at(i + 1) == QLatin1Char('%')) {
+            out += QLatin1Char('%');
+            i += 2;
+            continue;
+        }
+        // Try to read one conversion: flags, width, precision, letter.
+        int j = i + 1;
+        QByteArray spec("%");
+        while (j < n && isFlag(format.at(j)) && spec.size() < 8)
+            spec += format.at(j++).toLatin1();
+        int digits = 0;
+        while (j < n && format.at(j).isDigit() && format.at(j).unicode() < 128) {
+            if (++digits > kMaxDigits)
+                break;
+            spec += format.at(j++).toLatin1();
+        }
+        bool ok = digits <= kMaxDigits;
+        if (ok && j < n && format.at(j) == QLatin1Char('.')) {
+            spec += '.';
+            ++j;
+            int precision = 0;
+            while (j < n && format.at(j).isDigit() && format.at(j).unicode() < 128) {
+                if (++precision > kMaxDigits) {
+                    ok = false;
+                    break;
+                }
+                spec += format.at(j++).toLatin1();
+            }
+        }
+        const char letter = ok && j < n ? format.at(j).toLatin1() : '\0';
+        const bool floating = letter == 'f' || letter == 'F' || letter == 'e' || letter == 'E' || letter == 'g'
+            || letter == 'G';
+        const bool integral = letter == 'd' || letter == 'i';
+        if (converted || !(floating || integral)) {
+            // Not a conversion we pass a number to: print the "%" itself.
+            out += QLatin1Char('%');
+            ++i;
+            continue;
+        }
+        char buffer[160];
+        if (floating) {
+            spec += letter;
+            std::snprintf(buffer, sizeof buffer, spec.constData(), value);
+        } else {
+            spec += 'd';
+            std::snprintf(buffer, sizeof buffer, spec.constData(), static_cast<int>(value));
+        }
+        out += QString::fromLatin1(buffer);
+        converted = true;
+        i = j + 1;
+    }
+    return out;
+}
+
+} // namespace NS_Widgets
