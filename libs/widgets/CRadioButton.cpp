@@ -22,6 +22,9 @@ CRadioButton::CRadioButton(QWidget* parent, const char*)
     : QRadioButton(parent)
 {
     connect(this, SIGNAL(stateChanged(int)), this, SLOT(handleStateChanged(int)));
+    // Changes that bypass the two early reports (a click that switches a
+    // lone button off).
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) { reportState(on); });
     setFocusPolicy(Qt::NoFocus);
     TMemProxy::setNumDefaultKind(0);
 }
@@ -147,16 +150,32 @@ void CRadioButton::focusOutEvent(QFocusEvent* e)
     QRadioButton::focusOutEvent(e);
 }
 
-void CRadioButton::checkStateSet()
+void CRadioButton::reportState(bool on)
 {
-    QRadioButton::checkStateSet();
-    // Reported before an exclusive group switches the others off, so the
-    // new value is written before they look at it.
-    const bool on = isChecked();
     if (on != m_lastChecked) {
         m_lastChecked = on;
         emit stateChanged(on ? kOn : 0);
     }
+}
+
+// A state change is reported before an exclusive group switches the other
+// buttons off, so the new value is written before they look at it; else
+// the button switched off would find its own value still stored and take
+// the choice back.
+void CRadioButton::checkStateSet()
+{
+    QRadioButton::checkStateSet();
+    reportState(isChecked());
+}
+
+void CRadioButton::nextCheckState()
+{
+    if (isChecked()) {
+        QRadioButton::nextCheckState();
+        return;
+    }
+    reportState(true);
+    setChecked(true);
 }
 
 bool CRadioButton::hitButton(const QPoint& pos) const

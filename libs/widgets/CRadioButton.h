@@ -76,9 +76,12 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     bool hitButton(const QPoint& pos) const override;
     void checkStateSet() override;
+    void nextCheckState() override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void reportState(bool on);
+
     QPixmap m_off;
     QPixmap m_tracking;
     QPixmap m_on;
