@@ -2,6 +2,7 @@
 
 #include "CPopupItem.h"
 #include "NS_Utilities.h"
+#include "WidgetSupport.h"
 
 #include <QDataStream>
 #include <QFontMetrics>
@@ -14,11 +15,6 @@
 const QSize CPopup::smallBorder(6, 4);
 
 namespace {
-QDataStream* streamOf(const quint8* data)
-{
-    return reinterpret_cast<QDataStream*>(const_cast<quint8*>(data));
-}
-
 QStringList splitLabels(const QString& text)
 {
     return text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -219,26 +215,8 @@ void CPopup::process(const quint8* data, int operation, quint32)
         return;
     }
     setWidgetShowState(this);
-    IMemAPI* api = memAPI();
-    int value = api->MAPI_getValue(high(), low(), middle(), 0, nullptr);
-    switch (operation) {
-    case 1:
-        value = api->MAPI_defaultValue(high(), low(), middle(), 0, nullptr);
-        break;
-    case 2:
-        if (data) {
-            TParamInfoReader reader(streamOf(data));
-            if (reader.ok() && api->MAPI_paramInfo(high(), low(), reader.middle(), nullptr))
-                value = reader.value();
-        }
-        break;
-    case 3:
-        if (data)
-            TParamInfoWriter(*this, value, streamOf(data), -1);
-        break;
-    default:
-        break;
-    }
+    // There is no alternative default here: operation 4 keeps the value.
+    const int value = NS_WidgetSupport::valueForOperation(*this, data, operation == 4 ? 0 : operation);
     TMemSilentHelper silent(silentCounter(), operation);
     double v = 0.0, minimum = 0.0, maximum = 0.0;
     bool range = true;

@@ -1,6 +1,7 @@
 #include "CPullDownMenu.h"
 
 #include "NS_Utilities.h"
+#include "WidgetSupport.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -11,13 +12,6 @@
 #include <QStyleOptionFocusRect>
 
 #include <algorithm>
-
-namespace {
-QDataStream* streamOf(const quint8* data)
-{
-    return reinterpret_cast<QDataStream*>(const_cast<quint8*>(data));
-}
-} // namespace
 
 // ---- menu
 
@@ -290,25 +284,8 @@ void CPullDownMenu::process(const quint8* data, int operation, quint32)
         return;
     }
     setWidgetShowState(this);
-    int v = api->MAPI_getValue(high(), low(), middle(), 0, nullptr);
-    switch (operation) {
-    case 1:
-        v = api->MAPI_defaultValue(high(), low(), middle(), 0, nullptr);
-        break;
-    case 2:
-        if (data) {
-            TParamInfoReader reader(streamOf(data));
-            if (reader.ok() && api->MAPI_paramInfo(high(), low(), reader.middle(), nullptr))
-                v = reader.value();
-        }
-        break;
-    case 3:
-        if (data)
-            TParamInfoWriter(*this, v, streamOf(data), -1);
-        break;
-    default:
-        break;
-    }
+    // There is no alternative default here: operation 4 keeps the value.
+    const int v = NS_WidgetSupport::valueForOperation(*this, data, operation == 4 ? 0 : operation);
     TMemSilentHelper silent(silentCounter(), operation);
     const int count = static_cast<int>(m_items.size());
     const int position = v - m_offset;

@@ -17,11 +17,6 @@
 #include <QWheelEvent>
 
 namespace {
-QDataStream* streamOf(const quint8* data)
-{
-    return reinterpret_cast<QDataStream*>(const_cast<quint8*>(data));
-}
-
 QCursor arrowCursor(bool up)
 {
     return QCursor(CTextSlider::arrowImage(up), 8, 8);
@@ -299,25 +294,8 @@ void CTextSlider::process(const quint8* data, int operation, quint32)
         setRange(api->MAPI_minValue(high(), low(), middle(), nullptr),
                  api->MAPI_maxValue(high(), low(), middle(), nullptr));
     }
-    int v = api->MAPI_getValue(high(), low(), middle(), 0, nullptr);
-    switch (operation) {
-    case 1:
-        v = api->MAPI_defaultValue(high(), low(), middle(), 0, nullptr);
-        break;
-    case 2:
-        if (data) {
-            TParamInfoReader reader(streamOf(data));
-            if (reader.ok() && api->MAPI_paramInfo(high(), low(), reader.middle(), nullptr))
-                v = reader.value();
-        }
-        break;
-    case 3:
-        if (data)
-            TParamInfoWriter(*this, v, streamOf(data), -1);
-        break;
-    default:
-        break;
-    }
+    // There is no alternative default here: operation 4 keeps the value.
+    const int v = NS_WidgetSupport::valueForOperation(*this, data, operation == 4 ? 0 : operation);
     TMemSilentHelper silent(silentCounter(), operation);
     setValue(v);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-// The widget tests' memory API (tests/common/FakeMemAPI.h) with what the
+// The widget tests' memory API (tests/common/MapMemAPI.h) with what the
 // controls of this folder need besides: string lists by table id, the
 // parameters by name, changes made elsewhere, and a count of the writes
 // the controls themselves asked for.
 
-#include "FakeMemAPI.h"
+#include "MapMemAPI.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <QThread>
 
-class Widgets2Core : public FakeMemAPI {
+class Widgets2Core : public MapMemAPI {
 public:
     struct Address {
         int high = 0;
