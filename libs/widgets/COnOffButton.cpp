@@ -263,16 +263,25 @@ void COnOffButton::repaintScreenPrimitive(QPainter& painter)
 void COnOffButton::updateErasePixmap(QPixmap*)
 {
     const bool focusHilite = d->focusColor.isValid() && hasFocus();
-    if (!focusHilite && (hasDisableImage() || isEnabled())) {
-        m_erasePixmap = staticPixmap();
-    } else {
-        QPixmap pm(size());
-        pm.fill(Qt::transparent);
-        QPainter painter(&pm);
-        repaintScreenPrimitive(painter);
-        painter.end();
-        m_erasePixmap = pm;
-    }
+    if (!focusHilite && (hasDisableImage() || isEnabled()))
+        setErasePicture(staticPixmap());
+    else
+        setErasePicture(paintedPicture());
+}
+
+QPixmap COnOffButton::paintedPicture()
+{
+    QPixmap pm(size());
+    pm.fill(Qt::transparent);
+    QPainter painter(&pm);
+    repaintScreenPrimitive(painter);
+    painter.end();
+    return pm;
+}
+
+void COnOffButton::setErasePicture(const QPixmap& picture)
+{
+    m_erasePixmap = picture;
     m_hasErasePixmap = true;
     update();
 }

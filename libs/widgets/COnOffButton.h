@@ -165,6 +165,11 @@ protected:
     virtual void drawButton(QPainter& painter);
     virtual void enabledChange(bool wasEnabled);
 
+    // A picture of the button's size painted by repaintScreenPrimitive.
+    QPixmap paintedPicture();
+    // The picture becomes the background the button shows.
+    void setErasePicture(const QPixmap& picture);
+
     void handleProcessChange(int operation, bool state, bool refresh);
     void disconnectAutomaticObserver();
     // The value the button's parameter (or its selection object) holds now.

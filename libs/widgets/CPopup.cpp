@@ -1,6 +1,7 @@
 #include "CPopup.h"
 
 #include "CPopupItem.h"
+#include "BoundControl.h"
 #include "NS_Utilities.h"
 #include "WidgetSupport.h"
 
@@ -208,15 +209,9 @@ void CPopup::setSelectionConfirm(int index)
 
 void CPopup::process(const quint8* data, int operation, quint32)
 {
-    if (!memAPIReady() || !memAPI())
+    int value = 0;
+    if (!NS_WidgetSupport::processedValue(*this, this, data, operation, &value))
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(memAPI(), this);
-        return;
-    }
-    setWidgetShowState(this);
-    // There is no alternative default here: operation 4 keeps the value.
-    const int value = NS_WidgetSupport::valueForOperation(*this, data, operation == 4 ? 0 : operation);
     TMemSilentHelper silent(silentCounter(), operation);
     double v = 0.0, minimum = 0.0, maximum = 0.0;
     bool range = true;
@@ -349,18 +344,7 @@ void CPopup::drawButton(QPainter& painter)
 
 void CPopup::updateErasePixmap(QPixmap* pixmap)
 {
-    if (pixmap) {
-        m_erasePixmap = *pixmap;
-    } else {
-        QPixmap pm(size());
-        pm.fill(Qt::transparent);
-        QPainter painter(&pm);
-        repaintScreenPrimitive(painter);
-        painter.end();
-        m_erasePixmap = pm;
-    }
-    m_hasErasePixmap = true;
-    update();
+    setErasePicture(pixmap ? *pixmap : paintedPicture());
 }
 
 void CPopup::updateErasePixmapBridge()

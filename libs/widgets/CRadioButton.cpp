@@ -1,5 +1,6 @@
 #include "CRadioButton.h"
 
+#include "BoundControl.h"
 #include "NS_Utilities.h"
 #include "WidgetSupport.h"
 
@@ -40,24 +41,14 @@ void CRadioButton::setOffState(const QPixmap& image)
 
 void CRadioButton::connectMemAPI()
 {
-    if (!memAPIReady() || !memAPI())
-        return;
-    TMemSilentHelper silent(silentCounter(), 0);
-    memAPI()->MAPI_registerObserver(this, observerKey(), nullptr);
+    NS_WidgetSupport::registerSilently(*this);
 }
 
 void CRadioButton::process(const quint8* data, int operation, quint32)
 {
-    IMemAPI* api = memAPI();
-    if (!memAPIReady() || !api)
+    int v = 0;
+    if (!NS_WidgetSupport::processedValue(*this, this, data, operation, &v))
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(api, this);
-        return;
-    }
-    setWidgetShowState(this);
-    // There is no alternative default here: operation 4 keeps the value.
-    const int v = NS_WidgetSupport::valueForOperation(*this, data, operation == 4 ? 0 : operation);
     TMemSilentHelper silent(silentCounter(), operation);
     emit stateChanged(v == m_onValue ? 1 : 0);
 }

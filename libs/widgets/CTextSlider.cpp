@@ -2,6 +2,7 @@
 
 #include "CNumEdit.h"
 #include "CheckedFormat.h"
+#include "BoundControl.h"
 #include "NS_Utilities.h"
 #include "WidgetSupport.h"
 
@@ -273,29 +274,20 @@ void CTextSlider::acceptNum(double number)
 
 void CTextSlider::connectMemAPI()
 {
-    if (!memAPIReady() || !memAPI())
-        return;
-    TMemSilentHelper silent(silentCounter(), 0);
-    memAPI()->MAPI_registerObserver(this, observerKey(), nullptr);
+    NS_WidgetSupport::registerSilently(*this);
 }
 
 void CTextSlider::process(const quint8* data, int operation, quint32)
 {
-    IMemAPI* api = memAPI();
-    if (!memAPIReady() || !api)
+    int v = 0;
+    if (!NS_WidgetSupport::processedValue(*this, this, data, operation, &v))
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(api, this);
-        return;
-    }
-    setWidgetShowState(this);
     {
+        IMemAPI* api = memAPI();
         TMemSilentHelper silent(silentCounter(), operation);
         setRange(api->MAPI_minValue(high(), low(), middle(), nullptr),
                  api->MAPI_maxValue(high(), low(), middle(), nullptr));
     }
-    // There is no alternative default here: operation 4 keeps the value.
-    const int v = NS_WidgetSupport::valueForOperation(*this, data, operation == 4 ? 0 : operation);
     TMemSilentHelper silent(silentCounter(), operation);
     setValue(v);
 }

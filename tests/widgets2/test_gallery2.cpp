@@ -38,16 +38,10 @@ const QColor kPanel(46, 49, 60);
 const QColor kText(210, 214, 224);
 const QString kImages = QStringLiteral(":/corliss_tlm21_widgets/");
 
+// Captions take the gallery's palette and small font.
 void caption(QWidget* parent, const QString& text, int x, int y)
 {
-    auto* l = new QLabel(text, parent);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, kText);
-    l->setPalette(pal);
-    QFont f = l->font();
-    f.setPixelSize(10);
-    l->setFont(f);
-    l->setGeometry(x, y, 110, 14);
+    (new QLabel(text, parent))->setGeometry(x, y, 110, 14);
 }
 
 class Gallery : public QWidget {
@@ -64,6 +58,9 @@ public:
         pal.setColor(QPalette::ButtonText, kText);
         setPalette(pal);
         setAutoFillBackground(true);
+        QFont small = font();
+        small.setPixelSize(10);
+        setFont(small);
         setFixedSize(640, 300);
         bound = new QWidget(this);
         bound->setGeometry(rect());
