@@ -99,11 +99,6 @@ public:
     bool isShared() const { return (m_flags & kShared) != 0; }
     const COnOffButton_PD* privateData() const { return d; }
 
-    QString namedAddress() const override { return TMemProxy::namedAddress(); }
-    bool isUndoEnable() const override { return TMemProxy::isUndoEnable(); }
-    int numDefaultKind() const override { return TMemProxy::numDefaultKind(); }
-    bool disabledUI() const override { return TMemProxy::disabledUI(); }
-
     // Sets needs repaint and the clicked flag; answers the flag as it was.
     bool setClicked(bool clicked);
 

@@ -67,10 +67,6 @@ public:
     // The menu's entry with that id, or null.
     QAction* menuAction(int id) const;
 
-    QString namedAddress() const override { return TMemProxy::namedAddress(); }
-    bool isUndoEnable() const override { return TMemProxy::isUndoEnable(); }
-    int numDefaultKind() const override { return TMemProxy::numDefaultKind(); }
-
     void popup();
 
     void process(const quint8* data, int operation, quint32 extra) override;

@@ -44,10 +44,6 @@ public:
     int nSubImages() const { return m_nSubImages; }
     bool trackingMark() const { return m_mark; }
 
-    QString namedAddress() const override { return TMemProxy::namedAddress(); }
-    bool isUndoEnable() const override { return TMemProxy::isUndoEnable(); }
-    int numDefaultKind() const override { return TMemProxy::numDefaultKind(); }
-
     void process(const quint8* data, int operation, quint32 extra) override;
     void connectMemAPI() override;
 

@@ -80,10 +80,6 @@ public:
     void setClickStepping(bool on);
     void setLookupFunc(LookupFunc func) { m_lookup = func; }
 
-    QString namedAddress() const override { return TMemProxy::namedAddress(); }
-    bool isUndoEnable() const override { return TMemProxy::isUndoEnable(); }
-    int numDefaultKind() const override { return TMemProxy::numDefaultKind(); }
-
     // The text the control shows now.
     QString valueText() const { return m_text; }
     const QPixmap& erasePixmap() const { return m_background; }

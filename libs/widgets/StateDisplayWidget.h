@@ -45,10 +45,6 @@ public:
     QPixmap combinedImageValue() const { return d.combinedImage; }
     const QPixmap& erasePixmap() const { return m_background; }
 
-    QString namedAddress() const override { return TMemProxy::namedAddress(); }
-    bool isUndoEnable() const override { return TMemProxy::isUndoEnable(); }
-    int numDefaultKind() const override { return TMemProxy::numDefaultKind(); }
-
     void repaintScreenPrimitive(QPainter& painter);
     void updateErasePixmap(QPixmap* image = nullptr);
 
