@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 QStringList numbered(int n)
@@ -276,6 +278,41 @@ TEST_F(PopupTest, PopupNearTheScreenEdgeIsShiftedOnScreen)
     CPopupItem* item = p->PopupItem();
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(avail.contains(item->frameGeometry())) << avail.width() << "x" << avail.height() << " " << item->geometry().x() << "," << item->geometry().y() << " " << item->width() << "x" << item->height() << " top " << top.geometry().y();
+}
+
+TEST_F(PopupTest, ClickOnACellChoosesItAndRemovedEntriesAreGone)
+{
+    CPopup p;
+    p.setLabels("A;B;C;D");
+    bind(p);
+    p.dynamicPopup();
+    CPopupItem* item = p.PopupItem();
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(item->cell(3), Qt::LeftButton);
+    EXPECT_EQ(core.value("00Blk/kChoice"), 3);
+    EXPECT_EQ(p.text(), "D");
+    EXPECT_TRUE(waitUntil([&] { return p.PopupItem() == nullptr; }));
+
+    // Removing B and C keeps the values of A and D.
+    p.removeMenuRange(1, 2);
+    EXPECT_EQ(p.labelList(), (QStringList{"A", "D"}));
+    ASSERT_NE(p.valueMapping(), nullptr);
+    EXPECT_EQ(*p.valueMapping(), (QList<int>{0, 3}));
+    EXPECT_EQ(p.currentSelection(), 1);
+    p.setSelection(0);
+    EXPECT_EQ(core.value("00Blk/kChoice"), 0);
+}
+
+TEST_F(PopupTest, ValueReportedOnAnotherThreadReachesThePopupOnTheGuiThread)
+{
+    CPopup p;
+    p.setLabels("A;B;C");
+    bind(p);
+    std::thread other([&] { core.change("00Blk/kChoice", 2); });
+    other.join();
+    EXPECT_TRUE(waitUntil([&] { return p.currentSelection() == 2; }));
+    EXPECT_EQ(p.text(), "C");
+    EXPECT_EQ(core.asked(), 0);
 }
 
 class RefuseAll : public NS_Utilities::IConfirmUserAction {

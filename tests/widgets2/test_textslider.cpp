@@ -221,6 +221,22 @@ TEST_F(TextSliderTest, DoubleClickOpensTheNumberEditorOnlyWhenEditable)
     EXPECT_NE(s->findChild<NS_Utilities::CNumEdit*>(), nullptr);
 }
 
+TEST_F(TextSliderTest, LookupFunctionAndValueTextReplaceTheFormat)
+{
+    CTextSlider* s = bound("00Blk/kSmall");
+    s->setLookupFunc([](QString& text, int value) {
+        text = QStringLiteral("Note %1").arg(value);
+        return true;
+    });
+    s->setValue(7);
+    EXPECT_EQ(s->valueText(), "Note 7");
+    s->setValueText("typed");
+    EXPECT_EQ(s->valueText(), "typed");
+    s->setLookupFunc(nullptr);
+    s->forceUpdate();
+    EXPECT_EQ(s->valueText(), "0.7");
+}
+
 TEST(TextSliderCursor, ArrowImagesAreTrianglesWithAWhiteInside)
 {
     const QImage up = CTextSlider::arrowImage(true).toImage();
