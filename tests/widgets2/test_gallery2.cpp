@@ -232,18 +232,30 @@ TEST(Gallery2, ScreenshotUnderX)
         Gallery gallery(api);
         ASSERT_EQ(api->MAPI_connectEditor(gallery.bound, 0), S_OK);
         gallery.pullDown->setMenuItemList("Mono;Poly;Legato");
-        gallery.move(0, 0);
+        // Other tests may show windows on the same server at the same time:
+        // keep out of their usual corner and come to the front to be taken.
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        gallery.move(avail.right() + 1 - gallery.width(), avail.bottom() + 1 - gallery.height());
         gallery.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&gallery));
         gallery.popupWindowAnchor->dynamicPopup();
         CPopupItem* item = gallery.popupWindowAnchor->PopupItem();
         ASSERT_NE(item, nullptr);
-        item->move(gallery.mapToGlobal(QPoint(340, 208)));
+        const QPoint origin = gallery.mapToGlobal(QPoint(0, 0));
+        item->move(origin + QPoint(340, 208));
         QTest::qWait(300);
 
-        const QPoint origin = gallery.mapToGlobal(QPoint(0, 0));
-        const QPixmap shot =
-            QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), gallery.width(), gallery.height());
+        // The panel colour in a corner says the picture is the gallery's.
+        QPixmap shot;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            gallery.raise();
+            item->raise();
+            QTest::qWait(50);
+            shot = QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), gallery.width(),
+                                                                gallery.height());
+            if (shot.toImage().pixelColor(gallery.width() - 2, gallery.height() - 2) == kPanel)
+                break;
+        }
         const QString path = QDir(QStringLiteral(CORLISS_GALLERY_DIR)).filePath("widgets2_gallery.png");
         ASSERT_TRUE(shot.save(path)) << qPrintable(path);
         std::printf("gallery picture: %s\n", qPrintable(path));
@@ -252,6 +264,7 @@ TEST(Gallery2, ScreenshotUnderX)
         EXPECT_EQ(gallery.popupList[2]->text(), "---");
         EXPECT_EQ(gallery.pullDown->selectedItem(), 2);
         EXPECT_EQ(shot.size(), gallery.size());
+        EXPECT_EQ(shot.toImage().pixelColor(gallery.width() - 2, gallery.height() - 2), kPanel);
         gallery.popupWindowAnchor->cancel();
     }
     api->Release();
