@@ -134,8 +134,10 @@ void CTextSlider::stringForValue(int value, QString& text)
         text = m_matchLabel;
         return;
     }
-    const float divisor = m_rangeDiv < 1 ? static_cast<float>(api->MAPI_sampleRate(nullptr))
-                                         : static_cast<float>(m_rangeDiv);
+    float divisor = m_rangeDiv < 1 ? static_cast<float>(api->MAPI_sampleRate(nullptr)) : static_cast<float>(m_rangeDiv);
+    // A memory API without a sample rate must not divide by zero.
+    if (divisor <= 0.0f)
+        divisor = 1.0f;
     const float quotient = static_cast<float>(value) / divisor;
     // The format comes from a label text: a checked formatter, never printf.
     text = NS_Widgets::formatChecked(m_formatLabel + m_valueLabel, static_cast<double>(quotient));

@@ -1,5 +1,8 @@
 #include "CheckedFormat.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 namespace NS_Widgets {
@@ -73,7 +76,9 @@ QString formatChecked(const QString& format, double value)
             std::snprintf(buffer, sizeof buffer, spec.constData(), value);
         } else {
             spec += 'd';
-            std::snprintf(buffer, sizeof buffer, spec.constData(), static_cast<int>(value));
+            // Bounded first: a number outside int has no defined conversion.
+            const double bounded = std::isnan(value) ? 0.0 : std::clamp(value, double(INT_MIN), double(INT_MAX));
+            std::snprintf(buffer, sizeof buffer, spec.constData(), static_cast<int>(bounded));
         }
         out += QString::fromLatin1(buffer);
         converted = true;

@@ -32,6 +32,7 @@ TEST(CheckedFormat, HonoursOneNumericConversionAndPrintsEveryOtherPercent)
         {"%0.0f %", 25, "25 %"},
         {"%0.0f%%", 25, "25%"},
         {"%d", 7.9, "7"},
+        {"%d", 1e12, "2147483647"},
         {"%s", 1, "%s"},
         {"%n%0.0f", 3, "%n3"},
         {"%0.0f %d %s", 4, "4 %d %s"},
@@ -116,6 +117,16 @@ TEST_F(TextSliderTest, TextOfAValue)
     s->setUseTableId(true);
     s->forceUpdate();
     EXPECT_EQ(s->valueText(), "25"); // the memory API's text
+    // Below 1 the divisor is the sample rate.
+    s->setUseTableId(false);
+    s->setValueLabel("");
+    s->setFormatLabel("%0.5f");
+    s->setRangeDiv(0);
+    s->forceUpdate();
+    EXPECT_EQ(s->valueText(), "0.00052");
+    core.setSampleRate(0);
+    s->forceUpdate();
+    EXPECT_EQ(s->valueText(), "25.00000");
 }
 
 TEST_F(TextSliderTest, MatchLabelInBothTextModes)
