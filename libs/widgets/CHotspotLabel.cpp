@@ -1,9 +1,6 @@
 #include "CHotspotLabel.h"
 
-#if __has_include(<IClientServices.h>)
 #include <IClientServices.h>
-#define CORLISS_HAVE_CLIENT_SERVICES 1
-#endif
 #include "NS_Utilities.h"
 
 #include <TMemProxy.h>
@@ -124,7 +121,6 @@ void EditorOpener::openAnEditor(int state)
         return;
     if (!m_proxy || !m_proxy->memAPI())
         return;
-#ifdef CORLISS_HAVE_CLIENT_SERVICES
     IClientServices* services = m_proxy->memAPI()->MAPI_cs();
     if (!services)
         return;
@@ -136,5 +132,4 @@ void EditorOpener::openAnEditor(int state)
     window->setProperty("channel", static_cast<int>(static_cast<qint16>(m_proxy->middle())) + m_channelOffset);
     window->show();
     window->setFocus();
-#endif
 }

@@ -14,10 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#if __has_include(<IClientServices.h>)
 #include <IClientServices.h>
-#define HAVE_CLIENT_SERVICES 1
-#endif
 
 #include <gtest/gtest.h>
 
@@ -71,7 +68,6 @@ TEST(HotspotLabel, SpaceAndReturnNeedFocusColourAndFocus)
     EXPECT_FALSE(other.isAccepted());
 }
 
-#ifdef HAVE_CLIENT_SERVICES
 // Records what an editor asks the component server for.
 class RecordingServices : public IClientServices {
 public:
@@ -202,7 +198,6 @@ TEST_F(EditorOpenerTest, OpenerWithoutMemoryApiDoesNothing)
     opener->openAnEditor(0);
     EXPECT_EQ(services.opened, 0);
 }
-#endif
 
 TEST(NameEditor, TrimmingModes)
 {
