@@ -38,18 +38,18 @@ QString formatChecked(const QString& format, double value)
         }
         // Try to read one conversion: flags, width, precision, letter.
         int j = i + 1;
-        QByteArray spec("%");
-        while (j < n && isFlag(format.at(j)) && spec.size() < 8)
-            spec += format.at(j++).toLatin1();
+        QByteArray conversion("%");
+        while (j < n && isFlag(format.at(j)) && conversion.size() < 8)
+            conversion += format.at(j++).toLatin1();
         int digits = 0;
         while (j < n && format.at(j).isDigit() && format.at(j).unicode() < 128) {
             if (++digits > kMaxDigits)
                 break;
-            spec += format.at(j++).toLatin1();
+            conversion += format.at(j++).toLatin1();
         }
         bool ok = digits <= kMaxDigits;
         if (ok && j < n && format.at(j) == QLatin1Char('.')) {
-            spec += '.';
+            conversion += '.';
             ++j;
             int precision = 0;
             while (j < n && format.at(j).isDigit() && format.at(j).unicode() < 128) {
@@ -57,7 +57,7 @@ QString formatChecked(const QString& format, double value)
                     ok = false;
                     break;
                 }
-                spec += format.at(j++).toLatin1();
+                conversion += format.at(j++).toLatin1();
             }
         }
         const char letter = ok && j < n ? format.at(j).toLatin1() : '\0';
@@ -72,13 +72,13 @@ QString formatChecked(const QString& format, double value)
         }
         char buffer[160];
         if (floating) {
-            spec += letter;
-            std::snprintf(buffer, sizeof buffer, spec.constData(), value);
+            conversion += letter;
+            std::snprintf(buffer, sizeof buffer, conversion.constData(), value);
         } else {
-            spec += 'd';
+            conversion += 'd';
             // Bounded first: a number outside int has no defined conversion.
             const double bounded = std::isnan(value) ? 0.0 : std::clamp(value, double(INT_MIN), double(INT_MAX));
-            std::snprintf(buffer, sizeof buffer, spec.constData(), static_cast<int>(bounded));
+            std::snprintf(buffer, sizeof buffer, conversion.constData(), static_cast<int>(bounded));
         }
         out += QString::fromLatin1(buffer);
         converted = true;
