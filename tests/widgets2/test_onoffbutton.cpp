@@ -6,6 +6,10 @@
 #include "TCacheServer.h"
 #include "Widgets2Core.h"
 
+#include <CSimpleNotifier.h>
+
+#include <QTimer>
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -211,6 +215,29 @@ TEST_F(OnOffButtonTest, PushTriggerTurnsOnWhileTheButtonIsDown)
     b->updateErasePixmap();
     EXPECT_EQ(pixelAt(b->erasePixmap(), 5, 5), frameColour(0, 2));
     EXPECT_TRUE(waitUntil([&] { return pixelAt(b->erasePixmap(), 5, 5) == frameColour(0, 1); }, 1000));
+}
+
+TEST_F(OnOffButtonTest, SelectionObjectSuppliesTheValueUntilItGoes)
+{
+    core.add("00Blk/kSel", 1, 9, 0, 10, 1);
+    QTimer receiver; // any object with a slot
+    CSimpleNotifier* notifier =
+        CSimpleNotifier::Create(core, &receiver, "00Blk/kSel", 0, SLOT(stop()), nullptr, nullptr);
+    ASSERT_NE(notifier, nullptr);
+    COnOffButton b(&window); // not bound itself
+    b.setSelectionObject(notifier);
+    b.process(nullptr, 0, 0);
+    EXPECT_TRUE(b.isChecked());
+    core.change("00Blk/kSel", 0);
+    b.process(nullptr, 0, 0);
+    EXPECT_FALSE(b.isChecked());
+    // Without a memory API of its own a toggle writes nothing.
+    b.toggle();
+    EXPECT_EQ(core.asked(), 0);
+
+    delete notifier;
+    b.process(nullptr, 0, 0); // the guard is empty: nothing to ask
+    EXPECT_TRUE(b.isChecked());
 }
 
 class CacheWindow : public QWidget, public TCacheServer {
