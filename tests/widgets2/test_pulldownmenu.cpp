@@ -13,11 +13,13 @@
 
 namespace {
 
-// Reads the receiver count Qt keeps for a signal.
+// Reads the receiver count Qt keeps for a signal (a protected member, read
+// through a pointer to it).
 struct ReceiverCount : QObject {
     static int of(QObject* sender, const char* signal)
     {
-        return static_cast<ReceiverCount*>(sender)->receivers(signal);
+        int (QObject::*count)(const char*) const = &ReceiverCount::receivers;
+        return (sender->*count)(signal);
     }
 };
 
