@@ -1,0 +1,32 @@
+#include "BoundControl.h"
+
+#include "NS_Utilities.h"
+#include "WidgetSupport.h"
+
+#include <TMemProxy.h>
+
+namespace NS_WidgetSupport {
+
+void registerSilently(TMemProxy& proxy)
+{
+    if (!proxy.memAPIReady() || !proxy.memAPI())
+        return;
+    TMemSilentHelper silent(proxy.silentCounter(), 0);
+    proxy.memAPI()->MAPI_registerObserver(&proxy, proxy.observerKey(), nullptr);
+}
+
+bool processedValue(TMemProxy& proxy, QWidget* widget, const unsigned char* data, int operation, int* value)
+{
+    IMemAPI* api = proxy.memAPI();
+    if (!proxy.memAPIReady() || !api)
+        return false;
+    if (!NS_Utilities::mainThreadRunning()) {
+        MAPI_postObserverEvent(api, &proxy);
+        return false;
+    }
+    proxy.setWidgetShowState(widget);
+    *value = valueForOperation(proxy, data, operation == 4 ? 0 : operation);
+    return true;
+}
+
+} // namespace NS_WidgetSupport

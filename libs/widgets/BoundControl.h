@@ -1,0 +1,22 @@
+#pragma once
+
+// The binding steps that the pull-down menu, the radio button, the text
+// slider and the popup share; not exported.
+
+class QWidget;
+class TMemProxy;
+
+namespace NS_WidgetSupport {
+
+// Registers the proxy as the observer of its parameter, its silent counter
+// raised meanwhile; nothing unless the memory API is attached and ready.
+void registerSilently(TMemProxy& proxy);
+
+// The first steps of `process` for a control that knows no alternative
+// default: false when the memory API is not attached and ready, or when
+// the call came off the GUI thread (it is then handed over to it);
+// otherwise the widget is shown or hidden for its parameter and `value`
+// receives the value for the operation (operation 4 keeps the value).
+bool processedValue(TMemProxy& proxy, QWidget* widget, const unsigned char* data, int operation, int* value);
+
+} // namespace NS_WidgetSupport
