@@ -119,6 +119,52 @@ bool CPrmCtrl::applyInitLinks(uint16_t midiType, const uint8_t* adrs, const uint
 void CPrmCtrl::applyAllInitLinks()
 {
     m_editorBlk.applyAllInitLinks();
+void CPrmCtrl::addPending(const PENDING_ADRS& adrs)
+{
+    const uint32_t key = (adrs.high << 20) | ((adrs.low & 0xFFF) << 8) | (adrs.middle & 0xFF);
+    std::lock_guard<std::recursive_mutex> lock(m_pendingMutex);
+    uint8_t& flag = m_pending[key];
+    if (flag)
+        return;
+    flag = 1;
+    ++m_pendingCount;
+}
+
+bool CPrmCtrl::takePending(uint32_t* high, uint32_t* middle, uint32_t* low)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_pendingMutex);
+    if (m_pendingCount == 0)
+        return false;
+    auto it = m_pending.lower_bound(m_pendingCursor);
+    for (std::size_t n = 0; n <= m_pending.size(); ++n, ++it) {
+        if (it == m_pending.end())
+            it = m_pending.begin();
+        if (!it->second)
+            continue;
+        it->second = 0;
+        --m_pendingCount;
+        const uint32_t key = it->first;
+        if (high)
+            *high = key >> 20;
+        if (low)
+            *low = (key >> 8) & 0xFFF;
+        if (middle)
+            *middle = key & 0xFF;
+        m_pendingCursor = key + 1;
+        return true;
+    }
+    return false;
+}
+
+int CPrmCtrl::pendingCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_pendingMutex);
+    return static_cast<int>(m_pendingCount);
+}
+
+bool CPrmCtrl::paramData(uint16_t midiType, const unsigned char* adrs, unsigned char** data, unsigned char* size)
+{
+    return m_editorBlk.paramData(midiType, adrs, data, size);
 }
 
 // ---- Remote control ------------------------------------------------------

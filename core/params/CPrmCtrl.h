@@ -19,11 +19,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <map>
+#include <mutex>
 
 class CRemoteCtrlMng;
 class HalvarIMemAPI;
 class IRemotePrmAccess;
 class TMIDIProxyInOut;
+
+// An address put into the pending set: the observers of a pending address
+// are notified by the memory task.
+struct PENDING_ADRS {
+    uint32_t high;
+    uint32_t middle;
+    uint32_t low;
+};
 
 class CORLISS_EXPORT CPrmCtrl {
 public:
@@ -109,6 +119,16 @@ public:
     void setRemotePrmAccess(IRemotePrmAccess* access) { m_remotePrmAccess = access; }
     // ---------------------------------------------------------------------
 
+    // The pending set: keys (high << 20) | (low << 8) | middle, taken in
+    // ascending order behind the last key taken, wrapping at the end. A key
+    // already pending is not added again.
+    void addPending(const PENDING_ADRS& adrs);
+    bool takePending(uint32_t* high, uint32_t* middle, uint32_t* low);
+    int pendingCount() const;
+
+    // The parameter's bytes in the current image and their count.
+    bool paramData(uint16_t midiType, const unsigned char* adrs, unsigned char** data, unsigned char* size);
+
 private:
     HalvarIMemAPI* m_owner;
     CMidiFormat m_midiFormat;
@@ -132,4 +152,8 @@ private:
     IRemotePrmAccess* m_remotePrmAccess = nullptr;
     std::unique_ptr<IRemotePrmAccess> m_ownRemoteAccess;
     std::unique_ptr<CRemoteCtrlMng> m_remoteCtrl;
+    mutable std::recursive_mutex m_pendingMutex;
+    std::map<uint32_t, uint8_t> m_pending;
+    uint32_t m_pendingCount = 0;
+    uint32_t m_pendingCursor = 0; // the first key the next take may give
 };
