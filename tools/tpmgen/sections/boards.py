@@ -89,10 +89,11 @@ def native_params(rows):
             name, size = named[low]
             display, assign, lo, hi = _style(name, size)
             init = tuple(0x40 if display == STYLE_CENTRED else 0 for _ in range(size))
-            params.append((low, size, name, display, assign, lo, hi, init))
+            # Named like the main file's parameters: without the control prefix.
+            params.append((low, size, name[len('kPlgNtv'):], display, assign, lo, hi, init))
             low += size
         else:
-            params.append((low, 1, 'Reserved%02X' % low, STYLE_RESERVED, ASSIGN_PLAIN, (0,), (0x7F,), (0,)))
+            params.append((low, 1, 'Reserved', STYLE_RESERVED, ASSIGN_PLAIN, (0,), (0x7F,), (0,)))
             low += 1
     if sum(p[1] for p in params) != NATIVE_BYTES:
         raise DataError('native block is not %d bytes' % NATIVE_BYTES)
@@ -117,7 +118,8 @@ def _native_block(code, params):
                      assign, display, 65535, name])
         line += 1
         for k in range(1, size):
-            s.set(line, [adrs, 0, low, size, '%02X' % lo[k], '%02X' % hi[k], '%02X' % init[k]])
+            more = hexbytes((NATIVE_HIGH, NATIVE_MIDDLE, low + k))
+            s.set(line, [more, 0, low + k, 1, '%02X' % lo[k], '%02X' % hi[k], '%02X' % init[k]])
             line += 1
     return s
 
