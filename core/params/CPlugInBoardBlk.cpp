@@ -181,7 +181,8 @@ bool CPlugInBoardBlk::readVoiceSection(CIniFileJob& ini, const std::string& name
     if (depth > kMaxVoiceListDepth || --budget < 0)
         return false;
     int type = 0, size = 0;
-    if (!ini.findSection(name.c_str()) || !ini.readInt("type", &type) || !DefRows::readCount(ini, "size", &size))
+    if (!ini.findSection(name.c_str()) || !ini.readInt("type", &type) || (type != 0 && type != 2)
+        || !DefRows::readCount(ini, "size", &size))
         return false;
     std::vector<Tokens> rows(static_cast<std::size_t>(size));
     for (int j = 0; j < size; ++j) {
