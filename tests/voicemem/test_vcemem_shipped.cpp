@@ -6,6 +6,7 @@
 #include <CVceMem.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <string>
@@ -115,31 +116,52 @@ TEST_F(ShippedVoiceMemory, EditBufferImageWithTheBoardsState)
 
 TEST_F(ShippedVoiceMemory, FactoryPresetsWrittenAndReadBackEqual)
 {
-    const QString path = m_files.unusedPath();
-    writeName(0x46, "Kit");
-    ASSERT_TRUE(vm().storeImageToVoice(11, 31));
-    vm().savePresets(path);
-    QFile f(path);
+    // A data folder of its own, so the shipped one stays without presets.
+    QTemporaryDir folder;
+    const QString definition = folder.filePath(QStringLiteral("TLMCORLISS.tpm"));
+    ASSERT_TRUE(QFile::copy(shippedDefinitionFile(), definition));
+    CPrmCtrl first;
+    ASSERT_EQ(first.load(definition), 1);
+    EXPECT_FALSE(first.presetsLoaded());
+    CVceMem& vm = first.vceMem();
+    ASSERT_TRUE(vm.setVoiceName(11, 31, QStringLiteral("Kit")));
+    ASSERT_TRUE(vm.setVoiceName(6, 0, QStringLiteral("Grand")));
+    first.savePresets();
+    EXPECT_TRUE(first.presetsLoaded());
+    ASSERT_EQ(first.presetsPath(), folder.filePath(QStringLiteral("CORLISSPRESETS")));
+    QFile f(first.presetsPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
+    f.close();
     // Categories 6 to 12: five normal banks, the drum and plug-in presets.
     EXPECT_EQ(bytes.size(), 5 * (9 + 128 * (4 + 956)) + (9 + 32 * (4 + 3915)) + (9 + 64 * (4 + 349)));
 
-    CPrmCtrl other;
-    ASSERT_EQ(other.load(shippedDefinitionFile()), 1);
-    EXPECT_NE(other.vceMem().voiceName(11, 31), QStringLiteral("Kit"));
-    ASSERT_TRUE(other.vceMem().loadPresets(path));
-    EXPECT_EQ(other.vceMem().voiceName(11, 31), QStringLiteral("Kit"));
+    // The next controller reads them at the end of its load.
+    CPrmCtrl second;
+    ASSERT_EQ(second.load(definition), 1);
+    EXPECT_TRUE(second.presetsLoaded());
+    EXPECT_EQ(second.vceMem().voiceName(11, 31), QStringLiteral("Kit"));
     for (int c = 0; c < 16; ++c) {
-        for (int v = 0; v < vm().category(c)->voiceCount; ++v) {
+        for (int v = 0; v < vm.category(c)->voiceCount; ++v) {
             uint32_t size = 0;
-            const uint8_t* a = vm().voicePointer(c, v, &size);
-            const uint8_t* b = other.vceMem().voicePointer(c, v, nullptr);
+            const uint8_t* a = vm.voicePointer(c, v, &size);
+            const uint8_t* b = second.vceMem().voicePointer(c, v, nullptr);
             ASSERT_EQ(a == nullptr, b == nullptr);
             if (a)
                 ASSERT_EQ(std::memcmp(a, b, size), 0) << c << "/" << v;
         }
     }
+
+    // A file damaged half-way (in the drum presets) changes no voice.
+    ASSERT_TRUE(second.vceMem().setVoiceName(6, 0, QStringLiteral("Kept")));
+    QFile w(first.presetsPath());
+    ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+    w.write(bytes.left(5 * (9 + 128 * (4 + 956)) + 9 + 10 * (4 + 3915)));
+    w.close();
+    EXPECT_EQ(second.loadPresets(), 0);
+    EXPECT_FALSE(second.presetsLoaded());
+    EXPECT_EQ(second.vceMem().voiceName(6, 0), QStringLiteral("Kept"));
+    EXPECT_EQ(second.vceMem().voiceName(11, 31), QStringLiteral("Kit"));
 }
 
 } // namespace
