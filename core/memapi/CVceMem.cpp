@@ -20,6 +20,9 @@ namespace {
 // exhaust memory.
 constexpr uint32_t kMaxVoiceSize = 1u << 20;
 constexpr uint16_t kNoLimit = 65535;
+// The preset file's stream holds only integers and raw bytes; its version is
+// fixed all the same.
+constexpr QDataStream::Version kPresetStreamVersion = QDataStream::Qt_6_0;
 
 bool readAddress(const Tokens& t, std::size_t i, int len, VceBytes* out)
 {

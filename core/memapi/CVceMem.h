@@ -91,9 +91,6 @@ struct VCEMEM_CATEGORY {
 
 class CORLISS_EXPORT CVceMem {
 public:
-    // Version of the preset file's data stream; the layout never changes.
-    enum { kPresetStreamVersion = 21 }; // QDataStream::Qt_6_0
-
     CVceMem() = default;
     virtual ~CVceMem();
     CVceMem(const CVceMem&) = delete;

@@ -61,6 +61,11 @@ TEST_F(ShippedBoards, SevenBoardsLoadInTheOrderOfTheSizeSortedListing)
         EXPECT_EQ(boards.boardData(i)->code(), 0x010000 | product);
         EXPECT_EQ(boards.boardIndexOfCode(0x010000 | product), i + 1);
         EXPECT_EQ(info.voiceFile, QStringLiteral("Fenwick%1.vcl").arg(m.captured(1)));
+        // The board's block is the main block's twin: name, type, sizes.
+        ASSERT_EQ(boards.boardBlocks(i)->size(), 1u);
+        BLK* main = nullptr;
+        ASSERT_TRUE(ctrl().editorBlk().matchBlock(boards.boardBlocks(i)->front(), &main));
+        EXPECT_EQ(main->name, "PluginNative");
 
         // Voices: one MSB with two full banks.
         EXPECT_EQ(boards.msbCount(i), 1);

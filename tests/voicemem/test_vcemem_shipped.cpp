@@ -67,6 +67,12 @@ TEST_F(ShippedVoiceMemory, SixteenCategoriesOfThreeVoiceKinds)
     for (int c = 13; c < 16; ++c)
         EXPECT_EQ(vm().voicePointer(c, 0, nullptr), nullptr);
     EXPECT_FALSE(ctrl().presetsLoaded()) << "no presets file is shipped";
+    // One block copy record per category, all without a memory offset; no
+    // parameter copy rules and no special functions.
+    EXPECT_EQ(ctrl().copyBlocks().count(), 16);
+    EXPECT_EQ(ctrl().copyBlocks().memoryOffsetSize(3), 0);
+    EXPECT_EQ(ctrl().copyParams().ruleCount(), 0);
+    EXPECT_EQ(ctrl().specialFunctions().functionCount(), 0);
 }
 
 TEST_F(ShippedVoiceMemory, StoredVoiceKeepsItsNameAndComesBack)
