@@ -109,16 +109,8 @@ bool CCopyPrmInfo::readRule(CIniFileJob& ini, const std::string& name, COPY_PRM_
         return false;
     out->name = name;
     for (int j = 0; j < pairs; ++j) {
-        if (!readRow(ini, j, line))
-            return false;
         PRM_ADDRESS s, d;
-        s.type = ini.firstInt(line, kValueDelims);
-        ini.nextToken(hex);
-        if (!parseAddress(hex, m_adrsLen, &s.adrs))
-            return false;
-        d.type = ini.nextInt();
-        ini.nextToken(hex);
-        if (!parseAddress(hex, m_adrsLen, &d.adrs))
+        if (!readAddressPair(ini, j, m_adrsLen, &s, &d))
             return false;
         out->src.push_back(std::move(s));
         out->dst.push_back(std::move(d));

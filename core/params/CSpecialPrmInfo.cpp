@@ -60,16 +60,8 @@ bool CSpecialPrmInfo::readFunction(CIniFileJob& ini, const char* name, SPECIAL_P
 
     // Each entry adds its pair and that pair's repetitions to the function.
     for (int e = 0; e < entries; ++e) {
-        if (!readRow(ini, e, line))
-            return false;
         PRM_ADDRESS flag, value;
-        flag.type = ini.firstInt(line, kValueDelims);
-        ini.nextToken(hex);
-        if (!parseAddress(hex, len, &flag.adrs))
-            return false;
-        value.type = ini.nextInt();
-        ini.nextToken(hex);
-        if (!parseAddress(hex, len, &value.adrs))
+        if (!readAddressPair(ini, e, len, &flag, &value))
             return false;
         const int pairs = repeats > 1 ? repeats : 1;
         for (int r = 0; r < pairs; ++r) {

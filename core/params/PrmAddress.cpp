@@ -1,6 +1,7 @@
 #include "PrmAddress.h"
 
 #include "CByteAlloc.h"
+#include "IniTables.h"
 
 #include <cstring>
 
@@ -31,4 +32,19 @@ bool addressStartsWith(const AdrsBytes& a, const unsigned char* b, int len)
     if (!b || len < 0 || a.size() < static_cast<std::size_t>(len))
         return false;
     return std::memcmp(a.data(), b, static_cast<std::size_t>(len)) == 0;
+}
+
+bool readAddressPair(CIniFileJob& ini, int i, int len, PRM_ADDRESS* first, PRM_ADDRESS* second)
+{
+    char line[kRowSize];
+    char hex[kRowSize];
+    if (!readRow(ini, i, line))
+        return false;
+    first->type = ini.firstInt(line, kValueDelims);
+    ini.nextToken(hex);
+    if (!parseAddress(hex, len, &first->adrs))
+        return false;
+    second->type = ini.nextInt();
+    ini.nextToken(hex);
+    return parseAddress(hex, len, &second->adrs);
 }

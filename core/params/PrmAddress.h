@@ -24,5 +24,11 @@ CORLISS_EXPORT bool parseAddress(const char* hex, int len, AdrsBytes* out);
 // adrs.size() bytes of step count (callers check that it is long enough).
 CORLISS_EXPORT void advanceAddress(AdrsBytes& adrs, const AdrsBytes& step);
 
+class CIniFileJob;
+
+// Row i of the current section as "type, address, type, address" (decimal
+// types, addresses of len bytes); false when it is missing or malformed.
+CORLISS_EXPORT bool readAddressPair(CIniFileJob& ini, int i, int len, PRM_ADDRESS* first, PRM_ADDRESS* second);
+
 // True when the first len bytes of a equal b (a must hold len bytes).
 CORLISS_EXPORT bool addressStartsWith(const AdrsBytes& a, const unsigned char* b, int len);

@@ -153,8 +153,9 @@ TEST_F(ShippedVoiceMemory, FactoryPresetsWrittenAndReadBackEqual)
             const uint8_t* a = vm.voicePointer(c, v, &size);
             const uint8_t* b = second.vceMem().voicePointer(c, v, nullptr);
             ASSERT_EQ(a == nullptr, b == nullptr);
-            if (a)
+            if (a) {
                 ASSERT_EQ(std::memcmp(a, b, size), 0) << c << "/" << v;
+            }
         }
     }
 
