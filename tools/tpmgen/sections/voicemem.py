@@ -66,11 +66,28 @@ def _template(name, template):
     return s.table([[0, hexbytes(first), hexbytes(last), hexbytes(first), hexbytes(last), NAME_LENGTH]])
 
 
-def sections():
-    cats = [_category(i, *c) for i, c in enumerate(CATEGORIES)]
+def check():
     names = [c[0] for c in CATEGORIES]
     if len(set(names)) != len(names):
         raise AssertionError('category names repeat')
+    edit = [i for i, c in enumerate(CATEGORIES) if c[3]]
+    # The editable banks are the library file's six voice-data entries.
+    if edit != list(range(6)):
+        raise AssertionError('the editable categories must be 0-5')
+    current = [i for i, c in enumerate(CATEGORIES) if c[4]]
+    if current != list(range(len(CATEGORIES) - len(current), len(CATEGORIES))):
+        raise AssertionError('the current categories come last')
+    if any(c[5] and (i > 12 or c[4]) for i, c in enumerate(CATEGORIES)):
+        raise AssertionError('preset categories are stored voices at index 12 or below')
+    for name, _, template, _, current_, *_ in CATEGORIES:
+        kind = VOICES[template][0]
+        if current_ != name.startswith('Current') or (kind != 'Plugin' and kind not in name):
+            raise AssertionError('%s: the name does not tell its kind' % name)
+
+
+def sections():
+    check()
+    cats = [_category(i, *c) for i, c in enumerate(CATEGORIES)]
     out = named_list('voice_memory_category', cats)
     out.append(Section('duplicate_blk').table([]))
     out += named_list('voice_memory_template', [_template(n, t) for t, n in enumerate(TEMPLATES)])
