@@ -4,6 +4,8 @@
 // gets a folder of its own.
 
 #include <CPlugInBoardBlk.h>
+#include "../common/ShippedController.h"
+
 #include <CPrmCtrl.h>
 
 #include <QDir>
@@ -32,11 +34,7 @@ void put(const QString& path, const char* data, qint64 size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CPrmCtrl* ctrl = [] {
-        auto* c = new CPrmCtrl;
-        c->load(qEnvironmentVariable("CORLISS_BIN_DIR") + QStringLiteral("/HTEDITOR/CORLISS/TLMCORLISS.tpm"));
-        return c;
-    }();
+    CPrmCtrl& ctrl = shippedController();
     static QTemporaryDir root;
     static int run = 0;
     const QString folder = root.filePath(QString::number(run++)) + QLatin1Char('/');
@@ -44,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     put(folder + QStringLiteral("PlugIn/B.tpm"), kBoard, sizeof kBoard - 1);
     put(folder + QStringLiteral("PlugIn/V.vcl"), reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     CPlugInBoardBlk boards;
-    boards.load(folder, &ctrl->editorBlk());
+    boards.load(folder, &ctrl.editorBlk());
     for (int b = 0; b < boards.boardCount(); ++b) {
         for (int j = 0; j < boards.msbCount(b); ++j) {
             const int msb = boards.msbValue(b, j);
