@@ -3,9 +3,9 @@
 // time and without harm. Parsed files are cached by path, so every input
 // gets a folder of its own.
 
-#include <CPlugInBoardBlk.h>
 #include "../common/ShippedController.h"
 
+#include <CPlugInBoardBlk.h>
 #include <CPrmCtrl.h>
 
 #include <QDir>
