@@ -298,22 +298,27 @@ bool CVceMem::voiceDataLocation(int i, int voice, const uint8_t* adrs, uint8_t**
     return false;
 }
 
-bool CVceMem::writeVoiceBytes(int i, int voice, const uint8_t* adrs, const uint8_t* bytes)
+bool CVceMem::writeVoiceBytes(int i, int voice, const uint8_t* adrs, const uint8_t* bytes, int length)
 {
     uint8_t* at = nullptr;
     int size = 0;
     if (!bytes || !voiceDataLocation(i, voice, adrs, &at, &size, nullptr))
         return false;
+    if (length >= 0)
+        size = std::min(size, length);
     std::memcpy(at, bytes, static_cast<std::size_t>(size));
     return true;
 }
 
-bool CVceMem::storeVoiceBytes(int i, int voice, const uint8_t* adrs, const uint8_t* bytes, bool* changed)
+bool CVceMem::storeVoiceBytes(int i, int voice, const uint8_t* adrs, const uint8_t* bytes, bool* changed,
+                              int length)
 {
     uint8_t* at = nullptr;
     int size = 0;
     if (!bytes || !voiceDataLocation(i, voice, adrs, &at, &size, nullptr))
         return false;
+    if (length >= 0)
+        size = std::min(size, length);
     if (changed)
         *changed = std::memcmp(at, bytes, static_cast<std::size_t>(size)) != 0;
     std::memcpy(at, bytes, static_cast<std::size_t>(size));

@@ -112,8 +112,11 @@ public:
     // from there, byte the parameter's range index.
     bool voiceDataLocation(int category, int voice, const uint8_t* adrs, uint8_t** out, int* size,
                            uint8_t* byte);
-    bool writeVoiceBytes(int category, int voice, const uint8_t* adrs, const uint8_t* bytes);
-    bool storeVoiceBytes(int category, int voice, const uint8_t* adrs, const uint8_t* bytes, bool* changed);
+    // Copy the located bytes from bytes; a caller whose buffer may be
+    // shorter (a received dump) gives its length, and no more is copied.
+    bool writeVoiceBytes(int category, int voice, const uint8_t* adrs, const uint8_t* bytes, int length = -1);
+    bool storeVoiceBytes(int category, int voice, const uint8_t* adrs, const uint8_t* bytes, bool* changed,
+                         int length = -1);
     bool findVoiceAddress(int category, int voice, const uint8_t* adrs, uint8_t** out, int* size, uint8_t* byte,
                           bool tryDuplicates, int len);
     void mapDuplicateAddress(uint16_t midiType, uint8_t* adrs, int len, bool reverse) const;

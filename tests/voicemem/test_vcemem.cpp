@@ -150,6 +150,11 @@ TEST_F(VoiceMemory, StoreRefreshAndLocateTheImage)
     EXPECT_TRUE(changed);
     ASSERT_TRUE(vm().storeVoiceBytes(0, 4, body, dump, &changed));
     EXPECT_FALSE(changed);
+    // A shorter dump changes only its own bytes.
+    const uint8_t shortDump[2] = {9, 9};
+    ASSERT_TRUE(vm().writeVoiceBytes(0, 4, body, shortDump, 2));
+    EXPECT_EQ(vm().voicePointer(0, 4, nullptr)[16 + 1], 9);
+    EXPECT_EQ(vm().voicePointer(0, 4, nullptr)[16 + 2], 3);
 
     // The preset category has no duplicate block: its pair is tried.
     const uint8_t dup[] = {0x40, 0x01, 0x00};
