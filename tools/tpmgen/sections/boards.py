@@ -54,9 +54,9 @@ def file_base(code):
 def _named_rows():
     import importlib.util
     path = os.path.join(HERE, '..', '..', 'namedprm', 'gen_named_prm.py')
-    spec = importlib.util.spec_from_file_location('gen_named_prm', path)
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    found = importlib.util.spec_from_file_location('gen_named_prm', path)
+    mod = importlib.util.module_from_spec(found)
+    found.loader.exec_module(mod)
     return {name: rows for name, _, _, rows in mod.parse(NAMED_SOURCE)}
 
 
