@@ -3,6 +3,11 @@
 #include "CRemoteCtrlMng.h"
 #include "CRemotePrmMemory.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
 CPrmCtrl::CPrmCtrl(HalvarIMemAPI* owner)
     : m_owner(owner), m_ownRemoteAccess(std::make_unique<CRemotePrmMemory>(this)),
       m_remoteCtrl(std::make_unique<CRemoteCtrlMng>(this))
@@ -46,12 +51,86 @@ void CPrmCtrl::setAssignRules(const ASSIGN_RULE_DATA* rules, int count)
 
 int CPrmCtrl::load(const QString& path)
 {
+    const QString folder = QFileInfo(path).absolutePath() + QLatin1Char('/');
+    m_presetsPath = folder + QStringLiteral("CORLISSPRESETS");
     if (!m_midiFormat.load(path) || !m_editorBlk.load(path))
         return 0;
+    m_vceMem.init(&m_editorBlk, &m_midiFormat, this);
+    if (!m_vceMem.load(path))
+        return 0;
+    // The display and assign styles build their board entries from the
+    // boards, so the boards come first.
+    m_boards.load(folder, &m_editorBlk);
     m_editorBlk.setBoardSubstitution(&m_boards);
     if (!m_dispStyle.load(path, &m_boards) || !m_asgnStyle.load(path, &m_boards))
         return 0;
+    m_copyBlk.setContext(&m_midiFormat, this);
+    m_copyPrm.setContext(&m_midiFormat, this);
+    m_special.setContext(&m_midiFormat, this);
+    if (!m_copyBlk.load(path) || !m_copyPrm.load(path) || !m_special.load(path))
+        return 0;
+    loadPresets();
     return 1;
+}
+
+void CPrmCtrl::savePresets()
+{
+    m_vceMem.savePresets(m_presetsPath);
+    m_presetsLoaded = 1;
+}
+
+int CPrmCtrl::loadPresets()
+{
+    m_presetsLoaded = m_vceMem.loadPresets(m_presetsPath) ? 1 : 0;
+    return static_cast<int>(m_presetsLoaded);
+}
+
+void CPrmCtrl::setEditBufferSource(unsigned short id, unsigned short bank, unsigned short voice)
+{
+    m_editSourceId = id;
+    m_editSourceBank = bank;
+    m_editSourceVoice = voice;
+}
+
+int CPrmCtrl::getEditBufferVoice(unsigned short* id, unsigned short* bank, unsigned short* voice) const
+{
+    unsigned short i = m_editSourceId, b = m_editSourceBank, v = m_editSourceVoice;
+    int answer = 0;
+    if (b == 0xFFFF) {
+        if (i == 0xFFFF) {
+            i = b = v = 0;
+            answer = -1; // 0xFFFFFFFF: no source
+        } else {
+            int c = 0;
+            while (c < m_vceMem.categoryCount() && m_vceMem.category(c)->templ != i)
+                ++c;
+            b = static_cast<unsigned short>(c);
+            v = 0;
+            answer = 1;
+        }
+    }
+    if (id)
+        *id = i;
+    if (bank)
+        *bank = b;
+    if (voice)
+        *voice = v;
+    return answer;
+}
+
+void CPrmCtrl::selectPluginBoard(int board, unsigned int check, bool flag)
+{
+    m_boardCheck = check;
+    std::vector<BLK>* blocks = m_boards.boardBlocks(board);
+    if (check == 0 && flag && blocks) {
+        for (BLK& blk : *blocks) {
+            BLK* main = nullptr;
+            if (m_editorBlk.matchBlock(blk, &main))
+                std::memcpy(blk.curImage.data(), main->curImage.data(),
+                            std::min(blk.curImage.size(), main->curImage.size()));
+        }
+    }
+    m_boards.setCurrentBoard(board);
 }
 
 int CPrmCtrl::valueText(int16_t midiType, const uint8_t* adrs, const uint8_t* value, QString& out) const
@@ -97,7 +176,10 @@ int CPrmCtrl::maxValue(uint16_t midiType, const uint8_t* adrs, uint8_t* value) c
 bool CPrmCtrl::setParamData(uint16_t midiType, const uint8_t* adrs, const uint8_t* data,
                             unsigned int* linked, int applyLinks, int transmit)
 {
-    return m_editorBlk.setParamData(midiType, adrs, data, linked, applyLinks, transmit);
+    if (!m_editorBlk.setParamData(midiType, adrs, data, linked, applyLinks, transmit))
+        return false;
+    m_special.onParamChanged(midiType, adrs, 3);
+    return true;
 }
 
 uint8_t CPrmCtrl::readParamData(uint16_t midiType, const uint8_t* adrs, uint8_t* out) const
@@ -119,6 +201,54 @@ bool CPrmCtrl::applyInitLinks(uint16_t midiType, const uint8_t* adrs, const uint
 void CPrmCtrl::applyAllInitLinks()
 {
     m_editorBlk.applyAllInitLinks();
+}
+
+void CPrmCtrl::addPending(const PENDING_ADRS& adrs)
+{
+    const uint32_t key = (adrs.high << 20) | ((adrs.low & 0xFFF) << 8) | (adrs.middle & 0xFF);
+    std::lock_guard<std::recursive_mutex> lock(m_pendingMutex);
+    uint8_t& flag = m_pending[key];
+    if (flag)
+        return;
+    flag = 1;
+    ++m_pendingCount;
+}
+
+bool CPrmCtrl::takePending(uint32_t* high, uint32_t* middle, uint32_t* low)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_pendingMutex);
+    if (m_pendingCount == 0)
+        return false;
+    auto it = m_pending.lower_bound(m_pendingCursor);
+    for (std::size_t n = 0; n <= m_pending.size(); ++n, ++it) {
+        if (it == m_pending.end())
+            it = m_pending.begin();
+        if (!it->second)
+            continue;
+        it->second = 0;
+        --m_pendingCount;
+        const uint32_t key = it->first;
+        if (high)
+            *high = key >> 20;
+        if (low)
+            *low = (key >> 8) & 0xFFF;
+        if (middle)
+            *middle = key & 0xFF;
+        m_pendingCursor = key + 1;
+        return true;
+    }
+    return false;
+}
+
+int CPrmCtrl::pendingCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_pendingMutex);
+    return static_cast<int>(m_pendingCount);
+}
+
+bool CPrmCtrl::paramData(uint16_t midiType, const unsigned char* adrs, unsigned char** data, unsigned char* size)
+{
+    return m_editorBlk.paramData(midiType, adrs, data, size);
 }
 
 // ---- Remote control ------------------------------------------------------

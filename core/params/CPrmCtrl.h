@@ -8,10 +8,14 @@
 
 #include "AssignRule.h"
 #include "CAsgnStyle.h"
+#include "CCopyBlkInfo.h"
+#include "CCopyPrmInfo.h"
 #include "CDispStyle.h"
 #include "CEditorBlk.h"
 #include "CMidiFormat.h"
 #include "CPlugInBoardBlk.h"
+#include "CSpecialPrmInfo.h"
+#include "CVceMem.h"
 
 #include <corliss_export.h>
 
@@ -19,11 +23,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <map>
+#include <mutex>
 
 class CRemoteCtrlMng;
 class HalvarIMemAPI;
 class IRemotePrmAccess;
 class TMIDIProxyInOut;
+
+// An address put into the pending set: the observers of a pending address
+// are notified by the memory task.
+struct PENDING_ADRS {
+    uint32_t high;
+    uint32_t middle;
+    uint32_t low;
+};
 
 class CORLISS_EXPORT CPrmCtrl {
 public:
@@ -58,14 +72,41 @@ public:
     HalvarIMemAPI* owner() const { return m_owner; }
 
     // The steps of the load order built so far, each reading the definition
-    // file at path: MIDI formats, parameter memory, then (the boards' place
-    // in the memory lookups set) display styles and assign styles. 1 on
-    // success, 0 at the first step that fails; what was read stays.
+    // file at path: MIDI formats, parameter memory, voice memory, the
+    // plug-in boards of the folder's "PlugIn" (their place in the memory
+    // lookups set), display styles, assign styles, copy rules and special
+    // functions, then the presets file of the folder, which may be absent.
+    // 1 on success, 0 at the first step that fails; what was read stays.
     int load(const QString& path);
 
     CEditorBlk& editorBlk() { return m_editorBlk; }
     const CEditorBlk& editorBlk() const { return m_editorBlk; }
     CPlugInBoardBlk& boards() { return m_boards; }
+    const CPlugInBoardBlk& boards() const { return m_boards; }
+    CVceMem& vceMem() { return m_vceMem; }
+    const CCopyBlkInfo& copyBlocks() const { return m_copyBlk; }
+    const CCopyPrmInfo& copyParams() const { return m_copyPrm; }
+    const CSpecialPrmInfo& specialFunctions() const { return m_special; }
+
+    // The factory presets file beside the definition file.
+    const QString& presetsPath() const { return m_presetsPath; }
+    void savePresets();
+    int loadPresets();
+    bool presetsLoaded() const { return m_presetsLoaded != 0; }
+
+    // Where the edit buffer's voice came from, as a bulk transfer recorded
+    // it: a category id, a bank and a voice (bank 0xFFFF: the id alone).
+    void setEditBufferSource(unsigned short id, unsigned short bank, unsigned short voice);
+    // 0 with the recorded three; 1 with bank := the first category whose id
+    // (its template) is the id and voice 0; 0xFFFFFFFF with all three 0
+    // when nothing is recorded.
+    int getEditBufferVoice(unsigned short* id, unsigned short* bank, unsigned short* voice) const;
+
+    // Stores check; with check 0 and flag set, copies the main blocks'
+    // first images into the board's blocks of the same name; then makes
+    // the board current (-1 or a board that does not exist: none).
+    void selectPluginBoard(int board, unsigned int check, bool flag = false);
+    unsigned int boardCheck() const { return m_boardCheck; }
     const CDispStyle& dispStyles() const { return m_dispStyle; }
     const CAsgnStyle& asgnStyles() const { return m_asgnStyle; }
 
@@ -80,7 +121,8 @@ public:
     int minValue(uint16_t midiType, const uint8_t* adrs, uint8_t* value) const;
     int maxValue(uint16_t midiType, const uint8_t* adrs, uint8_t* value) const;
 
-    // Forwarded to the parameter memory.
+    // Forwarded to the parameter memory; a stored value then runs the
+    // special functions of its address.
     bool setParamData(uint16_t midiType, const uint8_t* adrs, const uint8_t* data,
                       unsigned int* linked, int applyLinks, int transmit);
     uint8_t readParamData(uint16_t midiType, const uint8_t* adrs, uint8_t* out) const;
@@ -109,6 +151,16 @@ public:
     void setRemotePrmAccess(IRemotePrmAccess* access) { m_remotePrmAccess = access; }
     // ---------------------------------------------------------------------
 
+    // The pending set: keys (high << 20) | (low << 8) | middle, taken in
+    // ascending order behind the last key taken, wrapping at the end. A key
+    // already pending is not added again.
+    void addPending(const PENDING_ADRS& adrs);
+    bool takePending(uint32_t* high, uint32_t* middle, uint32_t* low);
+    int pendingCount() const;
+
+    // The parameter's bytes in the current image and their count.
+    bool paramData(uint16_t midiType, const unsigned char* adrs, unsigned char** data, unsigned char* size);
+
 private:
     HalvarIMemAPI* m_owner;
     CMidiFormat m_midiFormat;
@@ -125,6 +177,16 @@ private:
     CPlugInBoardBlk m_boards;
     CDispStyle m_dispStyle;
     CAsgnStyle m_asgnStyle;
+    CVceMem m_vceMem;
+    CCopyBlkInfo m_copyBlk;
+    CCopyPrmInfo m_copyPrm;
+    CSpecialPrmInfo m_special;
+    QString m_presetsPath;
+    unsigned int m_presetsLoaded = 0;
+    unsigned int m_boardCheck = 0;
+    unsigned short m_editSourceId = 0xFFFF;
+    unsigned short m_editSourceBank = 0xFFFF;
+    unsigned short m_editSourceVoice = 0;
 
     // Remote control.
     unsigned int m_remoteAvailable = 0;
@@ -132,4 +194,8 @@ private:
     IRemotePrmAccess* m_remotePrmAccess = nullptr;
     std::unique_ptr<IRemotePrmAccess> m_ownRemoteAccess;
     std::unique_ptr<CRemoteCtrlMng> m_remoteCtrl;
+    mutable std::recursive_mutex m_pendingMutex;
+    std::map<uint32_t, uint8_t> m_pending;
+    uint32_t m_pendingCount = 0;
+    uint32_t m_pendingCursor = 0; // the first key the next take may give
 };

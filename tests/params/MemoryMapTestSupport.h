@@ -53,6 +53,12 @@ inline QByteArray noStyles()
                  "[AssignStyleDataList]", "size=0"});
 }
 
+// A voice memory without categories or templates.
+inline QByteArray noVoiceMemory()
+{
+    return crlf({"[voice_memory_category]", "size=0", "[voice_memory_template]", "size=0"});
+}
+
 // Block "A": 40 00 00 - 40 00 03, one byte at 00, a two-byte parameter at 01
 // and one byte at 03.
 inline QByteArray blockA()

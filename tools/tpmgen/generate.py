@@ -2,8 +2,9 @@
 """Generates the instrument's main definition file from the tables of the
 modules in sections/, in the order the core's loaders expect them.
 
-  generate.py            writes data/HTEDITOR/CORLISS/TLMCORLISS.tpm
-  generate.py --check    exits 1 when the committed file differs
+  generate.py            writes data/HTEDITOR/CORLISS/TLMCORLISS.tpm and the
+                         further files of the folder (PlugIn/)
+  generate.py --check    exits 1 when a committed file differs
 """
 
 import argparse
@@ -16,7 +17,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import layout  # noqa: E402
-from sections import banks, blocks, common, headers, links, midi, styles  # noqa: E402
+from sections import (banks, blocks, boards, common, headers, links, midi, rules,  # noqa: E402
+                      styles, voicemem)
 from tpm import document  # noqa: E402
 
 OUTPUT = os.path.join(HERE, '..', '..', 'data', 'HTEDITOR', 'CORLISS', 'TLMCORLISS.tpm')
@@ -30,9 +32,17 @@ MAIN_FILE = [
     blocks,    # block_list, the memory blocks, solo_mute_info
     links,     # the initial-data links
     banks,     # bank_block_adrs_list and its lists
-    # voice memory, bulk lists
+    voicemem,  # voice_memory_category, duplicate_blk, voice_memory_template
+    # bulk lists
     styles,    # display and assign style tables
+    rules,     # param_special_func, PrmCopyInfo0..
     # library file layout
+]
+
+# Further files of the data folder: modules with a files() function giving
+# (path below the folder, bytes).
+OTHER_FILES = [
+    boards,    # PlugIn/*.tpm and their voice files
 ]
 
 COMMENT = [
@@ -49,28 +59,44 @@ def build():
     return document(sections, COMMENT)
 
 
+def outputs(main_path):
+    """Every generated file: (path, bytes), the main file first."""
+    folder = os.path.dirname(main_path)
+    files = [(main_path, build())]
+    for group in OTHER_FILES:
+        files += [(os.path.join(folder, rel), data) for rel, data in group.files()]
+    return files
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument('--check', action='store_true', help='compare with the committed file')
+    ap.add_argument('--check', action='store_true', help='compare with the committed files')
     ap.add_argument('--output', default=OUTPUT)
     args = ap.parse_args()
-    data = build()
+    files = outputs(args.output)
     if args.check:
-        try:
-            with open(args.output, 'rb') as f:
-                committed = f.read()
-        except OSError as e:
-            print('cannot read %s: %s' % (args.output, e))
+        stale = 0
+        for path, data in files:
+            try:
+                with open(path, 'rb') as f:
+                    committed = f.read()
+            except OSError as e:
+                print('cannot read %s: %s' % (path, e))
+                stale += 1
+                continue
+            if committed != data:
+                print('%s differs from what the generator makes; run tools/tpmgen/generate.py'
+                      % os.path.normpath(path))
+                stale += 1
+        if stale:
             return 1
-        if committed != data:
-            print('%s differs from what the generator makes; run tools/tpmgen/generate.py'
-                  % os.path.normpath(args.output))
-            return 1
-        print('%s is up to date' % os.path.normpath(args.output))
+        print('%d generated files are up to date' % len(files))
         return 0
-    with open(args.output, 'wb') as f:
-        f.write(data)
-    print('wrote %s (%d bytes)' % (os.path.normpath(args.output), len(data)))
+    for path, data in files:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'wb') as f:
+            f.write(data)
+        print('wrote %s (%d bytes)' % (os.path.normpath(path), len(data)))
     return 0
 
 

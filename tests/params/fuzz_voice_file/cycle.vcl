@@ -1,0 +1,13 @@
+[vce_list]
+size=1
+0=64,A
+[A]
+type=0
+size=2
+0=0,63,B
+1=64,127,A
+[B]
+type=2
+size=2
+0=1,0,One
+1=300,2,Far
