@@ -47,11 +47,23 @@ protected:
     void expectStreamLoopsBackInOrder(int count)
     {
         auto message = [](int i) { return bytes({0xB0 | (i % 16), (i / 16) % 128, i % 128}); };
-        const auto start = std::chrono::steady_clock::now();
+        // Four messages a millisecond. A sender that fell behind (a busy
+        // machine) picks the pace up from where it is instead of catching up
+        // in a burst that no controller would send.
+        auto start = std::chrono::steady_clock::now();
+        int anchor = 0;
         for (int i = 0; i < count; ++i) {
             ASSERT_TRUE(send(message(i))) << i;
-            if (i % 4 == 3)
-                std::this_thread::sleep_until(start + std::chrono::milliseconds(i / 4));
+            if (i % 4 == 3) {
+                const auto due = start + std::chrono::milliseconds((i - anchor) / 4);
+                const auto now = std::chrono::steady_clock::now();
+                if (now > due + std::chrono::milliseconds(2)) {
+                    start = now;
+                    anchor = i;
+                } else {
+                    std::this_thread::sleep_until(due);
+                }
+            }
         }
         ASSERT_TRUE(observer.waitForCount(size_t(count), 10000)) << observer.count();
         const std::vector<RecordingReader::Read> reads = observer.reads();
