@@ -22,6 +22,7 @@
 #include <QDataStream>
 #include <QEvent>
 #include <QKeySequence>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -313,12 +314,20 @@ void CUserInterfaceServer::placeInWorkspace(QWidget* window, const QRect* geomet
 {
     QMdiSubWindow* frame = frameOf(window);
     if (!frame && !window->parentWidget() && m_workspace) {
+        // The frame takes the size the add-on gave its window.
+        const QSize wanted = window->size();
         Qt::WindowFlags flags = window->windowFlags();
         frame = m_workspace->addSubWindow(window, flags & (Qt::Tool | Qt::WindowStaysOnTopHint));
+        // The area makes every frame delete itself on close; a kept window's
+        // frame only hides.
+        frame->setAttribute(Qt::WA_DeleteOnClose, window->testAttribute(Qt::WA_DeleteOnClose));
         if (window->minimumSize() == window->maximumSize())
             frame->setWindowFlags(frame->windowFlags() & ~Qt::WindowMaximizeButtonHint);
         frame->move(0, 0);
         frame->show();
+        if (QLayout* layout = frame->layout())
+            layout->activate();
+        frame->resize(wanted + (frame->size() - window->size()));
     }
     if (!frame || !geometry)
         return;
