@@ -6,6 +6,8 @@
 #include "SiteFixture.h"
 
 #include <QAction>
+#include <QDataStream>
+#include <QLibrary>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -109,7 +111,7 @@ TEST_F(WindowManagerTest, MenusFollowOrderSubOrderAndPathWhateverTheAddOnOrder)
     QStringList edit;
     for (QAction* a : topMenu("Edit")->actions())
         edit << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(edit, QStringList({"Beta Tool", "Alpha Editor", "Kept Editor", "-", "Many"}));
+    EXPECT_EQ(edit, QStringList({"Beta Tool", "Alpha Editor", "Kept Editor", "-", "Many", "Beta Exclusive"}));
     EXPECT_EQ(item("Edit", "Alpha Editor")->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
 
     QStringList windows;
@@ -317,4 +319,61 @@ TEST_F(WindowManagerTest, AProjectSavedAndLoadedIntoAFreshHostRestoresDocumentAn
     EXPECT_EQ(windowNames(), QStringList({"set2-editor1", "set1-editor1", "set1-editor2"}));
     EXPECT_EQ(frame(window("set1-editor1"))->pos(), QPoint(64, 48));
     EXPECT_EQ(frame(window("set1-editor2"))->pos(), QPoint(200, 150));
+}
+
+TEST_F(WindowManagerTest, CommandsRunAndGoExclusiveEditorsCloseTheirSiblingsAndReopenIsPostedOnce)
+{
+    showPage();
+    // Editor 4 of the first add-on is a command outside the workspace.
+    QLibrary alpha(m_addOns.filePath(QStringLiteral("b_alpha.so")));
+    auto executed = reinterpret_cast<int (*)()>(alpha.resolve("fixture_executed"));
+    ASSERT_NE(executed, nullptr);
+    const int before = executed();
+    const int windows = int(windowNames().size());
+    QWidget* out = reinterpret_cast<QWidget*>(0x1);
+    EXPECT_EQ(ui()->openEditor(&kAlpha, 4, &out, nullptr, true), E_FAIL);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(executed(), before + 1);
+    pump();
+    EXPECT_EQ(windowNames().size(), windows);
+
+    // Opening the exclusive editor closes the other open editors of its add-on.
+    item("Edit", "Beta Tool")->trigger();
+    pump();
+    ASSERT_TRUE(windowNames().contains("set2-editor2"));
+    ASSERT_TRUE(windowNames().contains("set2-editor1"));
+    item("Edit", "Beta Exclusive")->trigger();
+    pump();
+    EXPECT_FALSE(windowNames().contains("set2-editor1"));
+    EXPECT_FALSE(windowNames().contains("set2-editor2"));
+    EXPECT_TRUE(windowNames().contains("set2-editor4"));
+    EXPECT_TRUE(windowNames().contains("set1-editor1"));
+
+    // Two reopen requests before the GUI thread runs: one reopen.
+    QByteArray state;
+    {
+        QDataStream s(&state, QIODevice::WriteOnly);
+        ASSERT_EQ(ui()->saveEditorWindows(s), S_OK);
+    }
+    item("&Windows", "Close All")->trigger();
+    pump();
+    ASSERT_TRUE(windowNames().isEmpty());
+    {
+        QDataStream s(state);
+        ASSERT_EQ(ui()->restoreEditorWindows(s), S_OK);
+    }
+    EXPECT_TRUE(ui()->scheduleReopen(false));
+    EXPECT_TRUE(ui()->scheduleReopen(true));
+    pump();
+    QStringList names = windowNames();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"set1-editor1", "set2-editor4"}));
+    EXPECT_TRUE(ui()->savedWindowList().isEmpty());
+
+    // A damaged window-state stream keeps what was there.
+    {
+        QDataStream s(state.left(state.size() - 5));
+        EXPECT_EQ(ui()->restoreEditorWindows(s), E_FAIL);
+    }
+    EXPECT_TRUE(ui()->savedWindowList().isEmpty());
 }
