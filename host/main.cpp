@@ -78,8 +78,9 @@ int main(int argc, char** argv)
         }
         window.show();
         if (site->component()) {
-            site->showPage(window.pageArea());
+            // The project first: the page then opens the windows it names.
             site->loadProject(project);
+            site->showPage(window.pageArea());
             if (SUCCEEDED(site->initialiseResult()))
                 status.prepend(QStringLiteral("Editor ready; MIDI ports: %1").arg(kSimulatorPorts));
         }

@@ -9,6 +9,7 @@
 #include <com/ole.h>
 #include <com/stream.h>
 
+#include <QByteArray>
 #include <QObject>
 
 class CORLISS_EXPORT CompIMPNotificationSink final : public CompSubObject<IMPNotificationSink> {
@@ -52,7 +53,10 @@ public:
     HRESULT GetSizeMax(uint64_t* size) override;
 
     // The largest stream the component writes or reads.
-    static constexpr uint64_t kSizeMax = 0x1000000;};
+    static constexpr uint64_t kSizeMax = 0x1000000;
+    // Reads one framed payload: the length, checked against kSizeMax before
+    // anything else is read, then exactly that many bytes.
+    static HRESULT readFrame(IStream* stream, QByteArray* payload);};
 
 class CORLISS_EXPORT CompIMPServices final : public CompSubObject<IMPServices> {
 public:

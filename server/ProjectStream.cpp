@@ -84,6 +84,27 @@ HRESULT CompIPersistStream::Save(IStream* stream, BOOL clearDirty)
     return stream->Write(payload.constData(), ULONG(payload.size()), &written);
 }
 
+HRESULT CompIPersistStream::readFrame(IStream* stream, QByteArray* payload)
+{
+    if (!stream || !payload)
+        return E_FAIL;
+    unsigned char length[4];
+    HRESULT result = readExactly(stream, length, 4);
+    if (FAILED(result))
+        return result;
+    const quint32 size = getBigEndian32(length);
+    // The length comes from the project file: never trust it beyond what
+    // the component ever writes.
+    if (size > kSizeMax)
+        return E_FAIL;
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    result = readExactly(stream, bytes.data(), size);
+    if (FAILED(result))
+        return result;
+    *payload = bytes;
+    return S_OK;
+}
+
 HRESULT CompIPersistStream::Load(IStream* stream)
 {
     if (!m_owner || !m_owner->userInterfaceServer())
@@ -104,17 +125,8 @@ HRESULT CompIPersistStream::Load(IStream* stream)
     if (!stream)
         return E_FAIL;
 
-    unsigned char length[4];
-    result = readExactly(stream, length, 4);
-    if (FAILED(result))
-        return result;
-    const quint32 size = getBigEndian32(length);
-    // The length comes from the project file: never trust it beyond what
-    // the component ever writes.
-    if (size > kSizeMax)
-        return E_FAIL;
-    QByteArray payload(qsizetype(size), Qt::Uninitialized);
-    result = readExactly(stream, payload.data(), size);
+    QByteArray payload;
+    result = readFrame(stream, &payload);
     if (FAILED(result))
         return result;
     QDataStream data(payload);
