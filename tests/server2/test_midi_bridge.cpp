@@ -7,6 +7,7 @@
 #include <CompIMPEventFilter.h>
 #include <HostEvents.h>
 #include <MPEventBuffer.h>
+#include <com/unknown_impl.h>
 
 #include <QMutex>
 #include <QThread>
@@ -60,24 +61,13 @@ public:
 };
 
 // The host's MIDI object as a recorder of the records it is handed.
-class CaptureMidi final : public IMPMIDIOutput {
+class CaptureMidi final : public TUnknownImpl<IMPMIDIOutput> {
 public:
     struct Sent {
         MPEvent record;
         QByteArray data; // what the data pointer showed at the time
     };
-    HRESULT QueryInterface(REFIID iid, void** out) override
-    {
-        if (iid == IID_IUnknown) {
-            AddRef();
-            *out = this;
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs; }
-    ULONG Release() override { return --refs; }
+    ~CaptureMidi() override = default;
     HRESULT sendEvents(const MPEvent* events, int count) override
     {
         for (int i = 0; i < count; ++i) {
@@ -88,7 +78,6 @@ public:
         }
         return result;
     }
-    std::atomic<ULONG> refs{1};
     HRESULT result = S_OK;
     QList<Sent> sent;
 };
@@ -100,6 +89,17 @@ protected:
         instrument = std::make_shared<InstrumentPeer>();
         return instrument;
     }
+    // Initialises the component again with a recording host MIDI object
+    // and selects the "Sim" ports.
+    TInputOutput* useCapture(CaptureMidi& capture)
+    {
+        int flags = 0x40;
+        if (component()->Initialise(static_cast<IConnectionPointContainer*>(host), &capture, nullptr, nullptr,
+                                    &flags) != S_OK)
+            return nullptr;
+        return selectSimPorts();
+    }
+
     std::shared_ptr<InstrumentPeer> instrument;
 };
 
@@ -164,14 +164,8 @@ TEST_F(MidiBridgeTest, ChannelMessagesArriveWithTheirKindAndChannelOnlyWhileTheP
 TEST_F(MidiBridgeTest, OutgoingRecordsCarryKindChannelDataAndOneSequence)
 {
     ASSERT_TRUE(startSite());
-    // A second initialisation hands the component a host MIDI object that
-    // records what it is given.
     CaptureMidi capture;
-    int flags = 0x40;
-    ASSERT_EQ(component()->Initialise(static_cast<IConnectionPointContainer*>(host), &capture, nullptr, nullptr,
-                                      &flags),
-              S_OK);
-    TInputOutput* port = selectSimPorts();
+    TInputOutput* port = useCapture(capture);
     ASSERT_NE(port, nullptr);
 
     const unsigned char sysex[] = {0xF0, 0x7D, 0x10, 0xF7};
@@ -220,11 +214,7 @@ TEST_F(MidiBridgeTest, SendsFromManyThreadsGetDistinctIncreasingSequenceNumbers)
 {
     ASSERT_TRUE(startSite());
     CaptureMidi capture;
-    int flags = 0x40;
-    ASSERT_EQ(component()->Initialise(static_cast<IConnectionPointContainer*>(host), &capture, nullptr, nullptr,
-                                      &flags),
-              S_OK);
-    TInputOutput* port = selectSimPorts();
+    TInputOutput* port = useCapture(capture);
     ASSERT_NE(port, nullptr);
     // The port serialises its sends itself: the recorder is not thread-safe
     // and would lose records if two sends overlapped.
