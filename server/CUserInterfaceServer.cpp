@@ -21,6 +21,8 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QEvent>
+#include <QIODevice>
+#include <QMetaType>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMainWindow>
@@ -95,6 +97,51 @@ private:
     IGenericEditorPluginInterface* m_plugin;
     TEditorDescriptor* m_d;
 };
+
+// Reads one value of a window-state record. The bytes come from a project
+// file, so only values of plain types are taken: a container or a type the
+// reader must look up by name could ask for any amount of memory before a
+// single element is read.
+bool readRecordValue(QDataStream& stream, QVariant& value)
+{
+    QIODevice* device = stream.device();
+    if (!device)
+        return false;
+    const QByteArray head = device->peek(4);
+    if (head.size() < 4) {
+        stream.setStatus(QDataStream::ReadPastEnd);
+        return false;
+    }
+    quint32 type = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int at = stream.byteOrder() == QDataStream::BigEndian ? i : 3 - i;
+        type = (type << 8) | quint8(head[at]);
+    }
+    switch (type) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QChar:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QRect:
+    case QMetaType::QRectF:
+    case QMetaType::QSize:
+    case QMetaType::QSizeF:
+    case QMetaType::QPoint:
+    case QMetaType::QPointF:
+    case QMetaType::QUuid:
+        stream >> value;
+        return stream.status() == QDataStream::Ok;
+    default:
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return false;
+    }
+}
 
 TEditorDescriptor* describe(IGenericEditorPluginInterface* plugin, int number, unsigned modifierFlags)
 {
@@ -740,9 +787,10 @@ HRESULT CUserInterfaceServer::streamEditorWindows(bool read, QDataStream& stream
     bool ended = false;
     while (stream.status() == QDataStream::Ok) {
         QVariant v[4];
+        bool complete = true;
         for (QVariant& x : v)
-            stream >> x;
-        if (stream.status() != QDataStream::Ok)
+            complete = complete && readRecordValue(stream, x);
+        if (!complete)
             break;
         if (!v[0].isValid() || v[0].isNull()) {
             ended = true;

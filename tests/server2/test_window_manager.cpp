@@ -375,5 +375,16 @@ TEST_F(WindowManagerTest, CommandsRunAndGoExclusiveEditorsCloseTheirSiblingsAndR
         QDataStream s(state.left(state.size() - 5));
         EXPECT_EQ(ui()->restoreEditorWindows(s), E_FAIL);
     }
+    // So does one whose private data claims a list of four billion values.
+    QByteArray hostile;
+    {
+        QDataStream s(&hostile, QIODevice::WriteOnly);
+        s << QVariant(editorKey(1, kAlpha)) << QVariant(QRect(0, 0, 10, 10));
+        s << quint32(QMetaType::QVariantList) << qint8(0) << quint32(0xFFFFFFFFu);
+    }
+    {
+        QDataStream s(hostile);
+        EXPECT_EQ(ui()->restoreEditorWindows(s), E_FAIL);
+    }
     EXPECT_TRUE(ui()->savedWindowList().isEmpty());
 }
