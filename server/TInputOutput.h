@@ -17,6 +17,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <atomic>
+
 #if __has_include(<IMIDIPortAccessor.h>)
 #include <IMIDIPortAccessor.h>
 #define CORLISS_HAVE_PORT_ACCESSOR 1
@@ -109,7 +111,8 @@ private:
     Selection m_in;
     Selection m_out;
     int m_portIndex;
-    bool m_portFlag = false;
+    // Set by the core, read by the pusher thread.
+    std::atomic<bool> m_portFlag{false};
     TSystemMIDIMap m_inputNames;
     TSystemMIDIMap m_outputNames;
     // Sends reach the port from the GUI thread, host threads, the memory
