@@ -269,13 +269,25 @@ TEST_F(WindowManagerTest, DeactivateFromAHostThreadThenShowRestoresTheWindows)
     EXPECT_TRUE(windowNames().isEmpty());
     pump();
 
-    // The host shows the page again.
+    // The host shows the page again, from its thread: the calls are posted
+    // to the GUI thread and return at once.
     IUnknown* objects[1] = {site->component()};
     p->SetObjects(1, objects);
     const RECT rect{0, 0, hostWidget.width(), hostWidget.height()};
-    ASSERT_EQ(p->Activate(reinterpret_cast<HWND>(hostWidget.winId()), &rect, FALSE), S_OK);
-    ASSERT_EQ(p->Show(SW_SHOW), S_OK);
+    const HWND parent = reinterpret_cast<HWND>(hostWidget.winId());
+    HRESULT activated = E_FAIL, shown = E_FAIL, moved = E_FAIL;
+    std::thread again([&] {
+        activated = p->Activate(parent, &rect, FALSE);
+        shown = p->Show(SW_SHOW);
+        moved = p->Move(&rect);
+    });
+    again.join();
+    EXPECT_EQ(activated, S_OK);
+    EXPECT_EQ(shown, S_OK);
+    EXPECT_EQ(moved, S_OK);
+    EXPECT_EQ(page()->window(), nullptr);
     pumpUntil([&] { return windowNames().size() >= 3; });
+    ASSERT_NE(page()->window(), nullptr);
     QStringList names = windowNames();
     names.sort();
     EXPECT_EQ(names, QStringList({"set1-editor1", "set1-editor2", "set2-editor1"}));
