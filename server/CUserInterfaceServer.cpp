@@ -70,6 +70,28 @@ private:
     IMemAPI* m_api;
 };
 
+// Keeps the memory API alive while the event loop runs inside a call: the
+// component may be torn down meanwhile, and the lock taken must still be
+// given back.
+class MemAPIRef {
+public:
+    explicit MemAPIRef(IMemAPI* api) : m_api(api)
+    {
+        if (m_api)
+            m_api->AddRef();
+    }
+    ~MemAPIRef()
+    {
+        if (m_api)
+            m_api->Release();
+    }
+    MemAPIRef(const MemAPIRef&) = delete;
+    MemAPIRef& operator=(const MemAPIRef&) = delete;
+
+private:
+    IMemAPI* m_api;
+};
+
 void runReopen(QObject* target)
 {
     if (auto* ui = qobject_cast<CUserInterfaceServer*>(target))
@@ -87,6 +109,8 @@ public:
             m_plugin->freeEditorDescriptor(m_d);
         m_d = nullptr;
     }
+    // The add-on went away meanwhile: its record can no longer be handed back.
+    void abandon() { m_d = nullptr; }
     TEditorDescriptor* operator->() const { return m_d; }
     TEditorDescriptor* get() const { return m_d; }
     explicit operator bool() const { return m_d != nullptr; }
@@ -397,6 +421,7 @@ void CUserInterfaceServer::openEditorWindow(bool show, unsigned number, TAddOnDe
     if (!addOn || !addOn->plugin || !memAPI)
         return;
     IGenericEditorPluginInterface* plugin = addOn->plugin;
+    MemAPIRef keep(memAPI);
 
     QList<unsigned> numbers;
     if (number == 0) {
@@ -439,6 +464,18 @@ void CUserInterfaceServer::openEditorWindow(bool show, unsigned number, TAddOnDe
                 findEditorWindow(&otherId, i, &open);
                 if (open)
                     closeEditorWindow(open);
+                if (!self || m_destroying) {
+                    if (!self)
+                        other.abandon();
+                    break;
+                }
+            }
+            if (!self || m_destroying) {
+                if (!self)
+                    d.abandon();
+                if (lock)
+                    memAPI->MAPI_lock(false);
+                return;
             }
         }
         d.reset();
@@ -874,6 +911,7 @@ bool CUserInterfaceServer::UI_reopenSavedEditorWindows()
     IMemAPI* memAPI = m_owner ? m_owner->memAPI() : nullptr;
     bool taken = false;
     QPointer<CUserInterfaceServer> self(this);
+    MemAPIRef keep(memAPI);
     if (m_workspace && memAPI) {
         CAppServer::PrepareForBusyAction();
         m_owner->reopenFlag() = 0;
@@ -893,8 +931,10 @@ bool CUserInterfaceServer::UI_reopenSavedEditorWindows()
             if (geometry.height() == 1)
                 geometry.setHeight(100);
             breathe();
-            if (!self)
+            if (!self) {
+                memAPI->MAPI_lock(false);
                 return taken;
+            }
             const QStringList parts = key.split(QLatin1Char(';'));
             if (parts.size() == 2) {
                 const QUuid id(parts[1]);
@@ -915,15 +955,19 @@ bool CUserInterfaceServer::UI_reopenSavedEditorWindows()
             if (!self || m_destroying)
                 break;
         }
-        if (!self)
+        if (!self) {
+            memAPI->MAPI_lock(false);
             return taken;
+        }
         m_savedList.clear();
         if (count == 0 && !m_destroying) {
             // Nothing saved: every add-on's editors that open with all.
             openEditors(kControlBit, true, nullptr, 0, nullptr, nullptr);
         }
-        if (!self)
+        if (!self) {
+            memAPI->MAPI_lock(false);
             return taken;
+        }
         destroyHiddenWindows();
         memAPI->MAPI_lock(false);
     }
