@@ -400,3 +400,47 @@ TEST_F(WindowManagerTest, CommandsRunAndGoExclusiveEditorsCloseTheirSiblingsAndR
     }
     EXPECT_TRUE(ui()->savedWindowList().isEmpty());
 }
+
+TEST_F(WindowManagerTest, AWindowAnAddOnTakesOutOfTheWorkspaceIsNotSavedUntilItComesBack)
+{
+    showPage();
+    QWidget* alpha = window("set1-editor1");
+    ASSERT_NE(alpha, nullptr);
+    auto savedKeys = [&] {
+        QByteArray state;
+        {
+            QDataStream s(&state, QIODevice::WriteOnly);
+            EXPECT_EQ(ui()->saveEditorWindows(s), S_OK);
+        }
+        QStringList keys;
+        QDataStream s(state);
+        for (;;) {
+            QVariant v[4];
+            for (QVariant& x : v)
+                s >> x;
+            if (!v[0].isValid() || s.status() != QDataStream::Ok)
+                break;
+            keys << v[0].toString();
+        }
+        return keys;
+    };
+    EXPECT_EQ(savedKeys(), QStringList({editorKey(1, kBeta), editorKey(1, kAlpha)}));
+
+    QWidget elsewhere;
+    const QPoint at(5, 6);
+    EXPECT_EQ(ui()->reparentEditor(nullptr, &elsewhere, &at, true), E_FAIL);
+    ASSERT_EQ(ui()->reparentEditor(alpha, &elsewhere, &at, true), S_OK);
+    pump();
+    EXPECT_EQ(alpha->parentWidget(), &elsewhere);
+    EXPECT_EQ(alpha->pos(), at);
+    EXPECT_EQ(savedKeys(), QStringList({editorKey(1, kBeta)}));
+    // Still the editor's window: a request finds it.
+    QWidget* found = nullptr;
+    EXPECT_EQ(ui()->findEditorWindow(&kAlpha, 1, &found), S_OK);
+    EXPECT_EQ(found, alpha);
+
+    ASSERT_EQ(ui()->reparentEditor(alpha, nullptr, nullptr, true), S_OK);
+    EXPECT_EQ(frame(alpha)->mdiArea(), area());
+    EXPECT_EQ(savedKeys().size(), 2);
+    EXPECT_TRUE(savedKeys().contains(editorKey(1, kAlpha)));
+}
