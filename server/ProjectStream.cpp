@@ -72,16 +72,23 @@ HRESULT CompIPersistStream::Save(IStream* stream, BOOL clearDirty)
     if (uint64_t(payload.size()) > kSizeMax)
         return E_FAIL;
 
+    unsigned char length[4];
+    putBigEndian32(quint32(payload.size()), length);
+    ULONG written = 0;
+    result = stream->Write(length, 4, &written);
+    if (FAILED(result))
+        return result;
+    result = stream->Write(payload.constData(), ULONG(payload.size()), &written);
+    if (FAILED(result))
+        return result;
+    // Clean only once the host has the whole state: a failed write leaves
+    // the document dirty, so the changes are not taken for saved.
     if (clearDirty) {
         QMutexLocker guard(m_owner->mutex());
         if (NS_Utilities::TDocuSaveLoad* doc = documentOf(memAPI))
             doc->DSL_setDocumentDirty(false);
     }
-    unsigned char length[4];
-    putBigEndian32(quint32(payload.size()), length);
-    ULONG written = 0;
-    stream->Write(length, 4, &written);
-    return stream->Write(payload.constData(), ULONG(payload.size()), &written);
+    return result;
 }
 
 HRESULT CompIPersistStream::readFrame(IStream* stream, QByteArray* payload)

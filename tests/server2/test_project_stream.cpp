@@ -7,10 +7,32 @@
 #include <CompSubObjects.h>
 
 #include <com/stream.h>
+#include <com/unknown_impl.h>
 
 #include <thread>
 
 namespace {
+
+// A host stream whose writes fail, as a full disk would make them.
+class FullStream final : public TUnknownImpl<IStream> {
+public:
+    FullStream() : TUnknownImpl(IID_IStream) {}
+    HRESULT Read(void*, ULONG, ULONG* read) override
+    {
+        if (read)
+            *read = 0;
+        return S_FALSE;
+    }
+    HRESULT Write(const void*, ULONG, ULONG* written) override
+    {
+        if (written)
+            *written = 0;
+        return STG_E_MEDIUMFULL;
+    }
+    HRESULT Seek(int64_t, DWORD, uint64_t*) override { return S_OK; }
+    HRESULT SetSize(uint64_t) override { return S_OK; }
+    HRESULT Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+};
 
 IUnknown* noCore()
 {
@@ -128,6 +150,14 @@ TEST_F(ProjectStreamTest, TheCoresOwnStreamLayoutAndItsFailuresPassThrough)
     // A failed save keeps the document dirty.
     EXPECT_EQ(p->IsDirty(), S_OK);
     EXPECT_EQ(p->Save(nullptr, TRUE), E_FAIL);
+
+    // A stream the host cannot write: the failure comes back and the
+    // document stays dirty.
+    core->failSave = false;
+    auto* full = new FullStream;
+    EXPECT_EQ(p->Save(full, TRUE), STG_E_MEDIUMFULL);
+    EXPECT_EQ(p->IsDirty(), S_OK);
+    full->Release();
     p->Release();
 }
 
