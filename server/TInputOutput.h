@@ -6,37 +6,23 @@
 // the host's port connection, turns what the core sends into host events
 // and lists the host's ports for the setup dialog.
 
+#include <IMIDIPortAccessor.h>
 #include <MPHostInterfaces.h>
 #include <TMIDIProxyInOut.h>
 #include <corliss_export.h>
 
-#include <QMap>
 #include <QMutex>
-#include <QRecursiveMutex>
 #include <QObject>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QUuid>
 
 #include <atomic>
 
-#if __has_include(<IMIDIPortAccessor.h>)
-#include <IMIDIPortAccessor.h>
-#define CORLISS_HAVE_PORT_ACCESSOR 1
-#else
-// Port GUID to port text, as the transport's port list keeps it.
-typedef QMap<QUuid, QString> TSystemMIDIMap;
-#endif
-
 class CompIMPInitialise;
 class IMemAPI;
 
-class CORLISS_EXPORT TInputOutput : public QObject,
-                                   public TMIDIProxyInOut
-#ifdef CORLISS_HAVE_PORT_ACCESSOR
-    ,
-                                   public IMIDIPortAccessor
-#endif
-{
+class CORLISS_EXPORT TInputOutput : public QObject, public TMIDIProxyInOut, public IMIDIPortAccessor {
     Q_OBJECT
 public:
     TInputOutput(CompIMPInitialise* server, IMPMIDIOutput* hostMidi, int portIndex);
@@ -51,31 +37,11 @@ public:
 
     // The port list: port GUID to "handle;name", one map per direction.
     // Release deletes the port object.
-    void Release()
-#ifdef CORLISS_HAVE_PORT_ACCESSOR
-        override
-#endif
-        ;
-    QUuid portIdentity(const QString& name, bool output)
-#ifdef CORLISS_HAVE_PORT_ACCESSOR
-        override
-#endif
-        ;
-    QString portName(const QUuid& id)
-#ifdef CORLISS_HAVE_PORT_ACCESSOR
-        override
-#endif
-        ;
-    int numberOfPlugs(bool output)
-#ifdef CORLISS_HAVE_PORT_ACCESSOR
-        override
-#endif
-        ;
-    TSystemMIDIMap plugs(bool output)
-#ifdef CORLISS_HAVE_PORT_ACCESSOR
-        override
-#endif
-        ;
+    void Release() override;
+    QUuid portIdentity(const QString& name, bool output) override;
+    QString portName(const QUuid& id) override;
+    int numberOfPlugs(bool output) override;
+    TSystemMIDIMap plugs(bool output) override;
 
     void setMemAPI(IMemAPI* memAPI) { m_memAPI = memAPI; }
     TMIDIProxyInOut* midiProxy() { return this; }
