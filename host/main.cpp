@@ -2,6 +2,7 @@
 // window, MIDI ports and preferences, and keeps its state in a project file.
 
 #include "ComponentSite.h"
+#include "HostDevicePorts.h"
 #include "HostObject.h"
 #include "HostPorts.h"
 #include "HostWindow.h"
@@ -56,9 +57,13 @@ int main(int argc, char** argv)
                                                           : QDir(dataDir).filePath(QStringLiteral("project.corliss"));
 
         auto ports = std::make_shared<HostPortList>();
-        // The simulated instrument answers here once it is attached; until
-        // then what is sent to it goes nowhere.
-        ports->addPair(kSimulatorPorts, nullptr);
+        // The machine's MIDI ports, and the simulated instrument among them
+        // once it is attached; until then its pair sends nowhere.
+        QStringList portNames = HostDevicePorts::addAll(*ports);
+        if (!portNames.contains(kSimulatorPorts)) {
+            ports->addPair(kSimulatorPorts, nullptr);
+            portNames << kSimulatorPorts;
+        }
 
         CHostObject* host = CHostObject::create(ports, QDir(dataDir).filePath(QStringLiteral("host.ini")));
         CHostMidi* midi = CHostMidi::create(ports);
@@ -78,10 +83,11 @@ int main(int argc, char** argv)
         }
         window.show();
         if (site->component()) {
-            site->showPage(window.pageArea());
+            // The project first: the page then opens the windows it names.
             site->loadProject(project);
+            site->showPage(window.pageArea());
             if (SUCCEEDED(site->initialiseResult()))
-                status.prepend(QStringLiteral("Editor ready; MIDI ports: %1").arg(kSimulatorPorts));
+                status.prepend(QStringLiteral("Editor ready; MIDI ports: %1").arg(portNames.join(QStringLiteral(", "))));
         }
         status << site->log();
         window.showStatus(status.join(QLatin1Char(' ')));

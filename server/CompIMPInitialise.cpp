@@ -383,6 +383,8 @@ void CompIMPInitialise::disposeOnGuiThread()
     QThread* gui = QThread::currentThread();
     m_savedPriority = gui->priority();
     gui->setPriority(QThread::TimeCriticalPriority);
+    // No MIDI reaches the memory API once it is let go.
+    m_eventFilter->shutdown();
     {
         QMutexLocker guard(m_mutex);
         delete m_uiServer.data();

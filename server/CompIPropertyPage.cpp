@@ -10,7 +10,16 @@
 #include <IMemAPI.h>
 #include <NS_Utilities.h>
 
+#include "CUserInterfaceServer.h"
+#include "TSimpleMarshaller.h"
+
+#include <TMarshallEvent.h>
+
+#include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QThread>
+#include <QTimer>
 
 CompIPropertyPage::CompIPropertyPage(IUnknown* outer) : m_outer(outer), m_appServer(&CAppServer::Instance())
 {
@@ -68,33 +77,69 @@ QWidget* CompIPropertyPage::window() const
     return m_window.data();
 }
 
-HRESULT CompIPropertyPage::Activate(HWND parent, const RECT* rect, BOOL)
+namespace {
+
+// The focus of the page's window: an active popup or modal dialog first,
+// then the focus widget inside the wrapper, then the workspace's current
+// window, then the workspace itself.
+void giveFocus(QObject* target, unsigned int active)
 {
-    // Host calls from other threads are carried to the GUI thread by the
-    // page's marshalling, which is not part of this page yet.
-    if (!NS_Utilities::mainThreadRunning())
-        return E_FAIL;
+    auto* wrapper = qobject_cast<CForeignWindowWrapper*>(target);
+    if (!wrapper || !active)
+        return;
+    QWidget* candidate = QApplication::activePopupWidget();
+    if (!candidate)
+        candidate = QApplication::activeModalWidget();
+    QWidget* top = wrapper->window();
+    if (!candidate) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus->window() == top)
+            candidate = focus;
+    }
+    if (!candidate) {
+        if (auto* area = top->findChild<QMdiArea*>()) {
+            QMdiSubWindow* current = area->currentSubWindow();
+            candidate = current && current->widget() ? current->widget() : static_cast<QWidget*>(area);
+        }
+    }
+    if (!candidate)
+        return;
+    candidate->activateWindow();
+    candidate->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// Handed to the wrapper; may run on any thread.
+void focusCallback(QObject* wrapper, int active)
+{
+    if (!wrapper || !CAppServer::MS())
+        return;
+    QCoreApplication::postEvent(CAppServer::MS(), new TMarshallEvent(wrapper, giveFocus, unsigned(active != 0)));
+}
+
+} // namespace
+
+HRESULT CompIPropertyPage::Activate(HWND parent, const RECT* rect, BOOL modal)
+{
+    if (!NS_Utilities::mainThreadRunning()) {
+        if (!rect)
+            return S_OK;
+        auto* call = new IPropertyPage_Activate_params(this, parent, *rect, modal);
+        call->marshal(false);
+        return S_OK;
+    }
     if (!m_server || m_window || !rect)
         return S_OK;
     const QPoint position(rect->left, rect->top);
     const QSize size(rect->right - rect->left, rect->bottom - rect->top);
-    m_window = new CForeignWindowWrapper(parent, &position, &size, nullptr);
-    QPointer<QWidget>& ws = m_server->workspace();
-    if (!ws) {
-        auto* area = new QMdiArea(m_window);
-        area->setObjectName(QString::fromLatin1(kProductName));
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        ws = area;
-        if (IMemAPI* memAPI = m_server->memAPI())
-            memAPI->MAPI_setWorkspace(area);
-    } else {
-        ws->setParent(m_window);
-        ws->move(0, 0);
+    m_window = new CForeignWindowWrapper(parent, &position, &size, focusCallback);
+    CUserInterfaceServer* ui = m_server->userInterfaceServer();
+    if (ui) {
+        QMdiArea* ws = ui->createWorkspace(m_window);
+        m_window->setCentralWidget(ws);
+        ui->setWorkspace(m_window->menuBar(), ws);
+        ui->buildMenus();
+        QTimer::singleShot(0, ws, &QWidget::show);
     }
-    m_window->setCentralWidget(ws);
-    m_server->initialiseAddOnsOnce();
-    ws->show();
     return S_OK;
 }
 
@@ -106,21 +151,45 @@ HRESULT CompIPropertyPage::Deactivate()
 
 void CompIPropertyPage::removeUI()
 {
-    if (!NS_Utilities::mainThreadRunning() || m_removing || !m_window)
+    if (!NS_Utilities::mainThreadRunning()) {
+        if (CForeignWindowWrapper* w = m_window.data())
+            w->myRemoveParent();
+        auto* call = new IPropertyPage_removeUI_params(this);
+        call->marshal(true);
         return;
-    m_removing = true;
-    m_window->hide();
-    // The workspace is parked, not destroyed, so a later Activate finds
-    // the editor windows again.
-    if (m_server && m_server->workspace()) {
-        QWidget* ws = m_server->workspace();
-        m_window->takeCentralWidget();
-        ws->hide();
-        ws->setParent(nullptr);
     }
+    QThread* gui = QThread::currentThread();
+    const QThread::Priority saved = gui->priority();
+    gui->setPriority(QThread::TimeCriticalPriority);
+    removeUIBody();
     delete m_window.data();
     m_server = nullptr;
+    gui->setPriority(saved == QThread::InheritPriority ? QThread::NormalPriority : saved);
+}
+
+void CompIPropertyPage::removeUIBody()
+{
+    if (m_removing || !m_window)
+        return;
+    m_removing = true;
+    IMemAPI* memAPI = m_server ? m_server->memAPI() : nullptr;
+    if (memAPI)
+        memAPI->MAPI_setIgnoreIntermediateChanges(true);
+    m_window->hide();
+    if (CUserInterfaceServer* ui = m_server ? m_server->userInterfaceServer() : nullptr) {
+        ui->destroyHiddenWindows();
+        ui->saveWindowStateToBuffer();
+        ui->doCloseAllWindows();
+        ui->setWorkspace(nullptr, nullptr);
+        m_server->notifyAddOns(1);
+        // Parked, not deleted: a later Activate finds it again.
+        ui->createWorkspace(nullptr);
+    }
+    if (memAPI)
+        memAPI->MAPI_setIgnoreIntermediateChanges(false);
     m_removing = false;
+    if (m_window)
+        m_window->mySetParent(nullptr, nullptr, nullptr, false);
 }
 
 HRESULT CompIPropertyPage::GetPageInfo(PROPPAGEINFO* info)
@@ -153,8 +222,11 @@ HRESULT CompIPropertyPage::SetObjects(ULONG count, IUnknown** objects)
 
 HRESULT CompIPropertyPage::Show(uint32_t command)
 {
-    if (!NS_Utilities::mainThreadRunning())
-        return E_FAIL;
+    if (!NS_Utilities::mainThreadRunning()) {
+        auto* call = new IPropertyPage_Show_params(this, command);
+        call->marshal(false);
+        return S_OK;
+    }
     if (!m_window)
         return E_UNEXPECTED;
     switch (command) {
@@ -164,6 +236,8 @@ HRESULT CompIPropertyPage::Show(uint32_t command)
     case SW_SHOWNORMAL:
     case SW_SHOW:
         m_window->show();
+        if (CUserInterfaceServer* ui = m_server ? m_server->userInterfaceServer() : nullptr)
+            ui->restoreWindowStateFromBuffer();
         return S_OK;
     default:
         return E_INVALIDARG;
@@ -172,17 +246,18 @@ HRESULT CompIPropertyPage::Show(uint32_t command)
 
 HRESULT CompIPropertyPage::Move(const RECT* rect)
 {
-    if (!NS_Utilities::mainThreadRunning())
-        return E_FAIL;
     if (!rect)
         return E_INVALIDARG;
+    if (!NS_Utilities::mainThreadRunning()) {
+        auto* call = new IPropertyPage_Move_params(this, *rect);
+        call->marshal(false);
+        return S_OK;
+    }
     const QSize size(rect->right - rect->left, rect->bottom - rect->top);
     if (m_server)
         m_server->setEditorSize(size);
-    if (m_window) {
-        m_window->move(rect->left, rect->top);
+    if (m_window)
         m_window->resize(size);
-    }
     return S_OK;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // The property page through which the host shows the editor: a main window
-// inside the host's window that holds the editor workspace. Calls from
-// threads other than the GUI thread, the menus and the saved window state
-// are built on top of it.
+// inside the host's window with the menus built from the add-ons and the
+// editor workspace. The host may call from any thread; every call that
+// touches the user interface is repeated on the GUI thread, and only the
+// removal of the interface makes its caller wait (at most 60 seconds).
 
 #include <com/ole.h>
 #include <corliss_export.h>
@@ -40,8 +41,14 @@ public:
     QWidget* window() const;
     CompIMPInitialise* server() const { return m_server; }
 
-private:
+    // Takes the interface down: state saved, windows closed, workspace
+    // parked, the window deleted. From another thread the window leaves the
+    // host's window at once and the rest runs on the GUI thread while the
+    // caller waits.
     void removeUI();
+
+private:
+    void removeUIBody();
 
     std::atomic<ULONG> m_refs{1};
     IUnknown* m_outer;

@@ -115,21 +115,13 @@ HRESULT CompIPersistStream::IsDirty()
     return dirty ? S_OK : E_FAIL;
 }
 
-HRESULT CompIPersistStream::Load(IStream*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT CompIPersistStream::Save(IStream*, BOOL)
-{
-    return E_NOTIMPL;
-}
+// Load and Save: ProjectStream.cpp.
 
 HRESULT CompIPersistStream::GetSizeMax(uint64_t* size)
 {
     if (!size)
         return E_FAIL;
-    *size = 0x1000000;
+    *size = kSizeMax;
     return S_OK;
 }
 

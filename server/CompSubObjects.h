@@ -9,6 +9,7 @@
 #include <com/ole.h>
 #include <com/stream.h>
 
+#include <QByteArray>
 #include <QObject>
 
 class CORLISS_EXPORT CompIMPNotificationSink final : public CompSubObject<IMPNotificationSink> {
@@ -39,8 +40,9 @@ public:
     HRESULT GetPages(CAUUID* pages) override;
 };
 
-// The project stream. Saving and loading the session arrive with the
-// project-stream support; until then both answer E_NOTIMPL.
+// The project stream: the core writes and reads the whole session; when it
+// cannot work on the host's stream itself, the session is framed here as a
+// big-endian 32-bit length followed by the core's data-stream payload.
 class CORLISS_EXPORT CompIPersistStream final : public CompSubObject<IPersistStream> {
 public:
     explicit CompIPersistStream(CompIMPInitialise* owner);
@@ -49,7 +51,12 @@ public:
     HRESULT Load(IStream* stream) override;
     HRESULT Save(IStream* stream, BOOL clearDirty) override;
     HRESULT GetSizeMax(uint64_t* size) override;
-};
+
+    // The largest stream the component writes or reads.
+    static constexpr uint64_t kSizeMax = 0x1000000;
+    // Reads one framed payload: the length, checked against kSizeMax before
+    // anything else is read, then exactly that many bytes.
+    static HRESULT readFrame(IStream* stream, QByteArray* payload);};
 
 class CORLISS_EXPORT CompIMPServices final : public CompSubObject<IMPServices> {
 public:

@@ -8,9 +8,14 @@
 
 #include <QMutexLocker>
 
+#include <atomic>
+#include <cstring>
+
 namespace {
 // The host refreshes its lists asynchronously: give it a moment per table.
 constexpr long kTableDelayMs = 50;
+// One sequence number for every record the module sends.
+std::atomic<uint64_t> g_sequence{0};
 } // namespace
 
 TInputOutput::TInputOutput(CompIMPInitialise* server, IMPMIDIOutput* hostMidi, int portIndex)
@@ -31,6 +36,8 @@ TInputOutput::~TInputOutput()
     }
     MPFreePortTable(m_inputTable);
     MPFreePortTable(m_outputTable);
+    m_inputNames.clear();
+    m_outputNames.clear();
     if (m_portTable)
         m_portTable->Release();
     if (m_portConnection)
@@ -51,10 +58,37 @@ int TInputOutput::read(int length, const unsigned char* bytes, bool isSysex, boo
     return SUCCEEDED(hr) ? length : 0;
 }
 
-bool TInputOutput::outputData(int, const unsigned char*)
+bool TInputOutput::outputData(int length, const unsigned char* bytes)
 {
-    // Sending through the host's MIDI object arrives with the MIDI bridge.
-    return false;
+    if (!m_memAPI || !m_hostMidi)
+        return false;
+    const uint64_t port = handle(true);
+    if (!port)
+        return false;
+    if (length < 1 || !bytes)
+        return true;
+    const unsigned char status = bytes[0];
+    MPEvent record;
+    std::memset(&record, 0, sizeof record);
+    record.port = port;
+    record.one = 1;
+    if (status == 0xF0) {
+        record.kind = MPEvent::SystemExclusive;
+        record.length = uint32_t(length - 1);
+        record.data = const_cast<unsigned char*>(bytes + 1);
+    } else if (status >= 0x80 && status <= 0xEF && length <= 5) {
+        record.kind = 0x20u << ((status >> 4) - 8);
+        record.channel = status & 0x0F;
+        for (int i = 1; i < length; ++i)
+            record.bytes[i - 1] = bytes[i];
+    } else {
+        // Running status, system common and real-time messages, and channel
+        // messages too long for a record are not sent.
+        return true;
+    }
+    QMutexLocker guard(&m_sendLock);
+    record.sequence = ++g_sequence;
+    return m_hostMidi->sendEvents(&record, 1) == 0;
 }
 
 QUuid TInputOutput::portDescriptor(int which)
@@ -85,8 +119,72 @@ bool TInputOutput::portFlag()
     return m_portFlag;
 }
 
+uint64_t TInputOutput::handle(bool output) const
+{
+    QMutexLocker guard(&m_tableLock);
+    return output ? m_out.handle : m_in.handle;
+}
+
+bool TInputOutput::connected(bool output) const
+{
+    QMutexLocker guard(&m_tableLock);
+    return output ? m_out.connected : m_in.connected;
+}
+
+void TInputOutput::Release()
+{
+    delete this;
+}
+
+QUuid TInputOutput::portIdentity(const QString& name, bool output)
+{
+    QMutexLocker guard(&m_tableLock);
+    const TSystemMIDIMap& names = output ? m_outputNames : m_inputNames;
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (it.value() == name)
+            return it.key();
+    }
+    return QUuid();
+}
+
+QString TInputOutput::portName(const QUuid& id)
+{
+    QMutexLocker guard(&m_tableLock);
+    if (m_inputNames.contains(id))
+        return m_inputNames.value(id);
+    if (m_outputNames.contains(id))
+        return m_outputNames.value(id);
+    return QStringLiteral("<unknown port name>");
+}
+
+int TInputOutput::numberOfPlugs(bool output)
+{
+    QMutexLocker guard(&m_tableLock);
+    return int((output ? m_outputNames : m_inputNames).size());
+}
+
+TSystemMIDIMap TInputOutput::plugs(bool output)
+{
+    QMutexLocker guard(&m_tableLock);
+    return output ? m_outputNames : m_inputNames;
+}
+
+void TInputOutput::rebuildNameMaps()
+{
+    for (bool output : {false, true}) {
+        const MPPortTable& t = output ? m_outputTable : m_inputTable;
+        TSystemMIDIMap& names = output ? m_outputNames : m_inputNames;
+        names.clear();
+        for (int i = 0; i < t.count && t.entries; ++i) {
+            names.insert(guidToQUuid(t.entries[i].id),
+                         QStringLiteral("%1;%2").arg(t.entries[i].handle).arg(qstringFromOle(t.entries[i].name)));
+        }
+    }
+}
+
 void TInputOutput::refreshPortTables()
 {
+    QMutexLocker guard(&m_tableLock);
     IUnknown* host = hostObject();
     if (!m_portTable && host)
         host->QueryInterface(IID_IMPPortTable, reinterpret_cast<void**>(&m_portTable));
@@ -96,15 +194,18 @@ void TInputOutput::refreshPortTables()
             MPPortTable& t = output ? m_outputTable : m_inputTable;
             MPFreePortTable(t);
             (output ? m_out : m_in).handle = 0;
+            (output ? m_outputNames : m_inputNames).clear();
             m_portTable->portTable(output, &t);
         }
     }
     if (!m_portConnection && host)
         host->QueryInterface(IID_IMPPortConnection, reinterpret_cast<void**>(&m_portConnection));
+    rebuildNameMaps();
 }
 
 void TInputOutput::selectPort(const QUuid& id, bool output, unsigned int portIndex)
 {
+    QMutexLocker guard(&m_tableLock);
     const MPPortTable& t = output ? m_outputTable : m_inputTable;
     const GUID wanted = guidFromQUuid(id);
     uint64_t handle = 0;

@@ -2,21 +2,27 @@
 
 // The component's object for one MIDI port pair of the memory API: the
 // core's MIDI proxy, bound to one input and one output port of the host.
-// It reads the host's port tables and connects the ports it selects through
-// the host's port connection. Sending to the host and the port list for the
-// setup dialog arrive with the MIDI bridge.
+// It reads the host's port tables, connects the ports it selects through
+// the host's port connection, turns what the core sends into host events
+// and lists the host's ports for the setup dialog.
 
+#include <IMIDIPortAccessor.h>
 #include <MPHostInterfaces.h>
 #include <TMIDIProxyInOut.h>
 #include <corliss_export.h>
 
+#include <QMutex>
 #include <QObject>
+#include <QRecursiveMutex>
+#include <QString>
 #include <QUuid>
+
+#include <atomic>
 
 class CompIMPInitialise;
 class IMemAPI;
 
-class CORLISS_EXPORT TInputOutput : public QObject, public TMIDIProxyInOut {
+class CORLISS_EXPORT TInputOutput : public QObject, public TMIDIProxyInOut, public IMIDIPortAccessor {
     Q_OBJECT
 public:
     TInputOutput(CompIMPInitialise* server, IMPMIDIOutput* hostMidi, int portIndex);
@@ -29,6 +35,14 @@ public:
     void setPortFlag(int flag) override;
     bool portFlag() override;
 
+    // The port list: port GUID to "handle;name", one map per direction.
+    // Release deletes the port object.
+    void Release() override;
+    QUuid portIdentity(const QString& name, bool output) override;
+    QString portName(const QUuid& id) override;
+    int numberOfPlugs(bool output) override;
+    TSystemMIDIMap plugs(bool output) override;
+
     void setMemAPI(IMemAPI* memAPI) { m_memAPI = memAPI; }
     TMIDIProxyInOut* midiProxy() { return this; }
     int portIndex() const { return m_portIndex; }
@@ -39,8 +53,8 @@ public:
     // switching or disconnecting it at the host.
     void selectPort(const QUuid& id, bool output, unsigned int portIndex);
 
-    uint64_t handle(bool output) const { return output ? m_out.handle : m_in.handle; }
-    bool connected(bool output) const { return output ? m_out.connected : m_in.connected; }
+    uint64_t handle(bool output) const;
+    bool connected(bool output) const;
     const MPPortTable& table(bool output) const { return output ? m_outputTable : m_inputTable; }
 
 private:
@@ -51,6 +65,7 @@ private:
     };
 
     IUnknown* hostObject() const;
+    void rebuildNameMaps();
 
     IMPMIDIOutput* m_hostMidi;
     IMPPortTable* m_portTable = nullptr;
@@ -62,5 +77,14 @@ private:
     Selection m_in;
     Selection m_out;
     int m_portIndex;
-    bool m_portFlag = false;
+    // Set by the core, read by the pusher thread.
+    std::atomic<bool> m_portFlag{false};
+    TSystemMIDIMap m_inputNames;
+    TSystemMIDIMap m_outputNames;
+    // Sends reach the port from the GUI thread, host threads, the memory
+    // task and the bulk sender: the port serialises them itself rather
+    // than relying on the caller's locks.
+    QMutex m_sendLock;
+    // Guards the tables, selections and name maps.
+    mutable QRecursiveMutex m_tableLock;
 };

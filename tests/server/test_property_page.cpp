@@ -1,6 +1,7 @@
 // The property page inside a host widget: one window per activation, the
 // show commands, the size, and the parked workspace after Deactivate.
 
+#include <CUserInterfaceServer.h>
 #include <CompIMPInitialise.h>
 #include <CompIPropertyPage.h>
 #include <ServerIds.h>
@@ -89,7 +90,10 @@ TEST(PropertyPage, LivesInTheHostWidgetAndParksTheWorkspace)
     EXPECT_EQ(impl->window(), nullptr);
     // Parked, not destroyed: the next activation finds it again.
     ASSERT_EQ(server->workspace().data(), workspace);
-    EXPECT_EQ(workspace->parentWidget(), nullptr);
+    // On the window manager's hidden parking widget.
+    ASSERT_NE(workspace->parentWidget(), nullptr);
+    EXPECT_EQ(workspace->parentWidget(), server->userInterfaceServer()->parkingWidget());
+    EXPECT_TRUE(workspace->parentWidget()->isHidden());
     EXPECT_EQ(page->Show(SW_SHOW), E_UNEXPECTED);
     EXPECT_EQ(page->TranslateAccelerator(nullptr), E_NOTIMPL);
 
