@@ -198,4 +198,27 @@ TEST(BulkDefinitions, MalformedRowsFailTheirSection)
     }
 }
 
+TEST(BulkDefinitions, ANumberPositionOutsideItsAddressFailsTheRecogniser)
+{
+    TempFiles files;
+    CMidiFormat formats;
+    CBulk b;
+    bool ok = true;
+    QByteArray file = bulkFile(kEditSel, kMultiple, QByteArray());
+    file.replace("0=0,0F0000,000000,00007F,2,0", "0=0,0F0000,000000,00007F,3,0");
+    file.replace("header0=0,0E7F00,000000,000000,2", "header0=0,0E7F00,000000,000000,9");
+    loaded(b, formats, files, file, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(b.headers().size(), 1u);
+    EXPECT_TRUE(b.hooters().empty());
+
+    // In the optional multiple records it only leaves the record empty.
+    file = bulkFile(kEditSel, kMultiple, QByteArray());
+    file.replace("header0=0,0E7F00,000000,000000,2", "header0=0,0E7F00,000000,000000,9");
+    CBulk b2;
+    loaded(b2, formats, files, file, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(b2.hasMultipleHeader(0));
+}
+
 } // namespace
