@@ -3,15 +3,36 @@
 #include "CRemoteCtrlMng.h"
 #include "CRemotePrmMemory.h"
 
+#include <winui/winui.h>
+
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
 
-CPrmCtrl::CPrmCtrl(HalvarIMemAPI* owner)
-    : m_owner(owner), m_ownRemoteAccess(std::make_unique<CRemotePrmMemory>(this)),
+namespace {
+
+const char kDataSubfolder[] = "HTEDITOR/CORLISS";
+const char kBaseName[] = "TLMCORLISS";
+const char kPresetsFile[] = "CORLISSPRESETS";
+const char kNoBoard[] = "----------";
+
+void writeBigEndian(unsigned int v, uint8_t* out, int n)
+{
+    for (int i = n - 1; i >= 0; --i) {
+        out[i] = static_cast<uint8_t>(v);
+        v >>= 8;
+    }
+}
+
+} // namespace
+
+CPrmCtrl::CPrmCtrl(IMemAPI* owner)
+    : m_baseCtrl(this), m_pendingCursor(m_pending.end()), m_owner(owner),
+      m_ownRemoteAccess(std::make_unique<CRemotePrmMemory>(this)),
       m_remoteCtrl(std::make_unique<CRemoteCtrlMng>(this))
 {
+    m_baseName = QString::fromLatin1(kBaseName);
     m_editorBlk.setup(this, &m_midiFormat);
 }
 
@@ -20,6 +41,92 @@ CPrmCtrl::~CPrmCtrl()
     // The manager may switch the surface's mode LED off through port 1.
     m_remoteCtrl.reset();
 }
+
+bool CPrmCtrl::remoteControlAvailable() const
+{
+    return RemoteGate::openedForTests();
+}
+
+IRemotePrmAccess* CPrmCtrl::remotePrmAccess() const
+{
+    return m_remotePrmAccess ? m_remotePrmAccess : m_ownRemoteAccess.get();
+}
+
+// ---- paths and loading -----------------------------------------------------
+
+int CPrmCtrl::init(unsigned int mode)
+{
+    m_presetsLoaded = 0;
+    m_remoteAvailable = 0;
+    m_remoteEnable = 0;
+    m_deviceNumber = 0;
+    m_boardCheck = 0;
+    m_copyRefresh = 0;
+    m_loadMode = mode;
+    // The data lie beside the core's own module file.
+    static const char anchor = 0;
+    setModuleFolder(QFileInfo(WinUI::moduleFileOf(&anchor)).absolutePath());
+    return load();
+}
+
+void CPrmCtrl::setModuleFolder(const QString& folder)
+{
+    m_moduleFolder = folder;
+    m_baseName = QString::fromLatin1(kBaseName);
+    m_dataFolder = folder + QLatin1Char('/') + QLatin1String(kDataSubfolder) + QLatin1Char('/');
+    m_definitionPath = m_dataFolder + m_baseName + QStringLiteral(".tpm");
+    m_presetsPath = folder + QLatin1Char('/') + QLatin1String(kDataSubfolder) + QLatin1Char('/')
+        + QLatin1String(kPresetsFile);
+}
+
+int CPrmCtrl::load(const QString& definitionPath)
+{
+    m_definitionPath = definitionPath;
+    m_dataFolder = QFileInfo(definitionPath).absolutePath() + QLatin1Char('/');
+    m_presetsPath = m_dataFolder + QLatin1String(kPresetsFile);
+    return load();
+}
+
+int CPrmCtrl::load()
+{
+    const QString& path = m_definitionPath;
+    if (!m_hdr.load(path) || !m_midiFormat.load(path))
+        return 0;
+    m_editorBlk.setup(this, &m_midiFormat);
+    if (!m_editorBlk.load(path))
+        return 0;
+    m_blkAdrs.setMidiFormat(&m_midiFormat);
+    if (!m_blkAdrs.load(path))
+        return 0;
+    m_vceMem.init(&m_editorBlk, &m_midiFormat, this);
+    if (!m_vceMem.load(path))
+        return 0;
+    m_bulk.init(this, &m_editorBlk, &m_vceMem, &m_midiFormat);
+    if (!m_bulk.loadDefinitions(path))
+        return 0;
+    if (m_boardsFlag) {
+        // The display and assign styles build their board entries from the
+        // boards, so the boards come first.
+        if (!m_boards.load(m_dataFolder, &m_editorBlk))
+            return 0;
+        m_editorBlk.setBoardSubstitution(&m_boards);
+        if (!m_dispStyle.load(path, &m_boards) || !m_asgnStyle.load(path, &m_boards))
+            return 0;
+    }
+    m_copyBlk.setContext(&m_midiFormat, this);
+    if (!m_copyBlk.load(path))
+        return 0;
+    m_copyPrm.setContext(&m_midiFormat, this);
+    if (!m_copyPrm.load(path))
+        return 0;
+    m_special.setContext(&m_midiFormat, this);
+    if (!m_special.load(path))
+        return 0;
+    loadPresets();
+    return 1;
+}
+
+// ---- ports -----------------------------------------------------------------
 
 void CPrmCtrl::setPort(TMIDIProxyInOut* port, unsigned int i)
 {
@@ -49,29 +156,7 @@ void CPrmCtrl::setAssignRules(const ASSIGN_RULE_DATA* rules, int count)
     m_assignRuleCount = rules ? count : 0;
 }
 
-int CPrmCtrl::load(const QString& path)
-{
-    const QString folder = QFileInfo(path).absolutePath() + QLatin1Char('/');
-    m_presetsPath = folder + QStringLiteral("CORLISSPRESETS");
-    if (!m_midiFormat.load(path) || !m_editorBlk.load(path))
-        return 0;
-    m_vceMem.init(&m_editorBlk, &m_midiFormat, this);
-    if (!m_vceMem.load(path))
-        return 0;
-    // The display and assign styles build their board entries from the
-    // boards, so the boards come first.
-    m_boards.load(folder, &m_editorBlk);
-    m_editorBlk.setBoardSubstitution(&m_boards);
-    if (!m_dispStyle.load(path, &m_boards) || !m_asgnStyle.load(path, &m_boards))
-        return 0;
-    m_copyBlk.setContext(&m_midiFormat, this);
-    m_copyPrm.setContext(&m_midiFormat, this);
-    m_special.setContext(&m_midiFormat, this);
-    if (!m_copyBlk.load(path) || !m_copyPrm.load(path) || !m_special.load(path))
-        return 0;
-    loadPresets();
-    return 1;
-}
+// ---- presets and boards ----------------------------------------------------
 
 void CPrmCtrl::savePresets()
 {
@@ -118,6 +203,19 @@ int CPrmCtrl::getEditBufferVoice(unsigned short* id, unsigned short* bank, unsig
     return answer;
 }
 
+void CPrmCtrl::initPluginBoardData()
+{
+    for (int b = 0; b < m_boards.boardCount(); ++b) {
+        std::vector<BLK>* blocks = m_boards.boardBlocks(b);
+        if (!blocks)
+            continue;
+        for (BLK& blk : *blocks) {
+            blk.curImage = blk.initImage;
+            blk.secondImage = blk.initImage;
+        }
+    }
+}
+
 void CPrmCtrl::selectPluginBoard(int board, unsigned int check, bool flag)
 {
     m_boardCheck = check;
@@ -133,12 +231,45 @@ void CPrmCtrl::selectPluginBoard(int board, unsigned int check, bool flag)
     m_boards.setCurrentBoard(board);
 }
 
+bool CPrmCtrl::boardNameText(unsigned int board, QString& out) const
+{
+    if (board == 0) {
+        out = QString::fromLatin1(kNoBoard);
+        return true;
+    }
+    const PLUGIN_BOARD_DATA* b = m_boards.boardData(static_cast<int>(board) - 1);
+    if (!b)
+        return false;
+    out = b->name;
+    return true;
+}
+
+// ---- values ----------------------------------------------------------------
+
 int CPrmCtrl::valueText(int16_t midiType, const uint8_t* adrs, const uint8_t* value, QString& out) const
 {
     PRM_INFO info;
     if (!value || !m_editorBlk.paramInfo(static_cast<uint16_t>(midiType), adrs, &info))
         return 0;
-    return m_dispStyle.text(info.dispStyle, value, info.size, out, &m_editorBlk) ? 1 : 0;
+    if (m_dispStyle.text(info.dispStyle, value, info.size, out, &m_editorBlk))
+        return 1;
+    if (m_baseCtrl && m_baseCtrl != this
+        && m_baseCtrl->m_dispStyle.text(info.dispStyle, value, info.size, out, &m_baseCtrl->m_editorBlk))
+        return 1;
+    return 0;
+}
+
+int CPrmCtrl::valueText(int16_t midiType, const uint8_t* adrs, const uint8_t* value, char* out,
+                        std::size_t outSize) const
+{
+    QString text;
+    if (!out || outSize == 0 || !valueText(midiType, adrs, value, text))
+        return 0;
+    const QByteArray bytes = text.toLatin1();
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), outSize - 1);
+    std::memcpy(out, bytes.constData(), n);
+    out[n] = '\0';
+    return 1;
 }
 
 int CPrmCtrl::decodeValue(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, uint8_t* value) const
@@ -173,6 +304,112 @@ int CPrmCtrl::maxValue(uint16_t midiType, const uint8_t* adrs, uint8_t* value) c
     return m_asgnStyle.maxValue(info.assignStyle, info.maximum, value, info.size) ? 1 : 0;
 }
 
+unsigned int CPrmCtrl::bytesToValue(int n, const uint8_t* bytes)
+{
+    unsigned int v = 0;
+    for (int i = 0; bytes && i < n; ++i)
+        v = v << 8 | bytes[i];
+    return v;
+}
+
+void CPrmCtrl::voiceHeaderText(QString& out, unsigned int type, unsigned short bank, int item, unsigned int voice)
+{
+    out.clear();
+    LIBHDRDATA d{};
+    if (!m_hdr.data(&d, static_cast<int>(type), item))
+        return;
+    uint8_t* data = nullptr;
+    int size = 0;
+    uint8_t range = 0;
+    if (d.kind != 0) {
+        // A text item: the voice's bytes at the item's address.
+        if (!d.adrs || !m_vceMem.voiceDataLocation(bank, static_cast<int>(voice), d.adrs, &data, &size, &range))
+            return;
+        const int n = std::min<int>(d.size, size);
+        QByteArray text(reinterpret_cast<const char*>(data), n);
+        const int end = text.indexOf('\0');
+        if (end >= 0)
+            text.truncate(end);
+        if (m_editorBlk.voiceNameTerminator() == 32) {
+            while (!text.isEmpty() && text.endsWith(' '))
+                text.chop(1);
+        }
+        out = QString::fromLatin1(text);
+        return;
+    }
+    if (d.adrsLen > 0) {
+        // A coded item: the value text of the voice's bytes.
+        if (!d.adrs || !m_vceMem.voiceDataLocation(bank, static_cast<int>(voice), d.adrs, &data, &size, &range))
+            return;
+        uint8_t value[256] = {};
+        if (!decodeValue(d.midiType, d.adrs, data, value))
+            return;
+        QString text;
+        if (valueText(static_cast<int16_t>(d.midiType), d.adrs, value, text)) {
+            out = QStringLiteral("%1").arg(text);
+            return;
+        }
+        PRM_INFO info;
+        const int n = m_editorBlk.paramInfo(d.midiType, d.adrs, &info) ? info.size : d.size;
+        long number = static_cast<long>(bytesToValue(n, value));
+        for (int c = 0; c < m_vceMem.categoryCount(); ++c) {
+            if (m_vceMem.category(c)->templ == type) {
+                number -= m_copyBlk.memoryOffsetSize(static_cast<int>(type));
+                break;
+            }
+        }
+        out = QStringLiteral("%1").arg(number);
+        return;
+    }
+    // A number item: the voice number through the item's display style.
+    uint8_t value[4] = {};
+    const int n = std::clamp<int>(d.size, 1, 4);
+    writeBigEndian(voice, value, n);
+    m_dispStyle.text(static_cast<int16_t>(d.further), value, n, out, &m_editorBlk);
+}
+
+bool CPrmCtrl::voiceHeaderValue(unsigned int type, unsigned short bank, int item, unsigned long voice, uint8_t* out)
+{
+    LIBHDRDATA d{};
+    if (!out || !m_hdr.data(&d, static_cast<int>(type), item) || d.kind != 0)
+        return false;
+    if (d.adrsLen > 0) {
+        uint8_t* data = nullptr;
+        int size = 0;
+        uint8_t range = 0;
+        if (d.adrs && m_vceMem.voiceDataLocation(bank, static_cast<int>(voice), d.adrs, &data, &size, &range))
+            decodeValue(d.midiType, d.adrs, data, out);
+        return true;
+    }
+    writeBigEndian(static_cast<unsigned int>(voice), out, std::clamp<int>(d.size, 1, 4));
+    return true;
+}
+
+void CPrmCtrl::styleText(QString& out, unsigned int style, unsigned int value) const
+{
+    out.clear();
+    const DSOBJ* table = m_dispStyle.entry(static_cast<int>(style));
+    if (style >= static_cast<unsigned int>(m_dispStyle.count()) || !table)
+        return;
+    uint8_t bytes[4] = {};
+    const int n = std::clamp<int>(table->szPrm, 1, 4);
+    writeBigEndian(value, bytes, n);
+    m_dispStyle.text(static_cast<int16_t>(style + kFirstTableStyle), bytes, n, out, &m_editorBlk);
+}
+
+// ---- block queries and forwarding --------------------------------------------
+
+int CPrmCtrl::blockParamCount(int block) const
+{
+    const BLK* b = m_editorBlk.block(block);
+    return b ? b->lineCount : 0;
+}
+
+bool CPrmCtrl::findBlock(uint16_t midiType, const uint8_t* adrs, BLK** out) const
+{
+    return m_editorBlk.findBlock(midiType, adrs, out);
+}
+
 bool CPrmCtrl::setParamData(uint16_t midiType, const uint8_t* adrs, const uint8_t* data,
                             unsigned int* linked, int applyLinks, int transmit)
 {
@@ -182,14 +419,29 @@ bool CPrmCtrl::setParamData(uint16_t midiType, const uint8_t* adrs, const uint8_
     return true;
 }
 
+bool CPrmCtrl::paramExists(uint16_t midiType, const uint8_t* adrs) const
+{
+    return m_editorBlk.paramExists(midiType, adrs);
+}
+
 uint8_t CPrmCtrl::readParamData(uint16_t midiType, const uint8_t* adrs, uint8_t* out) const
 {
     return m_editorBlk.readParamData(midiType, adrs, out);
 }
 
+bool CPrmCtrl::readParamBytes(uint16_t midiType, const uint8_t* adrs, uint8_t* out, int delta) const
+{
+    return m_editorBlk.readParamBytes(midiType, adrs, out, delta);
+}
+
 bool CPrmCtrl::paramInfo(uint16_t midiType, const uint8_t* adrs, PRM_INFO* out) const
 {
     return m_editorBlk.paramInfo(midiType, adrs, out);
+}
+
+bool CPrmCtrl::blockParamAddress(int block, int n, uint8_t out[3]) const
+{
+    return m_editorBlk.blockParamAddress(block, n, out);
 }
 
 bool CPrmCtrl::applyInitLinks(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, uint8_t size,
@@ -201,64 +453,4 @@ bool CPrmCtrl::applyInitLinks(uint16_t midiType, const uint8_t* adrs, const uint
 void CPrmCtrl::applyAllInitLinks()
 {
     m_editorBlk.applyAllInitLinks();
-}
-
-void CPrmCtrl::addPending(const PENDING_ADRS& adrs)
-{
-    const uint32_t key = (adrs.high << 20) | ((adrs.low & 0xFFF) << 8) | (adrs.middle & 0xFF);
-    std::lock_guard<std::recursive_mutex> lock(m_pendingMutex);
-    uint8_t& flag = m_pending[key];
-    if (flag)
-        return;
-    flag = 1;
-    ++m_pendingCount;
-}
-
-bool CPrmCtrl::takePending(uint32_t* high, uint32_t* middle, uint32_t* low)
-{
-    std::lock_guard<std::recursive_mutex> lock(m_pendingMutex);
-    if (m_pendingCount == 0)
-        return false;
-    auto it = m_pending.lower_bound(m_pendingCursor);
-    for (std::size_t n = 0; n <= m_pending.size(); ++n, ++it) {
-        if (it == m_pending.end())
-            it = m_pending.begin();
-        if (!it->second)
-            continue;
-        it->second = 0;
-        --m_pendingCount;
-        const uint32_t key = it->first;
-        if (high)
-            *high = key >> 20;
-        if (low)
-            *low = (key >> 8) & 0xFFF;
-        if (middle)
-            *middle = key & 0xFF;
-        m_pendingCursor = key + 1;
-        return true;
-    }
-    return false;
-}
-
-int CPrmCtrl::pendingCount() const
-{
-    std::lock_guard<std::recursive_mutex> lock(m_pendingMutex);
-    return static_cast<int>(m_pendingCount);
-}
-
-bool CPrmCtrl::paramData(uint16_t midiType, const unsigned char* adrs, unsigned char** data, unsigned char* size)
-{
-    return m_editorBlk.paramData(midiType, adrs, data, size);
-}
-
-// ---- Remote control ------------------------------------------------------
-
-bool CPrmCtrl::remoteControlAvailable() const
-{
-    return RemoteGate::openedForTests();
-}
-
-IRemotePrmAccess* CPrmCtrl::remotePrmAccess() const
-{
-    return m_remotePrmAccess ? m_remotePrmAccess : m_ownRemoteAccess.get();
 }

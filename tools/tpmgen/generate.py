@@ -17,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import layout  # noqa: E402
-from sections import (banks, blocks, boards, common, headers, links, midi, rules,  # noqa: E402
+from sections import (banks, blocks, boards, bulk, common, headers, links, midi, rules,  # noqa: E402
                       styles, voicemem)
 from tpm import document  # noqa: E402
 
@@ -33,7 +33,7 @@ MAIN_FILE = [
     links,     # the initial-data links
     banks,     # bank_block_adrs_list and its lists
     voicemem,  # voice_memory_category, duplicate_blk, voice_memory_template
-    # bulk lists
+    bulk,      # header, hooter, request and bulk-out lists, edit-buffer selection
     styles,    # display and assign style tables
     rules,     # param_special_func, PrmCopyInfo0..
     # library file layout

@@ -12,6 +12,7 @@ def sections():
     common.set('voice_mode', 0)
     common.set('store_mode', 0)
     common.set('lib_mode', [0, 0])
+    common.set('preset_mode', 1)  # the factory presets can be requested
     names = Section('voice_name_info')
     names.set('terminator', 32)  # names are filled with blanks
     return [common, names]
