@@ -13,14 +13,19 @@ namespace {
 
 using Row = char[kRowSize];
 
-// A decimal token; false for an empty or partly numeric one.
+// A decimal token, blanks after it allowed; false for an empty or partly
+// numeric one.
 bool parseInt(const char* token, int* out)
 {
     if (!token || !*token)
         return false;
     char* end = nullptr;
     const long v = std::strtol(token, &end, 10);
-    if (*end != '\0')
+    if (end == token)
+        return false;
+    while (*end == ' ' || *end == '\r' || *end == '\n')
+        ++end;
+    if (*end != '\0' || v < -0x7FFFFFFFL || v > 0x7FFFFFFFL)
         return false;
     *out = static_cast<int>(v);
     return true;
@@ -141,8 +146,9 @@ bool CBulk::readHeaderSection(CIniFileJob& ini, const char* section, std::vector
     for (int i = 0; i < size; ++i) {
         BULK_ADRS a;
         int pos = 0, category = 0;
+        // The voice number is read from the address byte at pos.
         if (!readRow(ini, i, row) || !readAddressTokens(ini, row, &a) || !nextInt(ini, &pos)
-            || !nextInt(ini, &category))
+            || !nextInt(ini, &category) || pos < 0 || pos >= static_cast<int>(a.adrs.size()))
             return false;
         HEADERCTR h;
         h.numberPos = static_cast<uint8_t>(pos);
@@ -325,7 +331,8 @@ bool CBulk::readMultipleControl(CIniFileJob& ini)
             std::snprintf(key, sizeof key, footer ? "footer%d" : "header%d", i);
             BULK_ADRS a;
             int pos = 0;
-            if (!ini.readString(key, row) || !readAddressTokens(ini, row, &a) || !nextInt(ini, &pos))
+            if (!ini.readString(key, row) || !readAddressTokens(ini, row, &a) || !nextInt(ini, &pos) || pos < 0
+                || pos >= static_cast<int>(a.adrs.size()))
                 continue; // the record stays without a base address
             HEADERCTR& h = footer ? m_multipleFooters[i] : m_multipleHeaders[i];
             h.numberPos = static_cast<uint8_t>(pos);
