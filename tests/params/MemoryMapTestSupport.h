@@ -87,6 +87,16 @@ inline QByteArray soloMuteParts()
                  "0=370001", "1=370101", "2=370201", "3=370301"});
 }
 
+// Empty tables of the rest of the controller's load order: header
+// templates, bank block addresses and the bulk lists.
+inline QByteArray noControllerTables()
+{
+    return crlf({"[LibHdrTplList]", "size=0", "[bank_block_adrs_list]", "size=0", "[header]", "size=0",
+                 "[hooter]", "size=0", "[bulk_req_list]", "time_out=0", "ReqWaitTime=0", "size=0",
+                 "[bulk_out_list]", "size=0", "[bulk_out_item_list]", "size=0", "[bulk_out_current_list]",
+                 "size=0", "[EditBuffSelPrmChngList]", "size=0"});
+}
+
 // One damage to a definition file: the text `from` becomes `to`.
 struct Mutation {
     const char* what;

@@ -39,7 +39,7 @@ QByteArray linkFile()
                 "[InitDataMapList]", "size=2", "0=MapL", "1=MapK",
                 "[MapL]", "size=6", "0=00,0", "1=01,1", "2=01,2", "3=0a,2", "4=3302,2", "5=04,4",
                 "[MapK]", "size=2", "0=00,3", "1=01,3"})
-        + noStyles() + noVoiceMemory();
+        + noStyles() + noVoiceMemory() + noControllerTables();
 }
 
 Bytes message(std::initializer_list<uint8_t> adrsAndData)

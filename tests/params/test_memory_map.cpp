@@ -229,7 +229,7 @@ protected:
                                       "3=380003,0,3,1,00,7F,00,0,0,65535,P3"});
         m_path = m_files.write(formatSections() + commonSection() + blockList({"BlkA", "BlkParts", "BlkFour"})
                                + blockA() + blockParts() + four + soloMuteParts() + linkSections()
-                               + noStyles() + noVoiceMemory());
+                               + noStyles() + noVoiceMemory() + noControllerTables());
         m_ctrl = std::make_unique<LoadedCtrl>(m_path);
         ASSERT_EQ(m_ctrl->loaded, 1);
     }

@@ -20,7 +20,7 @@ QByteArray definition()
         lines += QByteArray::number(i) + "=3000" + QByteArray::number(i, 16).rightJustified(2, '0').toUpper() + ",0,"
             + QByteArray::number(i) + ",1,00,FF,00,0,0,65535,P" + QByteArray::number(i) + "\r\n";
     return formatSections() + commonSection() + blockList({"BlkF"}) + lines + noLinks() + noStyles()
-        + noVoiceMemory()
+        + noVoiceMemory() + noControllerTables()
         + crlf({"[param_special_func]", "size=4", "0=FnOther", "1=FnFlags", "2=FnRepeat", "3=FnMissing",
                 "[FnOther]", "func_type=5", "repeat_cnt=0", "repeat_address=000000,000000", "param_size=1",
                 "0=0,300003,0,30000B",

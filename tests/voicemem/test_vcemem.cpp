@@ -40,7 +40,7 @@ QByteArray definition(const char* terminator = "terminator=32", const char* name
     return formatSections() + commonSection() + crlf({"[voice_name_info]", terminator})
         + blockList({"BlkName", "BlkBody", "BlkDup", "BlkArea"}) + block("BlkName", "Name", "407000", 16, 10)
         + block("BlkBody", "Body", "400000", 8) + block("BlkDup", "Dup", "400100", 8)
-        + block("BlkArea", "Area", "500000", 1) + noLinks() + noStyles()
+        + block("BlkArea", "Area", "500000", 1) + noLinks() + noStyles() + noControllerTables()
         + crlf({"[voice_memory_category]", "size=3", "0=C0", "1=C1", "2=C2",
                 "[C0]", "current=0", "name=Normal User", "voice_name_adrs=0,407000,10,0",
                 "voice_cate_adrs=0,40700C,0,0", "voice_num=120", "template=0", "edit=1", nameDuplicate,
