@@ -276,6 +276,18 @@ public:
     CPrmCtrl* copySource() const { return m_copySource; }
 
 private:
+    // Where a copy rule's trigger finds its repetition and that
+    // repetition's bank parameters.
+    struct CopyRuleSite {
+        int repetition = -1;
+        const uint8_t* msbAdrs = nullptr;
+        const uint8_t* lsbAdrs = nullptr;
+        uint8_t* msbData = nullptr;
+        uint8_t* lsbData = nullptr;
+        uint8_t msbSize = 0;
+        uint8_t lsbSize = 0;
+    };
+    bool locateCopyRule(uint16_t midiType, const uint8_t* adrs, CopyRuleSite* out);
     bool anyPartSoloed() const;
     // Reads the switch word as a number; false when it or its style is
     // missing.

@@ -242,37 +242,43 @@ void CPrmCtrl::copyRuleStep(uint16_t pairType, const uint8_t* dst, const uint8_t
         setParamData(pairType, dst, voiceBytes, nullptr, 0, 1);
 }
 
+bool CPrmCtrl::locateCopyRule(uint16_t midiType, const uint8_t* adrs, CopyRuleSite* out)
+{
+    out->repetition = m_copyPrm.triggerIndex(midiType, adrs, m_copyPrm.adrsLen());
+    if (out->repetition < 0)
+        return false;
+    const AdrsBytes* msb = m_copyPrm.bankMsbAddress(out->repetition);
+    const AdrsBytes* lsb = m_copyPrm.bankLsbAddress(out->repetition);
+    if (!msb || !lsb)
+        return false;
+    out->msbAdrs = msb->data();
+    out->lsbAdrs = lsb->data();
+    const uint16_t type = m_copyPrm.type();
+    return m_editorBlk.paramData(type, out->msbAdrs, &out->msbData, &out->msbSize) && out->msbData
+        && out->msbSize > 0 && m_editorBlk.paramData(type, out->lsbAdrs, &out->lsbData, &out->lsbSize)
+        && out->lsbData && out->lsbSize > 0;
+}
+
 bool CPrmCtrl::applyCopyRule(uint16_t midiType, const uint8_t* adrs, unsigned int mode, unsigned int size,
                              const uint8_t* data)
 {
-    (void)mode;
-    const int len = m_copyPrm.adrsLen();
-    const int k = m_copyPrm.triggerIndex(midiType, adrs, len);
-    if (k < 0)
-        return false;
-    const AdrsBytes* msbAdrs = m_copyPrm.bankMsbAddress(k);
-    const AdrsBytes* lsbAdrs = m_copyPrm.bankLsbAddress(k);
-    if (!msbAdrs || !lsbAdrs)
-        return false;
-    const uint16_t type = m_copyPrm.type();
-    uint8_t *msbData = nullptr, *lsbData = nullptr;
-    uint8_t msbSize = 0, lsbSize = 0;
-    if (!m_editorBlk.paramData(type, msbAdrs->data(), &msbData, &msbSize) || !msbData
-        || !m_editorBlk.paramData(type, lsbAdrs->data(), &lsbData, &lsbSize) || !lsbData || !data)
+    (void)mode; // every rule of the set applies in every mode
+    CopyRuleSite site;
+    if (!data || !locateCopyRule(midiType, adrs, &site))
         return false;
     const int n = static_cast<int>(std::min<unsigned int>(size, kMaxValueBytes));
-    const unsigned int msb = bytesToValue(std::min<int>(n, msbSize), msbData);
-    const unsigned int lsb = bytesToValue(std::min<int>(n, lsbSize), lsbData);
+    const auto msb = static_cast<uint8_t>(bytesToValue(std::min<int>(n, site.msbSize), site.msbData));
+    const auto lsb = static_cast<uint8_t>(bytesToValue(std::min<int>(n, site.lsbSize), site.lsbData));
     const unsigned int voice = bytesToValue(n, data);
-    const int bank = m_copyPrm.bankNumber(static_cast<uint8_t>(msb), static_cast<uint8_t>(lsb));
-    const int rule = m_copyPrm.ruleIndex(static_cast<uint8_t>(msb), static_cast<uint8_t>(lsb));
+    const int bank = m_copyPrm.bankNumber(msb, lsb);
+    const int rule = m_copyPrm.ruleIndex(msb, lsb);
     if (bank < 0 || rule < 0)
         return false;
     std::vector<PRM_ADDRESS> src, dst;
-    if (!m_copyPrm.expandRule(rule, k, len, &src, &dst))
+    if (!m_copyPrm.expandRule(rule, site.repetition, m_copyPrm.adrsLen(), &src, &dst))
         return false;
     for (std::size_t j = 0; j < dst.size() && j < src.size(); ++j) {
-        if (static_cast<int>(dst[j].adrs.size()) >= 3 && static_cast<int>(src[j].adrs.size()) >= 3)
+        if (dst[j].adrs.size() >= 3 && src[j].adrs.size() >= 3)
             copyRuleStep(static_cast<uint16_t>(dst[j].type), dst[j].adrs.data(), src[j].adrs.data(), bank,
                          static_cast<int>(voice));
     }
@@ -291,31 +297,25 @@ bool CPrmCtrl::paramData(uint16_t midiType, const uint8_t* adrs, uint8_t** data,
 
 bool CPrmCtrl::receivedRuleStep(uint16_t midiType, const uint8_t* adrs)
 {
-    const int len = m_copyPrm.adrsLen();
-    const int k = m_copyPrm.triggerIndex(midiType, adrs, len);
-    const AdrsBytes* msbAdrs = k < 0 ? nullptr : m_copyPrm.bankMsbAddress(k);
-    const AdrsBytes* lsbAdrs = k < 0 ? nullptr : m_copyPrm.bankLsbAddress(k);
-    if (!msbAdrs || !lsbAdrs)
+    CopyRuleSite site;
+    uint8_t* adrsData = nullptr;
+    uint8_t adrsSize = 0;
+    if (!locateCopyRule(midiType, adrs, &site) || !m_editorBlk.paramData(midiType, adrs, &adrsData, &adrsSize)
+        || !adrsData)
         return false;
-    const uint16_t type = m_copyPrm.type();
-    uint8_t *msbData = nullptr, *lsbData = nullptr, *adrsData = nullptr;
-    uint8_t msbSize = 0, lsbSize = 0, adrsSize = 0;
-    if (!m_editorBlk.paramData(type, msbAdrs->data(), &msbData, &msbSize) || !msbData
-        || !m_editorBlk.paramData(type, lsbAdrs->data(), &lsbData, &lsbSize) || !lsbData
-        || !m_editorBlk.paramData(midiType, adrs, &adrsData, &adrsSize) || !adrsData)
-        return false;
-    if (m_copyPrm.bankNumber(msbData[msbSize - 1], lsbData[lsbSize - 1]) >= 0)
+    if (m_copyPrm.bankNumber(site.msbData[site.msbSize - 1], site.lsbData[site.lsbSize - 1]) >= 0)
         return false; // the bank has its rule
     if (m_copyPrm.banks().empty())
         return false;
     const BANK_INFO& first = m_copyPrm.banks().front();
-    std::memset(msbData, 0, msbSize);
-    msbData[msbSize - 1] = first.msb;
-    std::memset(lsbData, 0, lsbSize);
-    lsbData[lsbSize - 1] = first.lsb;
+    std::memset(site.msbData, 0, site.msbSize);
+    site.msbData[site.msbSize - 1] = first.msb;
+    std::memset(site.lsbData, 0, site.lsbSize);
+    site.lsbData[site.lsbSize - 1] = first.lsb;
     std::memset(adrsData, 0, adrsSize);
-    sendParamChange(type, msbAdrs->data(), msbData, msbSize);
-    sendParamChange(type, lsbAdrs->data(), lsbData, lsbSize);
+    const uint16_t type = m_copyPrm.type();
+    sendParamChange(type, site.msbAdrs, site.msbData, site.msbSize);
+    sendParamChange(type, site.lsbAdrs, site.lsbData, site.lsbSize);
     sendParamChange(midiType, adrs, adrsData, adrsSize);
     applyCopyRule(midiType, adrs, kSpecialMode, adrsSize, adrsData);
     return true;
