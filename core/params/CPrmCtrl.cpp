@@ -405,6 +405,23 @@ int CPrmCtrl::blockParamCount(int block) const
     return b ? b->lineCount : 0;
 }
 
+int CPrmCtrl::blockFlag(int, int) const
+{
+    return 0;
+}
+
+unsigned int CPrmCtrl::blockInfo(int block, uint8_t* firstFlag, const uint8_t** flagList) const
+{
+    const BLK* b = m_editorBlk.block(block);
+    if (!b)
+        return 0;
+    if (firstFlag)
+        *firstFlag = 0;
+    if (flagList)
+        *flagList = nullptr;
+    return static_cast<unsigned int>(b->lineCount);
+}
+
 bool CPrmCtrl::findBlock(uint16_t midiType, const uint8_t* adrs, BLK** out) const
 {
     return m_editorBlk.findBlock(midiType, adrs, out);

@@ -194,6 +194,10 @@ public:
     // --- block queries ---
 
     int blockParamCount(int block) const;
+    // The memory blocks keep no per-parameter flag lists: every flag byte
+    // reads 0, and the block information gives the count with no flags.
+    int blockFlag(int block, int index) const;
+    unsigned int blockInfo(int block, uint8_t* firstFlag, const uint8_t** flagList) const;
     int dispStyleTableCount() const { return m_dispStyle.count(); }
     int assignStyleCount() const { return m_asgnStyle.infoCount(); }
     int categoryCount() const { return m_vceMem.categoryCount(); }

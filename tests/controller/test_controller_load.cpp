@@ -75,6 +75,15 @@ TEST(ControllerLoad, ShippedDataFolderLoadsEveryTable)
     EXPECT_GT(c.dispStyleTableCount(), 0);
     EXPECT_GT(c.assignStyleCount(), 0);
     EXPECT_EQ(c.baseController(), &c);
+    // Block queries: the count of parameter lines, no flags, 0 past the end.
+    uint8_t first = 0xEE;
+    const uint8_t* flags = &first;
+    EXPECT_GT(c.blockParamCount(0), 0);
+    EXPECT_EQ(c.blockInfo(0, &first, &flags), static_cast<unsigned>(c.blockParamCount(0)));
+    EXPECT_EQ(flags, nullptr);
+    EXPECT_EQ(c.blockParamCount(127), 0);
+    EXPECT_EQ(c.blockInfo(127, &first, &flags), 0u);
+    EXPECT_EQ(c.blockFlag(0, 0), 0);
     // No presets file is shipped: the load succeeds without it.
     EXPECT_FALSE(c.presetsLoaded());
 
