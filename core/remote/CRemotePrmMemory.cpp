@@ -81,25 +81,31 @@ bool CRemotePrmMemory::setParamData(uint16_t midiType, const uint8_t* adrs, cons
     return m_ctrl->setParamData(midiType, adrs, data, changed, applySpecial ? 1 : 0, send ? 1 : 0);
 }
 
-bool CRemotePrmMemory::applyCopyRule(uint16_t, const uint8_t*, unsigned, const uint8_t*)
+bool CRemotePrmMemory::applyCopyRule(uint16_t midiType, const uint8_t* adrs, unsigned size, const uint8_t* data)
 {
-    return false;
+    return m_ctrl->applyCopyRule(midiType, adrs, 3, size, data);
 }
 
-void CRemotePrmMemory::styleText(QString* out, unsigned, unsigned)
+void CRemotePrmMemory::styleText(QString* out, unsigned style, unsigned value)
 {
     if (out)
-        out->clear();
+        m_ctrl->styleText(*out, style, value);
 }
 
-void CRemotePrmMemory::addPending(uint8_t, uint8_t, uint8_t) {}
-
-int CRemotePrmMemory::switchBit(unsigned)
+void CRemotePrmMemory::addPending(uint8_t high, uint8_t middle, uint8_t low)
 {
-    return 0;
+    m_ctrl->addPending({high, middle, low});
 }
 
-void CRemotePrmMemory::setSwitchBit(unsigned, unsigned) {}
+int CRemotePrmMemory::switchBit(unsigned bit)
+{
+    return m_ctrl->switchBit(bit);
+}
+
+void CRemotePrmMemory::setSwitchBit(unsigned bit, unsigned on)
+{
+    m_ctrl->setSwitchBit(bit, on);
+}
 
 bool CRemotePrmMemory::isPartMuted(unsigned part)
 {
@@ -111,12 +117,12 @@ bool CRemotePrmMemory::isPartSoloed(unsigned part)
     return m_ctrl->isPartSoloed(int(part));
 }
 
-void CRemotePrmMemory::setPartMute(unsigned part, unsigned on, bool)
+void CRemotePrmMemory::setPartMute(unsigned part, unsigned on, bool send)
 {
-    m_ctrl->editorBlk().setMute(int(part), on != 0);
+    m_ctrl->setPartMute(part, on, send);
 }
 
-void CRemotePrmMemory::setPartSolo(unsigned part, unsigned on, bool)
+void CRemotePrmMemory::setPartSolo(unsigned part, unsigned on, bool send)
 {
-    m_ctrl->editorBlk().setSolo(int(part), on != 0);
+    m_ctrl->setPartSolo(part, on, send);
 }

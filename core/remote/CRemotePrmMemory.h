@@ -1,10 +1,10 @@
 #pragma once
 
 // The parameter controller's own answer to the remote control's parameter
-// access: reads and writes go to its parameter memory and styles. What the
-// controller does not hold yet (the pending set, the switch word, copy rules,
-// the table styles of value categories, the address k bytes on) is answered
-// with "not done": a false result or nothing.
+// access: reads and writes go to its parameter memory and styles, its
+// pending set, part mute and solo, switch word and copy rules. What the
+// controller does not hold yet (the address k bytes on) is answered with
+// "not done": a false result or nothing.
 
 #include "RemotePrmAccess.h"
 

@@ -4,6 +4,7 @@
 #include "ControllerTestSupport.h"
 
 #include <IMemAPI.h>
+#include <RemotePrmAccess.h>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,21 @@ TEST_F(SwitchWord, SettingSendsTheWordAndAtMostEightBitsAreSet)
     ctrl().setSwitchBit(3, 0);
     ctrl().setSwitchBit(12, 1);
     EXPECT_EQ(word(), 0x17F0u);
+}
+
+TEST_F(SwitchWord, TheRemoteControlReachesTheSameBitsPartsAndPendingSet)
+{
+    setWord(0);
+    drainPending();
+    IRemotePrmAccess* access = ctrl().remotePrmAccess();
+    ASSERT_NE(access, nullptr);
+    access->setSwitchBit(5, 1);
+    EXPECT_EQ(ctrl().switchBit(5), 1);
+    EXPECT_EQ(access->switchBit(5), 1);
+    access->setPartMute(2, 1, true);
+    EXPECT_TRUE(ctrl().isPartMuted(2));
+    access->addPending(0x40, 0x01, 0x02);
+    EXPECT_EQ(drainPending(), (std::set<uint32_t>{0x100205u, 0x100002u, 0x4000201u}));
 }
 
 TEST(SwitchWordMissing, LeavesEverythingAndAddsNoKey)
