@@ -141,11 +141,13 @@ int CLibraryFile::readDescription()
         return 0;
 
     char text[kTextBuffer];
-    // A partly read description still places its regions: what was read is
-    // used, as long as it stays inside the image.
+    // Only a whole description whose regions all lie inside the image is
+    // used: one that stops early would save files without voices and open
+    // them as if they had been read.
     auto finish = [this](int result) {
-        m_usable = !m_wantsContainer && m_fileSize > 0 && m_fileSize <= kMaxFileSize && layoutInside();
-        return m_usable ? result : 0;
+        m_usable = result == 1 && !m_wantsContainer && m_fileSize > 0 && m_fileSize <= kMaxFileSize
+            && layoutInside();
+        return m_usable ? 1 : 0;
     };
 
     if (!ini.findSection("libraryfile_Com"))

@@ -433,7 +433,7 @@ TEST_F(LibraryDescription, SecondExtraHeaderPassesTheHeaderTest)
     EXPECT_FALSE(f.checkHeaderAt(nullptr));
 }
 
-TEST_F(LibraryDescription, RegionsOutsideTheImageAreRefused)
+TEST_F(LibraryDescription, IncompleteDescriptionsAndRegionsOutsideTheImageAreRefused)
 {
     const struct {
         const char* what;
@@ -446,12 +446,17 @@ TEST_F(LibraryDescription, RegionsOutsideTheImageAreRefused)
         {"stride beyond the image", "5=5,64,460352,352,2", "5=5,64,460352,400,2"},
         {"no image", "fileSize=522624", "fileSize=0"},
         {"negative size", "fileSize=522624", "fileSize=-5"},
+        {"no voice-data section", "[library_Voice_Data]", "[library_Voice_Data_]"},
+        {"a directory row missing", "5=5,64,13376", ""},
+        {"no header key", "header=CORLISS", "title=CORLISS"},
     };
     for (const auto& c : cases) {
         auto ctrl = variant(edited(c.from, c.to));
         CLibraryFile f(ctrl->ctrl.get(), path("r.hq1"));
         EXPECT_FALSE(f.isUsable()) << c.what;
+        EXPECT_EQ(f.readDescription(), 0) << c.what;
         EXPECT_EQ(f.fileSize(), 0) << c.what;
+        EXPECT_FALSE(f.openFile()) << c.what;
         EXPECT_FALSE(f.saveFile()) << c.what;
         EXPECT_FALSE(f.applyToMemory(std::vector<uint8_t>(kImageSize).data())) << c.what;
     }
