@@ -259,15 +259,11 @@ int64_t CLibraryFile::recordExtent(uint32_t list) const
 
 bool CLibraryFile::layoutInside() const
 {
-    const int fileSize = m_fileSize;
-    auto fits = [fileSize](int64_t position, int64_t length) {
-        return position >= 0 && length >= 0 && position + length <= fileSize;
-    };
-    if (!fits(m_headerOffset, m_headerText.toLatin1().size())
-        || !fits(m_voiceHeaderOffset, m_voiceHeaderText.toLatin1().size()))
+    if (!inside(m_headerOffset, m_headerText.toLatin1().size())
+        || !inside(m_voiceHeaderOffset, m_voiceHeaderText.toLatin1().size()))
         return false;
     for (const QString& h : m_extraHeaders) {
-        if (!fits(m_headerOffset, h.toLatin1().size()))
+        if (!inside(m_headerOffset, h.toLatin1().size()))
             return false;
     }
     if (m_dirRecordSize < 0)
@@ -280,7 +276,7 @@ bool CLibraryFile::layoutInside() const
             if (const VCEMEM_INFO* c = m_ctrl->vceMem().category(e.category))
                 voices = std::max<int64_t>(voices, c->voiceCount);
         }
-        if (!fits(static_cast<int64_t>(m_dirOffset) + e.offset, voices * m_dirRecordSize))
+        if (!inside(static_cast<int64_t>(m_dirOffset) + e.offset, voices * m_dirRecordSize))
             return false;
     }
     for (const VOICEDATA_DATA& e : m_vdEntries) {
@@ -288,7 +284,7 @@ bool CLibraryFile::layoutInside() const
             continue;
         const int64_t extent = recordExtent(e.adrsList);
         const int64_t first = static_cast<int64_t>(m_vdOffset) + e.offset;
-        if (!fits(first, static_cast<int64_t>(e.voiceCount - 1) * e.stride + extent))
+        if (!inside(first, static_cast<int64_t>(e.voiceCount - 1) * e.stride + extent))
             return false;
     }
     return true;

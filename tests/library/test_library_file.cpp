@@ -277,6 +277,13 @@ TEST_F(LibraryFile, ImportFileObjectNamesAndRecords)
     EXPECT_EQ(f.converterUsed(), &CHQ3ToHQ1Converter::instance());
     ASSERT_NE(f.image(), nullptr);
     EXPECT_TRUE(f.checkHeader());
+    // What the converter does not write: the voice header text, the file's
+    // own bytes between the regions, the directory bytes behind each name
+    // as the current voice memory has them.
+    EXPECT_EQ(std::memcmp(f.image() + 128, "VOICE DATA", 10), 0);
+    EXPECT_EQ(f.image()[20000], hq6[20000]);
+    uint32_t size = 0;
+    EXPECT_EQ(std::memcmp(f.image() + 608 + 32 * 5 + 14, vm().voicePointer(0, 5, &size) + 14, 18), 0);
 
     EXPECT_EQ(f.bankVoiceCount(0), 128);
     EXPECT_EQ(f.bankVoiceCount(2), 32);
