@@ -1,7 +1,7 @@
 // Opens library files built from the fuzzer's bytes: a saved library image,
 // an hq3 or an hq6 file with a stretch of bytes overwritten and the file
 // cut short or lengthened, or the bytes themselves. Each file is opened as a
-// library, as an import file and as a stream block.
+// library, as an import file or as a stream block.
 #include "CHalvarFileConverter.h"
 #include "CLibraryFile.h"
 #include "CPrmCtrl.h"
@@ -64,12 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // written at the offset.
     QByteArray file;
     const int mode = data[0] % 4;
+    // A whole image is costly to open three ways: an edited base file takes
+    // one of them, chosen by the length rule's byte.
+    int ways = 7;
     if (mode == 0 || size < 5) {
         file = QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
     } else {
         file = context->bases[mode - 1];
         const int offset = ((data[1] << 16) | (data[2] << 8) | data[3]) % file.size();
         const QByteArray bytes(reinterpret_cast<const char*>(data + 5), static_cast<int>(size - 5));
+        ways = 1 << ((data[4] / 3) % 3);
         switch (data[4] % 3) {
         case 1: file.truncate(offset); break;
         case 2: file.append(bytes); break;
@@ -83,11 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size())
             return 0;
     }
-    {
+    if (ways & 1) {
         CLibraryFile lib(&context->ctrl, context->path);
         lib.openFile();
     }
-    {
+    if (ways & 2) {
         CLibraryFile imp(&context->ctrl, context->path);
         if (imp.openImportFile()) {
             for (unsigned short bank = 0; bank < 8; ++bank) {
@@ -100,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
     }
-    {
+    if (ways & 4) {
         QByteArray block;
         QDataStream w(&block, QIODevice::WriteOnly);
         w << quint32(file.size());
