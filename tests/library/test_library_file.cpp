@@ -259,6 +259,26 @@ TEST_F(LibraryFile, Hq3FileOpensThroughTheConverter)
     EXPECT_EQ(vm().voiceName(4, 2), QStringLiteral("PLUGIN 4-2"));
 }
 
+TEST_F(LibraryFile, Hq5FileLeavesTheBanksItLacks)
+{
+    using namespace fixture;
+    std::vector<uint8_t> hq5 = makeFile(Kind::Hq5, 13);
+    std::memcpy(&hq5[26400 + 880 * 3], "HQ5 NORM 3", 10);
+    ASSERT_TRUE(writeAll(path("five.hq5"), hq5));
+    const Memory before = snapshot(vm());
+    uint32_t size = 0;
+    const std::vector<uint8_t> secondBank(vm().voicePointer(1, 9, &size), vm().voicePointer(1, 9, &size) + size);
+
+    CLibraryFile f(ctrl(), path("five.hq5"));
+    ASSERT_TRUE(f.openFile());
+    EXPECT_EQ(f.converterUsed(), CHalvarFileConverter::registry().front());
+    EXPECT_EQ(vm().voiceName(0, 3), QStringLiteral("HQ5 NORM 3"));
+    // The hq5 kind has no second normal bank: it comes back as it was.
+    EXPECT_EQ(std::vector<uint8_t>(vm().voicePointer(1, 9, &size), vm().voicePointer(1, 9, &size) + size),
+              secondBank);
+    EXPECT_NE(snapshot(vm()), before);
+}
+
 TEST_F(LibraryFile, ImportFileObjectNamesAndRecords)
 {
     using namespace fixture;
