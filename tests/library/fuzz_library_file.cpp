@@ -2,6 +2,8 @@
 // an hq3 or an hq6 file with a stretch of bytes overwritten and the file
 // cut short or lengthened, or the bytes themselves. Each file is opened as a
 // library, as an import file or as a stream block.
+#include "../common/ShippedController.h"
+
 #include "CHalvarFileConverter.h"
 #include "CLibraryFile.h"
 #include "CPrmCtrl.h"
@@ -19,7 +21,7 @@
 namespace {
 
 struct Context {
-    CPrmCtrl ctrl;
+    CPrmCtrl& ctrl = shippedController();
     QTemporaryDir dir;
     QString path;
     QByteArray bases[3];
@@ -27,8 +29,7 @@ struct Context {
 
     Context()
     {
-        ok = ctrl.load(qEnvironmentVariable("CORLISS_BIN_DIR") + QStringLiteral("/HTEDITOR/CORLISS/TLMCORLISS.tpm"))
-            && dir.isValid();
+        ok = !ctrl.definitionPath().isEmpty() && dir.isValid();
         path = dir.filePath(QStringLiteral("fuzz.hq1"));
         QByteArray stream;
         {
