@@ -3,15 +3,13 @@
 #include "CEditorBlk.h"
 #include "CHalvarFileConverter.h"
 #include "CIniFileJob.h"
+#include "CLibFileQBDX.h"
 #include "CPrmCtrl.h"
 #include "CVceMem.h"
+#include "LibraryWaitCursor.h"
 
-#include <QCoreApplication>
-#include <QCursor>
 #include <QFile>
-#include <QGuiApplication>
 #include <QSaveFile>
-#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -28,28 +26,7 @@ constexpr int kMaxFileSize = 64 * 1024 * 1024;
 constexpr qint64 kMaxImportFile = 4 * 1024 * 1024;
 constexpr int kParts = 16;
 
-// The wait cursor while a file operation touches every voice; only where a
-// GUI application runs, and on its thread.
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        QCoreApplication* app = QCoreApplication::instance();
-        m_on = qobject_cast<QGuiApplication*>(app) && QThread::currentThread() == app->thread();
-        if (m_on)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_on = false;
-};
+using WaitCursor = LibraryWaitCursor;
 
 // Reads a key of the current section: its whole value text.
 bool readText(CIniFileJob& ini, const char* key, char (&out)[kTextBuffer])
@@ -128,6 +105,7 @@ CLibraryFile::~CLibraryFile()
     m_dirEntries.clear();
     m_vdEntries.clear();
     freeImage();
+    delete m_container;
 }
 
 int CLibraryFile::readDescription()
@@ -145,7 +123,9 @@ int CLibraryFile::readDescription()
     // used: one that stops early would save files without voices and open
     // them as if they had been read.
     auto finish = [this](int result) {
-        m_usable = result == 1 && !m_wantsContainer && m_fileSize > 0 && m_fileSize <= kMaxFileSize
+        if (m_wantsContainer)
+            return 1;
+        m_usable = result == 1 && m_fileSize > 0 && m_fileSize <= kMaxFileSize
             && layoutInside();
         return m_usable ? 1 : 0;
     };
@@ -166,9 +146,10 @@ int CLibraryFile::readDescription()
     if (!readTextList(ini, "ex_extensions_size", &m_extensions, false))
         return finish(0);
     if (readText(ini, "fileFormat", text) && std::strcmp(text, "QBDX") == 0) {
-        // The chunked container form is not part of this build.
         m_wantsContainer = true;
-        return finish(0);
+        delete m_container;
+        m_container = new CLibFileQBDX(m_ctrl, m_fileName);
+        return finish(1);
     }
 
     if (!ini.findSection("libraryfile_Header") || !readNumber(ini, "mem_offset", &m_headerOffset)
@@ -290,6 +271,28 @@ bool CLibraryFile::layoutInside() const
     return true;
 }
 
+bool CLibraryFile::isUsable() const
+{
+    return m_container ? m_container->imageSize() > 0 : m_usable;
+}
+
+int CLibraryFile::fileSize() const
+{
+    if (m_container)
+        return m_container->imageSize();
+    return m_usable ? m_fileSize : 0;
+}
+
+int CLibraryFile::imported() const
+{
+    return m_container ? m_container->imported() : m_imported;
+}
+
+CHalvarFileConverter* CLibraryFile::converterUsed() const
+{
+    return m_container ? m_container->converterUsed() : m_converterUsed;
+}
+
 // ---- small operations ----------------------------------------------------------
 
 int CLibraryFile::fileTypeOfName(const QString& path)
@@ -337,6 +340,8 @@ bool CLibraryFile::checkHeaderAt(const uint8_t* data) const
 
 bool CLibraryFile::allocImage()
 {
+    if (m_container)
+        return m_container->allocImage();
     freeImage();
     if (!m_usable)
         return false;
@@ -346,6 +351,8 @@ bool CLibraryFile::allocImage()
 
 void CLibraryFile::freeImage()
 {
+    if (m_container)
+        m_container->freeImage();
     delete[] m_image;
     m_image = nullptr;
 }
@@ -471,6 +478,13 @@ void CLibraryFile::buildImage()
 
 void CLibraryFile::copyVoiceToMemory(int srcBank, int srcVoice, int dstCategory, int dstVoice, int makeUnique)
 {
+    if (m_container) {
+        m_container->copyVoiceToMemory(static_cast<short>(srcBank), static_cast<short>(srcVoice),
+                                       static_cast<unsigned short>(dstCategory), static_cast<unsigned short>(dstVoice));
+        if (makeUnique)
+            makeVoiceNameUnique(dstCategory, dstVoice);
+        return;
+    }
     if (srcBank < 0 || srcBank >= static_cast<int>(m_vdEntries.size()) || srcVoice < 0)
         return;
     const VOICEDATA_DATA& e = m_vdEntries[static_cast<size_t>(srcBank)];
@@ -527,6 +541,8 @@ bool CLibraryFile::writeFile(const char* data, const QString& path, uint32_t len
 
 bool CLibraryFile::readFile(char* out, uint32_t length)
 {
+    if (m_container)
+        return m_container->readFile(out, length);
     if (!out)
         return false;
     QFile f(m_fileName);
@@ -551,6 +567,8 @@ qint64 CLibraryFile::readWhole(const QString& path, std::vector<uint8_t>* out, q
 
 bool CLibraryFile::saveFile()
 {
+    if (m_container)
+        return m_container->saveFile();
     if (!allocImage())
         return false;
     buildImage();
@@ -561,6 +579,8 @@ bool CLibraryFile::saveFile()
 
 bool CLibraryFile::openFile()
 {
+    if (m_container)
+        return m_container->openFile();
     m_imported = 0;
     m_converterUsed = nullptr;
     if (!allocImage())
@@ -597,6 +617,8 @@ bool CLibraryFile::openFile()
 
 bool CLibraryFile::saveToStream(QDataStream& s)
 {
+    if (m_container)
+        return m_container->saveToStream(s);
     if (!allocImage())
         return false;
     buildImage();
@@ -607,6 +629,8 @@ bool CLibraryFile::saveToStream(QDataStream& s)
 
 bool CLibraryFile::loadFromStream(QDataStream& s, uint8_t* out)
 {
+    if (m_container)
+        return m_container->loadFromStream(s, out);
     if (!allocImage())
         return false;
     quint32 length = 0;
@@ -638,6 +662,8 @@ bool CLibraryFile::loadFromStream(QDataStream& s, uint8_t* out)
 
 bool CLibraryFile::applyToMemory(const uint8_t* data)
 {
+    if (m_container)
+        return m_container->applyToMemory(data);
     if (!data || !allocImage())
         return false;
     std::memcpy(m_image, data, static_cast<size_t>(m_fileSize));
@@ -675,6 +701,8 @@ bool CLibraryFile::readAndImport()
 
 bool CLibraryFile::openImportFile()
 {
+    if (m_container)
+        return m_container->openImportFile();
     m_imported = 0;
     m_converterUsed = nullptr;
     freeImage();
@@ -722,6 +750,8 @@ bool CLibraryFile::findDirectoryEntry(int category, _DIRCTORY_INFO* out, uint8_t
 
 int CLibraryFile::bankVoiceCount(unsigned short bank) const
 {
+    if (m_container)
+        return m_container->bankVoiceCount(static_cast<short>(bank));
     _DIRCTORY_INFO e;
     uint8_t* records = nullptr;
     return findDirectoryEntry(bank, &e, &records) ? e.voiceCount : 0;
@@ -729,6 +759,10 @@ int CLibraryFile::bankVoiceCount(unsigned short bank) const
 
 void CLibraryFile::importVoiceName(QString* out, unsigned short bank, unsigned short voice) const
 {
+    if (m_container) {
+        m_container->importVoiceName(out, static_cast<short>(bank), static_cast<short>(voice));
+        return;
+    }
     if (!out)
         return;
     *out = QString();
@@ -746,6 +780,8 @@ void CLibraryFile::importVoiceName(QString* out, unsigned short bank, unsigned s
 
 uint8_t* CLibraryFile::voiceDataPointer(short bank, short voice, uint32_t* list)
 {
+    if (m_container)
+        return m_container->voiceDataPointer(bank, voice, list);
     if (!m_image || bank < 0 || bank >= static_cast<int>(m_vdEntries.size()))
         return nullptr;
     const VOICEDATA_DATA& e = m_vdEntries[static_cast<size_t>(bank)];
@@ -758,6 +794,8 @@ uint8_t* CLibraryFile::voiceDataPointer(short bank, short voice, uint32_t* list)
 
 LIBVCEDATA_ADRS* CLibraryFile::blockAddress(LIBVCEDATA_ADRS* out, uint32_t list, uint32_t i) const
 {
+    if (m_container)
+        return m_container->blockAddress(out, list, i);
     if (!out)
         return out;
     if (!m_blkAdrs || !m_blkAdrs->adrs(out, list, static_cast<int>(i)))

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CHalvarFileConverter;
+class CLibFileQBDX;
 class CPrmCtrl;
 
 // One directory entry: the category whose names it holds, its voice count
@@ -55,8 +56,8 @@ public:
     // 1 when the description was read in full and every region it places
     // lies inside the image.
     int readDescription();
-    bool isUsable() const { return m_usable; }
-    int fileSize() const { return m_usable ? m_fileSize : 0; }
+    bool isUsable() const;
+    int fileSize() const;
     const QString& fileName() const { return m_fileName; }
 
     static int fileTypeOfName(const QString& path);
@@ -91,8 +92,8 @@ public:
     bool import(const uint8_t* data, uint32_t size);
     bool readAndImport();
     bool openImportFile();
-    int imported() const { return m_imported; }
-    CHalvarFileConverter* converterUsed() const { return m_converterUsed; }
+    int imported() const;
+    CHalvarFileConverter* converterUsed() const;
 
     int bankVoiceCount(unsigned short bank) const;
     void importVoiceName(QString* out, unsigned short bank, unsigned short voice) const;
@@ -112,9 +113,10 @@ public:
     const std::vector<QString>& extraHeaders() const { return m_extraHeaders; }
     int voiceHeaderOffset() const { return m_voiceHeaderOffset; }
     const QString& voiceHeaderText() const { return m_voiceHeaderText; }
-    // The description asked for the container format, which this build
-    // does not provide: every operation refuses.
+    // The description asked for the container format: every operation is
+    // the container's.
     bool wantsContainer() const { return m_wantsContainer; }
+    CLibFileQBDX* container() const { return m_container; }
 
 private:
     bool findDirectoryEntry(int category, _DIRCTORY_INFO* out, uint8_t** records) const;
@@ -150,6 +152,7 @@ private:
     QString m_descriptionPath;
     CPrmCtrl* m_ctrl = nullptr;
     bool m_wantsContainer = false;
+    CLibFileQBDX* m_container = nullptr;
     bool m_usable = false;
     int m_dirOffset = 0;
     int m_dirSize = 0;

@@ -417,8 +417,9 @@ protected:
     VariantDefinitions m_defs;
 };
 
-TEST_F(LibraryDescription, ContainerFormatIsRefusedAndItsLowerCaseIsNot)
+TEST_F(LibraryDescription, ContainerFormatWithoutItsTemplateRefusesAndItsLowerCaseIsNot)
 {
+    // The variant's folder holds no template container file.
     auto qbdx = variant(edited("fileSize=522624", "fileSize=522624\r\nfileFormat=QBDX"));
     CLibraryFile container(qbdx->ctrl.get(), path("c.hq1"));
     EXPECT_TRUE(container.wantsContainer());

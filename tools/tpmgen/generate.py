@@ -18,7 +18,7 @@ sys.path.insert(0, HERE)
 
 import layout  # noqa: E402
 from sections import (banks, blocks, boards, bulk, common, headers, library, links, midi,  # noqa: E402
-                      rules, styles, voicemem)
+                      qbdx, rules, styles, voicemem)
 from tpm import document  # noqa: E402
 
 OUTPUT = os.path.join(HERE, '..', '..', 'data', 'HTEDITOR', 'CORLISS', 'TLMCORLISS.tpm')
@@ -37,12 +37,14 @@ MAIN_FILE = [
     styles,    # display and assign style tables
     rules,     # param_special_func, PrmCopyInfo0..
     library,   # the library file layout
+    qbdx,      # the container form of the library file (read only when chosen)
 ]
 
 # Further files of the data folder: modules with a files() function giving
 # (path below the folder, bytes).
 OTHER_FILES = [
     boards,    # PlugIn/*.tpm and their voice files
+    qbdx,      # the container library's template file
 ]
 
 COMMENT = [
