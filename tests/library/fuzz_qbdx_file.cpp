@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -67,7 +68,10 @@ struct Context {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Context* context = new Context;
-    if (!context->ok || size < 1)
+    // Without the data folder nothing here is exercised: say so loudly.
+    if (!context->ok)
+        std::abort();
+    if (size < 1)
         return 0;
     // Mode 0: the bytes are the file. Otherwise: the saved container, 3
     // bytes of offset, a length rule (0 keep, 1 cut at the offset, 2
