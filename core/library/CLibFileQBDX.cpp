@@ -6,10 +6,10 @@
 #include "CLibraryFile.h"
 #include "CPrmCtrl.h"
 #include "CVceMem.h"
+#include "LibraryFileIO.h"
 #include "LibraryWaitCursor.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -441,39 +441,12 @@ void CLibFileQBDX::copyVoiceToMemory(short srcBank, short srcVoice, unsigned sho
 
 bool CLibFileQBDX::writeFile(const char* data, const QString& path, uint32_t length)
 {
-    if (!data)
-        return false;
-    // Put in place of the old file only when every byte is down.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(data, length) != static_cast<qint64>(length)) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return LibraryFileIO::writeWhole(data, path, length);
 }
 
 bool CLibFileQBDX::readFile(char* out, uint32_t length)
 {
-    if (!out)
-        return false;
-    QFile f(m_fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return f.read(out, length) >= 0;
-}
-
-bool CLibFileQBDX::readWhole(std::vector<uint8_t>* out) const
-{
-    QFile f(m_fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = f.size();
-    if (size < 0 || size > kMaxImportFile)
-        return false;
-    out->assign(static_cast<size_t>(size), 0);
-    return size == 0 || f.read(reinterpret_cast<char*>(out->data()), size) == size;
+    return LibraryFileIO::readStart(m_fileName, out, length);
 }
 
 bool CLibFileQBDX::saveFile()
@@ -553,7 +526,7 @@ bool CLibFileQBDX::readAndImport()
 {
     std::vector<uint8_t> bytes;
     CHalvarFileConverter* used = nullptr;
-    if (m_image && readWhole(&bytes)
+    if (m_image && LibraryFileIO::readWhole(m_fileName, &bytes, kMaxImportFile) >= 0
         && CHalvarFileConverter::tryConvert(bytes.data(), static_cast<uint32_t>(bytes.size()), m_image,
                                             static_cast<uint32_t>(m_imageSize), &used)
         && used) {

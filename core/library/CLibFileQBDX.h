@@ -130,7 +130,6 @@ private:
     void copyVoice(int64_t start, const std::vector<BlockCopy>& plan, int category, int voice, bool toImage);
     void moveBank(int bank, bool toImage);
     void buildImage();
-    bool readWhole(std::vector<uint8_t>* out) const;
 
     uint8_t* m_image = nullptr;
     QString m_fileName;

@@ -6,10 +6,10 @@
 #include "CLibFileQBDX.h"
 #include "CPrmCtrl.h"
 #include "CVceMem.h"
+#include "LibraryFileIO.h"
 #include "LibraryWaitCursor.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -524,45 +524,19 @@ void CLibraryFile::applyAllVoices()
 
 bool CLibraryFile::writeFile(const char* data, const QString& path, uint32_t length)
 {
-    if (!data)
-        return false;
-    // Written beside the old file and put in its place only when every byte
-    // is down: a failed save leaves the old file, a longer old file leaves
-    // no tail.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(data, length) != static_cast<qint64>(length)) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return LibraryFileIO::writeWhole(data, path, length);
 }
 
 bool CLibraryFile::readFile(char* out, uint32_t length)
 {
     if (m_container)
         return m_container->readFile(out, length);
-    if (!out)
-        return false;
-    QFile f(m_fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return f.read(out, length) >= 0;
+    return LibraryFileIO::readStart(m_fileName, out, length);
 }
 
 qint64 CLibraryFile::readWhole(const QString& path, std::vector<uint8_t>* out, qint64 limit) const
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const qint64 size = f.size();
-    if (size < 0 || size > limit)
-        return -1;
-    out->assign(static_cast<size_t>(size), 0);
-    if (size > 0 && f.read(reinterpret_cast<char*>(out->data()), size) != size)
-        return -1;
-    return size;
+    return LibraryFileIO::readWhole(path, out, limit);
 }
 
 bool CLibraryFile::saveFile()
