@@ -6,6 +6,7 @@
 #include "CLibFileQBDX.h"
 #include "CLibraryFile.h"
 #include "CPrmCtrl.h"
+#include "fuzz_file_edit.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -73,24 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (size < 1)
         return 0;
-    // Mode 0: the bytes are the file. Otherwise: the saved container, 3
-    // bytes of offset, a length rule (0 keep, 1 cut at the offset, 2
-    // append), then the bytes written at the offset.
-    QByteArray file;
-    if (data[0] % 2 == 0 || size < 5) {
-        file = QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
-    } else {
-        file = context->base;
-        const int offset = ((data[1] << 16) | (data[2] << 8) | data[3]) % file.size();
-        const QByteArray bytes(reinterpret_cast<const char*>(data + 5), static_cast<int>(size - 5));
-        switch (data[4] % 3) {
-        case 1: file.truncate(offset); break;
-        case 2: file.append(bytes); break;
-        default: break;
-        }
-        if (offset < file.size())
-            file.replace(offset, std::min<int>(bytes.size(), file.size() - offset), bytes.left(file.size() - offset));
-    }
+    // Mode 0: the bytes are the file; otherwise an edit of the saved
+    // container.
+    const QByteArray file = data[0] % 2 == 0 || size < 5
+        ? QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1))
+        : fuzzEditedFile(context->base, data + 1, size - 1);
     {
         QFile f(context->path);
         if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size())
