@@ -161,9 +161,9 @@ TEST_F(QbdxFile, DescriptionAndChunksOfTheTemplate)
 {
     CLibraryFile f(ctrl(), path("unused"));
     ASSERT_TRUE(f.wantsContainer());
+    EXPECT_EQ(f.readDescription(), 1);
     CLibFileQBDX* c = f.container();
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(f.readDescription(), 1);
     EXPECT_EQ(c->readDescription(), 1);
     const QByteArray tpl = readAll(s_defs->templatePath());
     EXPECT_EQ(f.fileSize(), tpl.size());
