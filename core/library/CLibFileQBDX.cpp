@@ -77,6 +77,10 @@ CLibFileQBDX::~CLibFileQBDX()
 
 int CLibFileQBDX::readDescription()
 {
+    // Read again, the template decides afresh.
+    delete[] m_templateHead;
+    m_templateHead = nullptr;
+    m_imageSize = 0;
     if (!m_ctrl)
         return 0;
     m_descriptionPath = m_ctrl->definitionPath();
