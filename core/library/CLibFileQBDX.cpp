@@ -77,7 +77,9 @@ CLibFileQBDX::~CLibFileQBDX()
 
 int CLibFileQBDX::readDescription()
 {
-    // Read again, the template decides afresh.
+    // Read again, the template decides afresh: an image of the old size
+    // goes with it.
+    freeImage();
     delete[] m_templateHead;
     m_templateHead = nullptr;
     m_imageSize = 0;
