@@ -7,6 +7,7 @@
 #include "CPrmCtrl.h"
 #include "CVceMem.h"
 #include "LibraryFileIO.h"
+#include "LibraryIni.h"
 #include "LibraryWaitCursor.h"
 
 #include <QFile>
@@ -17,8 +18,10 @@
 
 namespace {
 
-const char kDelims[] = "\t,";
-constexpr int kTextBuffer = 1024;
+using LibraryIni::kDelims;
+using LibraryIni::kTextBuffer;
+using LibraryIni::readNumber;
+using LibraryIni::readValue;
 // A template larger than this is no container of ours.
 constexpr qint64 kMaxImageSize = 64 * 1024 * 1024;
 // Foreign files are read whole; none that a converter knows is larger.
@@ -33,24 +36,6 @@ constexpr int kRootValueItem = 2;
 uint32_t bigEndian32(const uint8_t* p)
 {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-bool readText(CIniFileJob& ini, const char* key, QString* out)
-{
-    char text[kTextBuffer];
-    if (!ini.readString(key, text))
-        return false;
-    *out = QString::fromLatin1(text);
-    return true;
-}
-
-bool readNumber(CIniFileJob& ini, const char* key, int* out)
-{
-    char text[kTextBuffer];
-    if (!ini.readString(key, text))
-        return false;
-    *out = ini.firstInt(text, kDelims);
-    return true;
 }
 
 } // namespace
@@ -90,12 +75,12 @@ int CLibFileQBDX::readDescription()
     if (!ini.isOpen())
         return 0;
 
-    if (!ini.findSection("libraryfile_Com") || !readText(ini, "file_extension", &m_extension)
-        || !readText(ini, "file_filter_w", &m_writeFilter) || !readText(ini, "file_filter_r", &m_readFilter))
+    if (!ini.findSection("libraryfile_Com") || !readValue(ini, "file_extension", &m_extension)
+        || !readValue(ini, "file_filter_w", &m_writeFilter) || !readValue(ini, "file_filter_r", &m_readFilter))
         return 0;
 
-    if (!ini.findSection("QBDX_Format") || !readText(ini, "DataFile", &m_dataFile)
-        || !readText(ini, "DuplicateFile", &m_duplicateFile) || !readNumber(ini, "FileHeaderSize", &m_headerSize)
+    if (!ini.findSection("QBDX_Format") || !readValue(ini, "DataFile", &m_dataFile)
+        || !readValue(ini, "DuplicateFile", &m_duplicateFile) || !readNumber(ini, "FileHeaderSize", &m_headerSize)
         || !readNumber(ini, "ChunkInformationSize", &m_chunkInfoSize))
         return 0;
 

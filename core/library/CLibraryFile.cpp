@@ -7,6 +7,7 @@
 #include "CPrmCtrl.h"
 #include "CVceMem.h"
 #include "LibraryFileIO.h"
+#include "LibraryIni.h"
 #include "LibraryWaitCursor.h"
 
 #include <QFile>
@@ -34,14 +35,7 @@ bool readText(CIniFileJob& ini, const char* key, char (&out)[kTextBuffer])
     return ini.readString(key, out);
 }
 
-bool readNumber(CIniFileJob& ini, const char* key, int* out)
-{
-    char text[kTextBuffer];
-    if (!ini.readString(key, text))
-        return false;
-    *out = ini.firstInt(text, kDelims);
-    return true;
-}
+using LibraryIni::readNumber;
 
 bool readToken(CIniFileJob& ini, const char* key, QString* out)
 {
