@@ -195,6 +195,21 @@ TEST_F(QbdxFile, DescriptionAndChunksOfTheTemplate)
     c->freeImage();
 }
 
+TEST_F(QbdxFile, EntryDirectlyAfterTheHeaderIsNeverFound)
+{
+    // One byte more of header: the root list's entry now starts at the
+    // header's end, where no entry is searched.
+    auto c = variant({{"FileHeaderSize=32", "FileHeaderSize=33"}});
+    CLibraryFile f(c->ctrl.get(), path("shifted.hq1"));
+    ASSERT_NE(f.container(), nullptr);
+    ASSERT_TRUE(f.container()->allocImage());
+    f.container()->readTemplate();
+    EXPECT_EQ(f.container()->findChunk(QStringLiteral("VLST")), -1);
+    f.container()->freeImage();
+    ASSERT_TRUE(f.saveFile());
+    EXPECT_EQ(readAll(path("shifted.hq1")), readAll(s_defs->templatePath())) << "nothing found, nothing written";
+}
+
 TEST_F(QbdxFile, SavedContainerOpensToTheSameVoices)
 {
     const Memory before = snapshot(vm());
