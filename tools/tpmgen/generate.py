@@ -17,8 +17,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import layout  # noqa: E402
-from sections import (banks, blocks, boards, bulk, common, headers, links, midi, rules,  # noqa: E402
-                      styles, voicemem)
+from sections import (banks, blocks, boards, bulk, common, headers, library, links, midi,  # noqa: E402
+                      qbdx, rules, styles, voicemem)
 from tpm import document  # noqa: E402
 
 OUTPUT = os.path.join(HERE, '..', '..', 'data', 'HTEDITOR', 'CORLISS', 'TLMCORLISS.tpm')
@@ -36,13 +36,15 @@ MAIN_FILE = [
     bulk,      # header, hooter, request and bulk-out lists, edit-buffer selection
     styles,    # display and assign style tables
     rules,     # param_special_func, PrmCopyInfo0..
-    # library file layout
+    library,   # the library file layout
+    qbdx,      # the container form of the library file (read only when chosen)
 ]
 
 # Further files of the data folder: modules with a files() function giving
 # (path below the folder, bytes).
 OTHER_FILES = [
     boards,    # PlugIn/*.tpm and their voice files
+    qbdx,      # the container library's template file
 ]
 
 COMMENT = [
