@@ -225,6 +225,9 @@ public:
     // A copy of the prepared messages, for inspection.
     QVector<MidiMessage> queuedMessages() const;
     int segmentCount() const;
+    // Calls fn (address) for each address of a dump entry's series; false
+    // when fn stopped it.
+    static bool forEachAddress(const BULK_ADRS& entry, const std::function<bool(const uint8_t*)>& fn);
 
 signals:
     void bulkRcvProgressChanged(int percent);
@@ -262,9 +265,6 @@ private:
     bool queueDump(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, int dataLen);
     void startSending();
     void clearQueue();
-    // Calls fn (address) for each address of the entry's series; false
-    // when fn stopped it.
-    static bool forEachAddress(const BULK_ADRS& entry, const std::function<bool(const uint8_t*)>& fn);
     int templateOf(int category) const;
     bool beginImportVoice(const uint8_t* data, int category, unsigned int table, int* count);
     bool queueImportDump(uint16_t midiType, const uint8_t* adrs, const uint8_t** data);

@@ -251,7 +251,10 @@ void CBulk::requestNext(int interval, bool setInterval)
             if (m_curValue > high) {
                 ++m_bytePos;
                 m_curValue = -1;
-                m_ready = 1;
+                // After the byte's last request the answer is still to come:
+                // the next request waits for it like every other one, or the
+                // next entry's first answer would be taken for a stray one.
+                m_ready = sent ? 0 : 1;
             }
         }
         if (m_bytePos > len) {

@@ -1,0 +1,149 @@
+// Every transfer between the editor's bulk engine and the simulated
+// instrument, proven by comparing the two memories byte for byte.
+
+#include "SimRig.h"
+
+namespace {
+
+constexpr int kUserBanks = 6;
+
+class Transfers : public SimRig {};
+
+TEST_F(Transfers, IdentityRequestIsAnsweredAndRecognised)
+{
+    int replies = 0;
+    bulk().connect(&bulk(), &CBulk::identityReplyRecieved, [&] { ++replies; });
+    bulk().sendIdentityRequest();
+    ASSERT_EQ(port.sent.size(), 1);
+    EXPECT_EQ(port.sent[0], QByteArray::fromHex("f07e000601f7"));
+    ASSERT_EQ(answers.size(), 1u);
+    pump();
+    EXPECT_EQ(replies, 1);
+
+    // An instrument on another device number answers only its own.
+    sim.setDeviceNumber(3);
+    bulk().sendIdentityRequest();
+    EXPECT_TRUE(answers.empty());
+    editor->setDeviceNumber(3);
+    bulk().sendIdentityRequest();
+    pump();
+    EXPECT_EQ(replies, 2);
+}
+
+TEST_F(Transfers, EveryUserBankRequestedArrivesWhole)
+{
+    sim.fillVoices(7);
+    for (int list = 0; list < kUserBanks; ++list) {
+        rcvProgress.clear();
+        port.sent.clear();
+        bulk().requestUserVoiceBulk(list, -1);
+        pump();
+        EXPECT_EQ(bulk().state(), CBulk::kIdle) << list;
+        EXPECT_EQ(rcvProgress.count(100), 1) << list;
+        EXPECT_EQ(rcvProgress.last(), 100) << list;
+        EXPECT_EQ(port.sent.size(), bulk().requestCount(list)) << list;
+        EXPECT_EQ(editorBank(list), simBank(list)) << list;
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(Transfers, TheListOfAllBanksLosesNoVoiceBetweenBanks)
+{
+    sim.fillVoices(11);
+    bulk().requestUserVoiceBulk(6, -1);
+    pump();
+    EXPECT_EQ(bulk().state(), CBulk::kIdle);
+    EXPECT_EQ(port.sent.size(), 480);
+    EXPECT_TRUE(errors.isEmpty());
+    for (int bank = 0; bank < kUserBanks; ++bank)
+        EXPECT_EQ(editorBank(bank), simBank(bank)) << bank;
+}
+
+TEST_F(Transfers, MultiRequestFillsTheBankAndLoadsItsFirstVoice)
+{
+    sim.fillVoices(3);
+    bulk().requestMultiBulk(-1);
+    pump();
+    EXPECT_EQ(bulk().state(), CBulk::kIdle);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(editorBank(0), simBank(0));
+    // The edit buffer holds voice 0 of bank 0 now.
+    EXPECT_EQ(imageOf(*editor, 0), sim.voice(0, 0));
+    EXPECT_EQ(rcvProgress.last(), 100);
+}
+
+TEST_F(Transfers, CurrentVoiceRequestFillsTheEditBuffer)
+{
+    sim.fillVoices(5);
+    bulk().requestCurrentVoiceBulk(-1);
+    EXPECT_EQ(port.sent.size(), 3);
+    pump();
+    EXPECT_EQ(bulk().state(), CBulk::kIdle);
+    EXPECT_EQ(bulk().editBufferItem(), 0);
+    EXPECT_EQ(imageOf(*editor, 0), simImageOf(0));
+    EXPECT_EQ(rcvProgress.last(), 100);
+}
+
+TEST_F(Transfers, EveryBankSentArrivesWhole)
+{
+    fillEditorVoices(21);
+    for (int bank = 0; bank < kUserBanks; ++bank) {
+        sendProgress.clear();
+        bulk().sendUserVoiceBulk(bank);
+        sendAll();
+        EXPECT_EQ(simBank(bank), editorBank(bank)) << bank;
+        ASSERT_FALSE(sendProgress.isEmpty());
+        EXPECT_EQ(sendProgress.last(), std::make_pair(100, 0)) << bank;
+        EXPECT_EQ(bulk().state(), CBulk::kIdle);
+    }
+    EXPECT_EQ(sim.rejectedMessages(), 0);
+}
+
+TEST_F(Transfers, BanksFramedAsOneUploadArriveWhole)
+{
+    fillEditorVoices(33);
+    bulk().sendMultipleHeader();
+    for (int bank : {0, 2, 3})
+        bulk().sendUserVoiceBulk(bank);
+    EXPECT_TRUE(port.sent.isEmpty()); // nothing goes before the footer
+    EXPECT_EQ(bulk().segmentCount(), 3);
+    bulk().sendMultipleFooter();
+    sendAll();
+    for (const auto& p : sendProgress)
+        EXPECT_EQ(p.second == 0 || p.first == 100, true);
+    EXPECT_EQ(sendProgress.last(), std::make_pair(100, 3));
+    for (int bank : {0, 2, 3})
+        EXPECT_EQ(simBank(bank), editorBank(bank)) << bank;
+    EXPECT_EQ(port.sent.first(), QByteArray::fromHex("f07d004f00000e7f0073f7"));
+}
+
+TEST_F(Transfers, MultiAndSingleVoicesSentReachTheInstrumentsEditBuffer)
+{
+    fillEditorVoices(44);
+    ASSERT_TRUE(bulk().sendMultiBulk());
+    EXPECT_EQ(bulk().state(), CBulk::kSendingMulti);
+    sendAll();
+    EXPECT_EQ(simImageOf(0), editorVoice(0, 0));
+
+    ASSERT_TRUE(bulk().sendVoiceBulk(3, 5)); // a plug-in voice
+    sendAll();
+    EXPECT_EQ(simImageOf(3), editorVoice(3, 5));
+    ASSERT_TRUE(bulk().sendVoiceBulk(2, 9)); // a drum voice
+    sendAll();
+    EXPECT_EQ(simImageOf(2), editorVoice(2, 9));
+    EXPECT_EQ(sim.rejectedMessages(), 0);
+    EXPECT_EQ(sendProgress.last(), std::make_pair(100, 0));
+}
+
+TEST_F(Transfers, EditBufferSentReachesTheInstrumentsEditBuffer)
+{
+    fillEditorVoices(55);
+    ASSERT_TRUE(editor->vceMem().refreshVoice(2, 4, false)); // a drum voice into the edit buffer
+    bulk().sendEditBufferBulk(1, 2);
+    sendAll();
+    EXPECT_EQ(simImageOf(2), imageOf(*editor, 2));
+    EXPECT_EQ(simImageOf(2), editorVoice(2, 4));
+    EXPECT_EQ(bulk().editBufferItem(), 1);
+}
+
+} // namespace
