@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,7 @@ private:
     bool storeBlockImage(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, int dataLen);
     bool storeVoiceDump(int category, int voice, const uint8_t* adrs, const uint8_t* data, int dataLen,
                         bool* noBlock);
+    bool locateVoiceBlock(int category, int voice, const uint8_t* adrs, uint8_t** out, int* size);
     void latchError(uint8_t* flag);
     // A voice is stored only whole: the bytes it overwrites are kept until
     // its footer completes it, and put back when it fails or is stopped.
@@ -352,6 +354,10 @@ private:
     uint16_t m_editBank = kNone;
     uint16_t m_editVoice = kNone;
     std::vector<std::pair<uint8_t*, QByteArray>> m_undo;
+    // Where each block of a category lies in its voices, found once a transfer.
+    static constexpr long kUnknownPlace = -2;
+    static constexpr long kNoPlace = -1;
+    std::map<int, std::vector<long>> m_placeCache;
 
     // Send state, under m_lock.
     mutable QRecursiveMutex m_lock;

@@ -61,6 +61,7 @@ void CBulk::setEditBufferVoice(uint16_t bank, uint16_t voice)
 void CBulk::clearReceiveState()
 {
     rollbackVoice();
+    m_placeCache.clear();
     m_errorLatch = 0;
     m_phase = 0;
     m_repeat = 0;
@@ -389,7 +390,7 @@ bool CBulk::storeVoiceDump(int category, int voice, const uint8_t* adrs, const u
     *noBlock = false;
     uint8_t* at = nullptr;
     int size = 0;
-    if (!m_voices || !m_voices->voiceDataLocation(category, voice, adrs, &at, &size, nullptr)) {
+    if (!locateVoiceBlock(category, voice, adrs, &at, &size)) {
         *noBlock = true;
         return false;
     }
@@ -398,7 +399,49 @@ bool CBulk::storeVoiceDump(int category, int voice, const uint8_t* adrs, const u
         return false;
     if (m_phase == 1)
         keepForUndo(at, size);
-    return m_voices->storeVoiceBytes(category, voice, adrs, data, nullptr);
+    std::memcpy(at, data, static_cast<std::size_t>(size));
+    return true;
+}
+
+bool CBulk::locateVoiceBlock(int category, int voice, const uint8_t* adrs, uint8_t** out, int* size)
+{
+    if (!m_voices || !m_blocks || !m_formats)
+        return false;
+    // A dump names its block by the block's own address in the voice's
+    // list: one parameter lookup finds its place. Any other address takes
+    // the voice memory's full search.
+    const VCEMEM_INFO* c = m_voices->category(category);
+    uint32_t voiceSize = 0;
+    uint8_t* buffer = m_voices->voicePointer(category, voice, &voiceSize);
+    if (!c || !buffer)
+        return false;
+    // The places are kept for the transfer (a transfer starts afresh).
+    std::vector<long>& places = m_placeCache[category];
+    places.resize(c->blocks.size(), kUnknownPlace);
+    for (std::size_t i = 0; i < c->blocks.size(); ++i) {
+        const VCEMEM_ADRS& b = c->blocks[i];
+        const int len = static_cast<int>(b.adrs.size());
+        if (len <= 0 || std::memcmp(b.adrs.data(), adrs, static_cast<std::size_t>(len)) != 0
+            || len != m_formats->adrsLen(b.midiType))
+            continue;
+        if (places[i] == kUnknownPlace) {
+            BLK* blk = nullptr;
+            BLKPRM* prm = nullptr;
+            places[i] = kNoPlace;
+            if (m_blocks->findParam(b.midiType, adrs, &blk, &prm) && prm->rangeIndex < blk->ranges.size())
+                places[i] = prm->offset
+                    + static_cast<long>(prm->size) * CEditorBlk::adrsIndex(adrs, len, blk->ranges[prm->rangeIndex]);
+        }
+        if (places[i] == kNoPlace)
+            break;
+        const long place = places[i];
+        if (place < 0 || place >= static_cast<long>(b.size) || b.offset + b.size > voiceSize)
+            return false;
+        *out = buffer + b.offset + place;
+        *size = static_cast<int>(b.size - place);
+        return true;
+    }
+    return m_voices->voiceDataLocation(category, voice, adrs, out, size, nullptr);
 }
 
 const HEADERCTR* CBulk::matchRecogniser(const std::vector<HEADERCTR>& table, const uint8_t* adrs, int len) const
