@@ -1,0 +1,214 @@
+// The simulated instrument behind real JACK MIDI ports of a private server:
+// a JACK client hands what reaches its input to the instrument and plays
+// the instrument's answers on its output. Skips when jackd is missing.
+
+#include "JackTestSupport.h"
+#include "TransportTestSupport.h"
+
+#include <CPrmCtrl.h>
+#include <CSimInstrument.h>
+#include <TWinMIDI.h>
+#include <UniIMIDIPortAccessor.h>
+#include <winmm_midi.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+const char* const kPeer = "corliss-sim";
+
+QString definition()
+{
+    return qEnvironmentVariable("CORLISS_BIN_DIR") + QStringLiteral("/HTEDITOR/CORLISS/TLMCORLISS.tpm");
+}
+
+class EditorPort : public TMIDIProxyInOut {
+public:
+    bool outputData(int length, const unsigned char* bytes) override
+    {
+        return transport && transport->outputData(length, bytes);
+    }
+    int read(int length, const unsigned char* bytes, bool, bool) override
+    {
+        if (length > 0 && bytes[0] == 0xF0) {
+            std::lock_guard<std::mutex> lock(mutex);
+            bulk->receiveMIDI(bytes, length);
+            changed.notify_all();
+        }
+        return length;
+    }
+    QUuid portDescriptor(int) override { return QUuid(); }
+    int setPortDescriptors(const QUuid*, unsigned int) override { return 0; }
+    void setPortFlag(int) override {}
+    bool portFlag() override { return false; }
+    template <typename Pred>
+    bool waitFor(Pred pred, int ms)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(ms), pred);
+    }
+
+    TWinMIDI* transport = nullptr;
+    CBulk* bulk = nullptr;
+    std::mutex mutex;
+    std::condition_variable changed;
+};
+
+class SimOnJack : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = new JackServer;
+        s_running = s_server->start(&s_why);
+        winmmSetBackend(MidiBackend::Jack);
+    }
+    static void TearDownTestSuite()
+    {
+        winmmShutdown();
+        s_server->stop();
+        delete s_server;
+        s_server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!s_running)
+            GTEST_SKIP() << "no JACK server: " << s_why;
+        ASSERT_TRUE(sim.load(definition()));
+        ASSERT_EQ(editor.load(definition()), 1);
+        ASSERT_TRUE(peer.open(kPeer));
+        // The instrument's side: what reaches the peer goes to the
+        // instrument, its answers back out.
+        relay = std::thread([this] {
+            qsizetype done = 0;
+            while (!stop) {
+                if (!peer.waitForReceived(done + 1, 50))
+                    continue;
+                const QList<QByteArray> all = peer.received();
+                for (; done < all.size(); ++done) {
+                    QList<QByteArray> answers;
+                    sim.setOutput([&answers](const QByteArray& m) { answers.append(m); });
+                    sim.receive(reinterpret_cast<const unsigned char*>(all[done].constData()),
+                                int(all[done].size()));
+                    if (!answers.isEmpty())
+                        peer.play(answers);
+                }
+            }
+        });
+        accessor = MIDIPortAccessor(kOrganisation, kApplication);
+        ASSERT_NE(accessor, nullptr);
+        const int in = deviceNumber(accessor, QStringLiteral("corliss-sim:out<[Inp]>"), false);
+        const int out = deviceNumber(accessor, QStringLiteral("corliss-sim:in<[Out]>"), true);
+        ASSERT_GT(in, 0);
+        ASSERT_GT(out, 0);
+        transport = static_cast<TWinMIDI*>(MIDITransportInstance(accessor));
+        port.transport = transport;
+        port.bulk = &editor.bulk();
+        transport->registerMIDIobserver(&port);
+        ASSERT_NE(transport->openInput(in), nullptr);
+        ASSERT_NE(transport->openOutput(out), nullptr);
+        editor.setPort(&port, 0);
+        editor.bulk().connect(&editor.bulk(), &CBulk::bulkRcvProgressChanged, [this](int p) {
+            if (p == 100)
+                ++completed;
+        });
+        editor.bulk().connect(&editor.bulk(), &CBulk::bulkRcvErrorOccurred, [this](int e) { error = e; });
+    }
+    void TearDown() override
+    {
+        if (transport) {
+            transport->closeInput();
+            transport->closeOutput();
+            transport->Release();
+        }
+        if (accessor)
+            accessor->Release();
+        stop = true;
+        if (relay.joinable())
+            relay.join();
+        peer.close();
+    }
+    static QByteArray bank(CVceMem& mem, int c)
+    {
+        QByteArray all;
+        for (int v = 0; v < static_cast<int>(mem.category(c)->voices.size()); ++v) {
+            uint32_t size = 0;
+            uint8_t* p = mem.voicePointer(c, v, &size);
+            all += QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(size));
+        }
+        return all;
+    }
+    QByteArray simBank(int c)
+    {
+        QByteArray out;
+        sim.withMemory([&](CPrmCtrl& ctrl) { out = bank(ctrl.vceMem(), c); });
+        return out;
+    }
+
+    static JackServer* s_server;
+    static bool s_running;
+    static std::string s_why;
+
+    IsolatedSettings settings;
+    CSimInstrument sim;
+    CPrmCtrl editor{nullptr};
+    JackPeer peer;
+    std::thread relay;
+    std::atomic<bool> stop{false};
+    EditorPort port;
+    IMIDIPortAccessor* accessor = nullptr;
+    TWinMIDI* transport = nullptr;
+    std::atomic<int> completed{0};
+    std::atomic<int> error{0};
+};
+
+JackServer* SimOnJack::s_server = nullptr;
+bool SimOnJack::s_running = false;
+std::string SimOnJack::s_why;
+
+TEST_F(SimOnJack, APluginBankTravelsBothWays)
+{
+    sim.fillVoices(91);
+    {
+        std::lock_guard<std::mutex> lock(port.mutex);
+        editor.bulk().requestUserVoiceBulk(3, -1);
+    }
+    ASSERT_TRUE(port.waitFor([&] { return completed == 1; }, 60000));
+    EXPECT_EQ(error, 0);
+    {
+        std::lock_guard<std::mutex> lock(port.mutex);
+        EXPECT_EQ(bank(editor.vceMem(), 3), simBank(3));
+        // The editor's bank changes and goes out, paced as the bulk timer paces it.
+        uint32_t size = 0;
+        uint8_t* p = editor.vceMem().voicePointer(3, 10, &size);
+        for (uint32_t i = 0; i < size; ++i)
+            p[i] = static_cast<uint8_t>((i * 5) & 0x7F);
+        editor.bulk().sendUserVoiceBulk(3);
+    }
+    for (;;) {
+        bool more = false;
+        {
+            std::lock_guard<std::mutex> lock(port.mutex);
+            more = editor.bulk().sendQueuedMessages();
+        }
+        if (!more)
+            break;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    const int expected = editor.bulk().sendProgress() == 100 ? 64 : -1;
+    ASSERT_EQ(expected, 64);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (sim.voicesStored() < 64 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(sim.voicesStored(), 64);
+    std::lock_guard<std::mutex> lock(port.mutex);
+    EXPECT_EQ(simBank(3), bank(editor.vceMem(), 3));
+}
+
+} // namespace
