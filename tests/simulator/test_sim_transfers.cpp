@@ -146,4 +146,36 @@ TEST_F(Transfers, EditBufferSentReachesTheInstrumentsEditBuffer)
     EXPECT_EQ(bulk().editBufferItem(), 1);
 }
 
+// An opened import file as the library-file object serves it: one voice
+// record and the bank block address table of its layout.
+struct ImportFile {
+    CPrmCtrl* ctrl;
+    QByteArray record;
+    unsigned int table;
+    const uint8_t* voiceDataPointer(short, short, unsigned int* t)
+    {
+        *t = table;
+        return reinterpret_cast<const uint8_t*>(record.constData());
+    }
+    LIBVCEDATA_ADRS importVoiceData(unsigned int t, unsigned int k)
+    {
+        LIBVCEDATA_ADRS a{};
+        ctrl->blkAdrs().adrs(&a, t, static_cast<int>(k));
+        return a;
+    }
+};
+
+TEST_F(Transfers, AnImportVoiceSentReachesTheInstrumentsEditBuffer)
+{
+    fillEditorVoices(66);
+    for (int category : {0, 2, 3}) {
+        ImportFile file{editor.get(), editorVoice(category, 7),
+                        editor->vceMem().category(category)->templ};
+        bulk().sendImportVoiceBulk(&file, category, 7);
+        sendAll();
+        EXPECT_EQ(simImageOf(category), file.record) << category;
+    }
+    EXPECT_EQ(sim.rejectedMessages(), 0);
+}
+
 } // namespace
