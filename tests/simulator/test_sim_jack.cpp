@@ -11,6 +11,8 @@
 #include <UniIMIDIPortAccessor.h>
 #include <winmm_midi.h>
 
+#include "SimPortSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -22,43 +24,6 @@
 namespace {
 
 const char* const kPeer = "corliss-sim";
-
-QString definition()
-{
-    return qEnvironmentVariable("CORLISS_BIN_DIR") + QStringLiteral("/HTEDITOR/CORLISS/TLMCORLISS.tpm");
-}
-
-class EditorPort : public TMIDIProxyInOut {
-public:
-    bool outputData(int length, const unsigned char* bytes) override
-    {
-        return transport && transport->outputData(length, bytes);
-    }
-    int read(int length, const unsigned char* bytes, bool, bool) override
-    {
-        if (length > 0 && bytes[0] == 0xF0) {
-            std::lock_guard<std::mutex> lock(mutex);
-            bulk->receiveMIDI(bytes, length);
-            changed.notify_all();
-        }
-        return length;
-    }
-    QUuid portDescriptor(int) override { return QUuid(); }
-    int setPortDescriptors(const QUuid*, unsigned int) override { return 0; }
-    void setPortFlag(int) override {}
-    bool portFlag() override { return false; }
-    template <typename Pred>
-    bool waitFor(Pred pred, int ms)
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::milliseconds(ms), pred);
-    }
-
-    TWinMIDI* transport = nullptr;
-    CBulk* bulk = nullptr;
-    std::mutex mutex;
-    std::condition_variable changed;
-};
 
 class SimOnJack : public ::testing::Test {
 protected:
@@ -80,8 +45,8 @@ protected:
     {
         if (!s_running)
             GTEST_SKIP() << "no JACK server: " << s_why;
-        ASSERT_TRUE(sim.load(definition()));
-        ASSERT_EQ(editor.load(definition()), 1);
+        ASSERT_TRUE(sim.load(simDefinition()));
+        ASSERT_EQ(editor.load(simDefinition()), 1);
         ASSERT_TRUE(peer.open(kPeer));
         // The instrument's side: what reaches the peer goes to the
         // instrument, its answers back out.
@@ -134,22 +99,6 @@ protected:
             relay.join();
         peer.close();
     }
-    static QByteArray bank(CVceMem& mem, int c)
-    {
-        QByteArray all;
-        for (int v = 0; v < static_cast<int>(mem.category(c)->voices.size()); ++v) {
-            uint32_t size = 0;
-            uint8_t* p = mem.voicePointer(c, v, &size);
-            all += QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(size));
-        }
-        return all;
-    }
-    QByteArray simBank(int c)
-    {
-        QByteArray out;
-        sim.withMemory([&](CPrmCtrl& ctrl) { out = bank(ctrl.vceMem(), c); });
-        return out;
-    }
 
     static JackServer* s_server;
     static bool s_running;
@@ -183,7 +132,7 @@ TEST_F(SimOnJack, APluginBankTravelsBothWays)
     EXPECT_EQ(error, 0);
     {
         std::lock_guard<std::mutex> lock(port.mutex);
-        EXPECT_EQ(bank(editor.vceMem(), 3), simBank(3));
+        EXPECT_EQ(voiceBank(editor.vceMem(), 3), simBank(sim, 3));
         // The editor's bank changes and goes out, paced as the bulk timer paces it.
         uint32_t size = 0;
         uint8_t* p = editor.vceMem().voicePointer(3, 10, &size);
@@ -208,7 +157,7 @@ TEST_F(SimOnJack, APluginBankTravelsBothWays)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_EQ(sim.voicesStored(), 64);
     std::lock_guard<std::mutex> lock(port.mutex);
-    EXPECT_EQ(simBank(3), bank(editor.vceMem(), 3));
+    EXPECT_EQ(simBank(sim, 3), voiceBank(editor.vceMem(), 3));
 }
 
 } // namespace

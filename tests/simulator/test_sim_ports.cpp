@@ -8,6 +8,8 @@
 
 #include "TransportTestSupport.h"
 
+#include "SimPortSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -18,52 +20,13 @@
 
 namespace {
 
-QString definition()
-{
-    return qEnvironmentVariable("CORLISS_BIN_DIR") + QStringLiteral("/HTEDITOR/CORLISS/TLMCORLISS.tpm");
-}
-
-// The editor's port 0 over the transport; its input goes to the bulk engine.
-class EditorPort : public TMIDIProxyInOut {
-public:
-    bool outputData(int length, const unsigned char* bytes) override
-    {
-        return transport && transport->outputData(length, bytes);
-    }
-    int read(int length, const unsigned char* bytes, bool, bool) override
-    {
-        if (length > 0 && bytes[0] == 0xF0) {
-            std::lock_guard<std::mutex> lock(mutex);
-            bulk->receiveMIDI(bytes, length);
-            changed.notify_all();
-        }
-        return length;
-    }
-    QUuid portDescriptor(int) override { return QUuid(); }
-    int setPortDescriptors(const QUuid*, unsigned int) override { return 0; }
-    void setPortFlag(int) override {}
-    bool portFlag() override { return false; }
-
-    template <typename Pred>
-    bool waitFor(Pred pred, int ms)
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::milliseconds(ms), pred);
-    }
-
-    TWinMIDI* transport = nullptr;
-    CBulk* bulk = nullptr;
-    std::mutex mutex;
-    std::condition_variable changed;
-};
-
 class SimOnPorts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.load(definition()));
+        ASSERT_TRUE(sim.load(simDefinition()));
         simPort = std::make_unique<CSimMidiPort>(&sim, QStringLiteral("Corliss Simulator"));
-        ASSERT_EQ(editor.load(definition()), 1);
+        ASSERT_EQ(editor.load(simDefinition()), 1);
         accessor = MIDIPortAccessor(kOrganisation, kApplication);
         ASSERT_NE(accessor, nullptr);
         const int in = deviceNumber(accessor, QStringLiteral("Corliss Simulator<[Inp]>"), false);
@@ -93,22 +56,6 @@ protected:
         if (accessor)
             accessor->Release();
     }
-    QByteArray bank(CVceMem& mem, int c)
-    {
-        QByteArray all;
-        for (int v = 0; v < static_cast<int>(mem.category(c)->voices.size()); ++v) {
-            uint32_t size = 0;
-            uint8_t* p = mem.voicePointer(c, v, &size);
-            all += QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(size));
-        }
-        return all;
-    }
-    QByteArray simBank(int c)
-    {
-        QByteArray out;
-        sim.withMemory([&](CPrmCtrl& ctrl) { out = bank(ctrl.vceMem(), c); });
-        return out;
-    }
 
     IsolatedSettings settings;
     CSimInstrument sim;
@@ -132,7 +79,7 @@ TEST_F(SimOnPorts, BanksTravelBothWaysOverVirtualPorts)
     EXPECT_EQ(error, 0);
     {
         std::lock_guard<std::mutex> lock(port.mutex);
-        EXPECT_EQ(bank(editor.vceMem(), 2), simBank(2));
+        EXPECT_EQ(voiceBank(editor.vceMem(), 2), simBank(sim, 2));
     }
 
     // And back: the editor's bank changes, then goes out paced by steps.
@@ -148,7 +95,7 @@ TEST_F(SimOnPorts, BanksTravelBothWaysOverVirtualPorts)
     }
     ASSERT_TRUE(simPort->waitIdle(20000));
     std::lock_guard<std::mutex> lock(port.mutex);
-    EXPECT_EQ(simBank(2), bank(editor.vceMem(), 2));
+    EXPECT_EQ(simBank(sim, 2), voiceBank(editor.vceMem(), 2));
     EXPECT_EQ(simPort->lostAnswers(), 0);
 }
 
@@ -164,7 +111,7 @@ TEST_F(SimOnPorts, ASlowInstrumentStillDeliversWhole)
     // 128 answers, each held back 30 ms.
     ASSERT_TRUE(port.waitFor([&] { return completed == 1; }, 30000));
     std::lock_guard<std::mutex> lock(port.mutex);
-    EXPECT_EQ(bank(editor.vceMem(), 0), simBank(0));
+    EXPECT_EQ(voiceBank(editor.vceMem(), 0), simBank(sim, 0));
 }
 
 } // namespace
