@@ -91,4 +91,36 @@ TEST_F(Sending, BankSendsInMultipleModeOnlyQueueAndReportPlainProgressAfterTheFo
     EXPECT_EQ(port.sent.last(), QByteArray::fromHex("f07d004f00000f7f0072f7"));
 }
 
+TEST_F(Sending, AfterTheMultiEveryPartGetsItsStateAgain)
+{
+    ASSERT_GE(editor->editorBlk().partAddressCount(), 16);
+    editor->setPartMute(3, 1, false);
+    ASSERT_TRUE(bulk().sendMultiBulk());
+    sendAll();
+    const QByteArray footer = QByteArray::fromHex("f07d004f00000f0f00");
+    int at = -1;
+    for (int i = 0; i < port.sent.size(); ++i) {
+        if (port.sent[i].startsWith(footer))
+            at = i;
+    }
+    ASSERT_GE(at, 0);
+    ASSERT_GT(port.sent.size(), at + 16);
+    // The first state after the last dump is part 0's, and the muted part
+    // is sent silent.
+    const auto addressOf = [&](int part) {
+        const AdrsBytes& a = editor->editorBlk().partAddress(part);
+        return QByteArray::fromHex("f07d104f") + QByteArray(reinterpret_cast<const char*>(a.data()), int(a.size()));
+    };
+    EXPECT_TRUE(port.sent[at + 1].startsWith(addressOf(0)));
+    bool sawPart3 = false;
+    for (int i = at + 1; i < port.sent.size(); ++i) {
+        if (port.sent[i].startsWith(addressOf(3)) && !sawPart3) {
+            sawPart3 = true;
+            const QByteArray data = port.sent[i].mid(addressOf(3).size()).chopped(1);
+            EXPECT_EQ(data, QByteArray(data.size(), '\0'));
+        }
+    }
+    EXPECT_TRUE(sawPart3);
+}
+
 } // namespace
