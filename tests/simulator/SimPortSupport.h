@@ -8,11 +8,17 @@
 #include <CPrmCtrl.h>
 #include <CSimInstrument.h>
 #include <TWinMIDI.h>
+#include <UniIMIDIPortAccessor.h>
+
+#include "TransportTestSupport.h"
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QString>
 #include <QUuid>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -72,3 +78,49 @@ inline QByteArray simBank(CSimInstrument& sim, int category)
     sim.withMemory([&](CPrmCtrl& ctrl) { out = voiceBank(ctrl.vceMem(), category); });
     return out;
 }
+
+// The editor's controller on a pair of ports found by name, with its
+// receive completions and errors counted.
+class EditorOnPorts {
+public:
+    ~EditorOnPorts() { close(); }
+    void open(CPrmCtrl& editor, const QString& inputName, const QString& outputName)
+    {
+        accessor = MIDIPortAccessor(kOrganisation, kApplication);
+        ASSERT_NE(accessor, nullptr);
+        const int in = deviceNumber(accessor, inputName, false);
+        const int out = deviceNumber(accessor, outputName, true);
+        ASSERT_GT(in, 0);
+        ASSERT_GT(out, 0);
+        transport = static_cast<TWinMIDI*>(MIDITransportInstance(accessor));
+        port.transport = transport;
+        port.bulk = &editor.bulk();
+        transport->registerMIDIobserver(&port);
+        ASSERT_NE(transport->openInput(in), nullptr);
+        ASSERT_NE(transport->openOutput(out), nullptr);
+        editor.setPort(&port, 0);
+        editor.bulk().connect(&editor.bulk(), &CBulk::bulkRcvProgressChanged, [this](int p) {
+            if (p == 100)
+                ++completed;
+        });
+        editor.bulk().connect(&editor.bulk(), &CBulk::bulkRcvErrorOccurred, [this](int e) { error = e; });
+    }
+    void close()
+    {
+        if (transport) {
+            transport->closeInput();
+            transport->closeOutput();
+            transport->Release();
+            transport = nullptr;
+        }
+        if (accessor)
+            accessor->Release();
+        accessor = nullptr;
+    }
+
+    EditorPort port;
+    IMIDIPortAccessor* accessor = nullptr;
+    TWinMIDI* transport = nullptr;
+    std::atomic<int> completed{0};
+    std::atomic<int> error{0};
+};

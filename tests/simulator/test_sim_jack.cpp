@@ -3,12 +3,9 @@
 // the instrument's answers on its output. Skips when jackd is missing.
 
 #include "JackTestSupport.h"
-#include "TransportTestSupport.h"
-
 #include <CPrmCtrl.h>
 #include <CSimInstrument.h>
 #include <TWinMIDI.h>
-#include <UniIMIDIPortAccessor.h>
 #include <winmm_midi.h>
 
 #include "SimPortSupport.h"
@@ -66,34 +63,11 @@ protected:
                 }
             }
         });
-        accessor = MIDIPortAccessor(kOrganisation, kApplication);
-        ASSERT_NE(accessor, nullptr);
-        const int in = deviceNumber(accessor, QStringLiteral("corliss-sim:out<[Inp]>"), false);
-        const int out = deviceNumber(accessor, QStringLiteral("corliss-sim:in<[Out]>"), true);
-        ASSERT_GT(in, 0);
-        ASSERT_GT(out, 0);
-        transport = static_cast<TWinMIDI*>(MIDITransportInstance(accessor));
-        port.transport = transport;
-        port.bulk = &editor.bulk();
-        transport->registerMIDIobserver(&port);
-        ASSERT_NE(transport->openInput(in), nullptr);
-        ASSERT_NE(transport->openOutput(out), nullptr);
-        editor.setPort(&port, 0);
-        editor.bulk().connect(&editor.bulk(), &CBulk::bulkRcvProgressChanged, [this](int p) {
-            if (p == 100)
-                ++completed;
-        });
-        editor.bulk().connect(&editor.bulk(), &CBulk::bulkRcvErrorOccurred, [this](int e) { error = e; });
+        link.open(editor, QStringLiteral("corliss-sim:out<[Inp]>"), QStringLiteral("corliss-sim:in<[Out]>"));
     }
     void TearDown() override
     {
-        if (transport) {
-            transport->closeInput();
-            transport->closeOutput();
-            transport->Release();
-        }
-        if (accessor)
-            accessor->Release();
+        link.close();
         stop = true;
         if (relay.joinable())
             relay.join();
@@ -110,11 +84,8 @@ protected:
     JackPeer peer;
     std::thread relay;
     std::atomic<bool> stop{false};
-    EditorPort port;
-    IMIDIPortAccessor* accessor = nullptr;
-    TWinMIDI* transport = nullptr;
-    std::atomic<int> completed{0};
-    std::atomic<int> error{0};
+    EditorOnPorts link;
+    EditorPort& port = link.port;
 };
 
 JackServer* SimOnJack::s_server = nullptr;
@@ -128,8 +99,8 @@ TEST_F(SimOnJack, APluginBankTravelsBothWays)
         std::lock_guard<std::mutex> lock(port.mutex);
         editor.bulk().requestUserVoiceBulk(3, -1);
     }
-    ASSERT_TRUE(port.waitFor([&] { return completed == 1; }, 60000));
-    EXPECT_EQ(error, 0);
+    ASSERT_TRUE(port.waitFor([&] { return link.completed == 1; }, 60000));
+    EXPECT_EQ(link.error, 0);
     {
         std::lock_guard<std::mutex> lock(port.mutex);
         EXPECT_EQ(voiceBank(editor.vceMem(), 3), simBank(sim, 3));

@@ -4,9 +4,6 @@
 #include <CPrmCtrl.h>
 #include <CSimMidiPort.h>
 #include <TWinMIDI.h>
-#include <UniIMIDIPortAccessor.h>
-
-#include "TransportTestSupport.h"
 
 #include "SimPortSupport.h"
 
@@ -27,45 +24,19 @@ protected:
         ASSERT_TRUE(sim.load(simDefinition()));
         simPort = std::make_unique<CSimMidiPort>(&sim, QStringLiteral("Corliss Simulator"));
         ASSERT_EQ(editor.load(simDefinition()), 1);
-        accessor = MIDIPortAccessor(kOrganisation, kApplication);
-        ASSERT_NE(accessor, nullptr);
-        const int in = deviceNumber(accessor, QStringLiteral("Corliss Simulator<[Inp]>"), false);
-        const int out = deviceNumber(accessor, QStringLiteral("Corliss Simulator<[Out]>"), true);
-        ASSERT_GT(in, 0);
-        ASSERT_GT(out, 0);
-        transport = static_cast<TWinMIDI*>(MIDITransportInstance(accessor));
-        port.transport = transport;
-        port.bulk = &editor.bulk();
-        transport->registerMIDIobserver(&port);
-        ASSERT_NE(transport->openInput(in), nullptr);
-        ASSERT_NE(transport->openOutput(out), nullptr);
-        editor.setPort(&port, 0);
-        editor.bulk().connect(&editor.bulk(), &CBulk::bulkRcvProgressChanged, [this](int p) {
-            if (p == 100)
-                ++completed;
-        });
-        editor.bulk().connect(&editor.bulk(), &CBulk::bulkRcvErrorOccurred, [this](int e) { error = e; });
+        link.open(editor, QStringLiteral("Corliss Simulator<[Inp]>"), QStringLiteral("Corliss Simulator<[Out]>"));
     }
     void TearDown() override
     {
-        if (transport) {
-            transport->closeInput();
-            transport->closeOutput();
-            transport->Release();
-        }
-        if (accessor)
-            accessor->Release();
+        link.close();
     }
 
     IsolatedSettings settings;
     CSimInstrument sim;
     std::unique_ptr<CSimMidiPort> simPort;
     CPrmCtrl editor{nullptr};
-    EditorPort port;
-    IMIDIPortAccessor* accessor = nullptr;
-    TWinMIDI* transport = nullptr;
-    std::atomic<int> completed{0};
-    std::atomic<int> error{0};
+    EditorOnPorts link;
+    EditorPort& port = link.port;
 };
 
 TEST_F(SimOnPorts, BanksTravelBothWaysOverVirtualPorts)
@@ -75,8 +46,8 @@ TEST_F(SimOnPorts, BanksTravelBothWaysOverVirtualPorts)
         std::lock_guard<std::mutex> lock(port.mutex);
         editor.bulk().requestUserVoiceBulk(2, 20); // the alternate form, as the document sends it
     }
-    ASSERT_TRUE(port.waitFor([&] { return completed == 1; }, 20000));
-    EXPECT_EQ(error, 0);
+    ASSERT_TRUE(port.waitFor([&] { return link.completed == 1; }, 20000));
+    EXPECT_EQ(link.error, 0);
     {
         std::lock_guard<std::mutex> lock(port.mutex);
         EXPECT_EQ(voiceBank(editor.vceMem(), 2), simBank(sim, 2));
@@ -109,7 +80,7 @@ TEST_F(SimOnPorts, ASlowInstrumentStillDeliversWhole)
         editor.bulk().requestMultiBulk(-1);
     }
     // 128 answers, each held back 30 ms.
-    ASSERT_TRUE(port.waitFor([&] { return completed == 1; }, 30000));
+    ASSERT_TRUE(port.waitFor([&] { return link.completed == 1; }, 30000));
     std::lock_guard<std::mutex> lock(port.mutex);
     EXPECT_EQ(voiceBank(editor.vceMem(), 0), simBank(sim, 0));
 }
