@@ -3,6 +3,11 @@
 
 #include "SimRig.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 namespace {
 
 constexpr int kUserBanks = 6;
@@ -144,6 +149,40 @@ TEST_F(Transfers, EditBufferSentReachesTheInstrumentsEditBuffer)
     EXPECT_EQ(simImageOf(2), imageOf(*editor, 2));
     EXPECT_EQ(simImageOf(2), editorVoice(2, 4));
     EXPECT_EQ(bulk().editBufferItem(), 1);
+}
+
+TEST_F(Transfers, PresetRequestFillsThePresetBanksAndSavesThePresetFile)
+{
+    // A copy of the data folder, so the preset file is written there.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString shipped = QFileInfo(shippedDefinition()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("PlugIn"))));
+    ASSERT_TRUE(QFile::copy(shippedDefinition(), dir.filePath(QStringLiteral("TLMCORLISS.tpm"))));
+    for (const QString& name : QDir(shipped + QStringLiteral("/PlugIn")).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped + QStringLiteral("/PlugIn/") + name, dir.filePath(QStringLiteral("PlugIn/") + name)));
+    editor = std::make_unique<CPrmCtrl>(nullptr);
+    ASSERT_EQ(editor->load(dir.filePath(QStringLiteral("TLMCORLISS.tpm"))), 1);
+    editor->setPort(&port, 0);
+    bulk().connect(&bulk(), &CBulk::bulkRcvErrorOccurred, [this](int e) { errors.append(e); });
+
+    sim.fillVoices(8);
+    ASSERT_EQ(bulk().presetRequestCount(0), 736);
+    EXPECT_TRUE(bulk().requestPresetVoiceBulk(0, -1));
+    pump();
+    EXPECT_EQ(bulk().state(), CBulk::kIdle);
+    EXPECT_TRUE(errors.isEmpty());
+    for (int c = 6; c <= 12; ++c)
+        EXPECT_EQ(editorBank(c), simBank(c)) << c;
+    ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("CORLISSPRESETS"))));
+
+    // The next load reads them back.
+    CPrmCtrl again(nullptr);
+    ASSERT_EQ(again.load(dir.filePath(QStringLiteral("TLMCORLISS.tpm"))), 1);
+    uint32_t size = 0;
+    const uint8_t* p = again.vceMem().voicePointer(11, 31, &size);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(p), int(size)), sim.voice(11, 31));
 }
 
 // An opened import file as the library-file object serves it: one voice
