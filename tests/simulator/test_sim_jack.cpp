@@ -131,4 +131,44 @@ TEST_F(SimOnJack, APluginBankTravelsBothWays)
     EXPECT_EQ(simBank(sim, 3), voiceBank(editor.vceMem(), 3));
 }
 
+TEST_F(SimOnJack, TheMultiTravelsBothWays)
+{
+    sim.fillVoices(92);
+    {
+        std::lock_guard<std::mutex> lock(port.mutex);
+        editor.bulk().requestMultiBulk(-1);
+    }
+    ASSERT_TRUE(port.waitFor([&] { return link.completed == 1; }, 60000));
+    EXPECT_EQ(link.error, 0);
+    {
+        std::lock_guard<std::mutex> lock(port.mutex);
+        EXPECT_EQ(voiceBank(editor.vceMem(), 0), simBank(sim, 0));
+        uint32_t size = 0;
+        uint8_t* p = editor.vceMem().voicePointer(0, 0, &size);
+        for (uint32_t i = 0; i < size; ++i)
+            p[i] = static_cast<uint8_t>((i * 11 + 2) & 0x7F);
+        ASSERT_TRUE(editor.bulk().sendMultiBulk());
+    }
+    for (;;) {
+        bool more = false;
+        {
+            std::lock_guard<std::mutex> lock(port.mutex);
+            more = editor.bulk().sendQueuedMessages();
+        }
+        if (!more)
+            break;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (sim.voicesStored() < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(sim.voicesStored(), 1);
+    QByteArray edit;
+    sim.withMemory([&](CPrmCtrl& ctrl) { ctrl.vceMem().getVoiceData(0, edit); });
+    std::lock_guard<std::mutex> lock(port.mutex);
+    uint32_t size = 0;
+    const uint8_t* p = editor.vceMem().voicePointer(0, 0, &size);
+    EXPECT_EQ(edit, QByteArray(reinterpret_cast<const char*>(p), int(size)));
+}
+
 } // namespace

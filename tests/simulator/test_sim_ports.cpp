@@ -70,6 +70,36 @@ TEST_F(SimOnPorts, BanksTravelBothWaysOverVirtualPorts)
     EXPECT_EQ(simPort->lostAnswers(), 0);
 }
 
+TEST_F(SimOnPorts, EveryUserBankArrivesAndTheMultiGoesOut)
+{
+    sim.fillVoices(79);
+    {
+        std::lock_guard<std::mutex> lock(port.mutex);
+        editor.bulk().requestUserVoiceBulk(6, -1); // all six user banks
+    }
+    ASSERT_TRUE(port.waitFor([&] { return link.completed == 1; }, 60000));
+    {
+        std::lock_guard<std::mutex> lock(port.mutex);
+        for (int c = 0; c < 6; ++c)
+            EXPECT_EQ(voiceBank(editor.vceMem(), c), simBank(sim, c)) << c;
+        // The multi: voice 0 of bank 0 into the instrument's edit buffer.
+        uint32_t size = 0;
+        uint8_t* p = editor.vceMem().voicePointer(0, 0, &size);
+        for (uint32_t i = 0; i < size; ++i)
+            p[i] = static_cast<uint8_t>((i * 3 + 1) & 0x7F);
+        ASSERT_TRUE(editor.bulk().sendMultiBulk());
+        while (editor.bulk().sendQueuedMessages()) {
+        }
+    }
+    ASSERT_TRUE(simPort->waitIdle(20000));
+    QByteArray edit;
+    sim.withMemory([&](CPrmCtrl& ctrl) { ctrl.vceMem().getVoiceData(0, edit); });
+    std::lock_guard<std::mutex> lock(port.mutex);
+    uint32_t size = 0;
+    const uint8_t* p = editor.vceMem().voicePointer(0, 0, &size);
+    EXPECT_EQ(edit, QByteArray(reinterpret_cast<const char*>(p), int(size)));
+}
+
 TEST_F(SimOnPorts, ASlowInstrumentStillDeliversWhole)
 {
     sim.fillVoices(78);
