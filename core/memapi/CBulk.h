@@ -1,12 +1,18 @@
 #pragma once
 
-// The bulk engine's tables: which block addresses make up a voice, a voice
-// bank or the whole multi, the header and footer messages that frame them,
-// how their requests are addressed and which parameter changes select the
-// edit buffer before a dump. They stand in the main definition file and are
-// read once when the controller loads; the engine keeps them for the life
-// of the controller. Every byte string here is an address (or data) of the
-// length its MIDI type gives; the engine owns them all.
+// The bulk engine of one parameter controller. Its tables say which block
+// addresses make up a voice, a voice bank or the whole multi, the header and
+// footer messages that frame them, how their requests are addressed and
+// which parameter changes select the edit buffer before a dump; they stand
+// in the main definition file and are read once when the controller loads.
+// Every byte string here is an address (or data) of the length its MIDI
+// type gives; the engine owns them all.
+//
+// On them it runs the transfers: requests stepped one at a time and the
+// dumps that answer them, checked and stored (a voice only whole), and dump
+// sequences prepared in a queue that the caller's timer sends one message
+// per step. The request and receive side takes no lock: its callers keep
+// starts and input from running at once. The send queue has its own lock.
 
 #include <corliss_export.h>
 
