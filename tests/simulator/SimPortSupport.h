@@ -22,6 +22,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 inline QString simDefinition()
 {
@@ -77,6 +78,56 @@ inline QByteArray simBank(CSimInstrument& sim, int category)
     QByteArray out;
     sim.withMemory([&](CPrmCtrl& ctrl) { out = voiceBank(ctrl.vceMem(), category); });
     return out;
+}
+
+// Fills one stored voice with a pattern of 7-bit bytes.
+inline void patternVoice(CVceMem& mem, int category, int voice, int step)
+{
+    uint32_t size = 0;
+    uint8_t* p = mem.voicePointer(category, voice, &size);
+    for (uint32_t i = 0; p && i < size; ++i)
+        p[i] = static_cast<uint8_t>((i * step + 1) & 0x7F);
+}
+
+inline QByteArray storedVoice(CVceMem& mem, int category, int voice)
+{
+    uint32_t size = 0;
+    const uint8_t* p = mem.voicePointer(category, voice, &size);
+    return p ? QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(size)) : QByteArray();
+}
+
+// The instrument's edit buffer in the layout of a category's voices.
+inline QByteArray simEditBuffer(CSimInstrument& sim, int category)
+{
+    QByteArray edit;
+    sim.withMemory([&](CPrmCtrl& ctrl) { ctrl.vceMem().getVoiceData(category, edit); });
+    return edit;
+}
+
+// Runs the send steps to the end under the port's lock, a pause between
+// two steps as the bulk timer makes (none: back to back).
+inline void sendSteps(std::mutex& lock, CBulk& bulk, int pauseUs)
+{
+    for (;;) {
+        bool more = false;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            more = bulk.sendQueuedMessages();
+        }
+        if (!more)
+            return;
+        if (pauseUs > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
+    }
+}
+
+// Waits until the instrument has stored n framed voices.
+inline bool waitForVoices(CSimInstrument& sim, int n, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (sim.voicesStored() < n && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return sim.voicesStored() >= n;
 }
 
 // The editor's controller on a pair of ports found by name, with its

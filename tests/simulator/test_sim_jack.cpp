@@ -105,28 +105,12 @@ TEST_F(SimOnJack, APluginBankTravelsBothWays)
         std::lock_guard<std::mutex> lock(port.mutex);
         EXPECT_EQ(voiceBank(editor.vceMem(), 3), simBank(sim, 3));
         // The editor's bank changes and goes out, paced as the bulk timer paces it.
-        uint32_t size = 0;
-        uint8_t* p = editor.vceMem().voicePointer(3, 10, &size);
-        for (uint32_t i = 0; i < size; ++i)
-            p[i] = static_cast<uint8_t>((i * 5) & 0x7F);
+        patternVoice(editor.vceMem(), 3, 10, 5);
         editor.bulk().sendUserVoiceBulk(3);
     }
-    for (;;) {
-        bool more = false;
-        {
-            std::lock_guard<std::mutex> lock(port.mutex);
-            more = editor.bulk().sendQueuedMessages();
-        }
-        if (!more)
-            break;
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    const int expected = editor.bulk().sendProgress() == 100 ? 64 : -1;
-    ASSERT_EQ(expected, 64);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (sim.voicesStored() < 64 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_EQ(sim.voicesStored(), 64);
+    sendSteps(port.mutex, editor.bulk(), 500);
+    ASSERT_EQ(editor.bulk().sendProgress(), 100);
+    ASSERT_TRUE(waitForVoices(sim, 64, 30000));
     std::lock_guard<std::mutex> lock(port.mutex);
     EXPECT_EQ(simBank(sim, 3), voiceBank(editor.vceMem(), 3));
 }
@@ -143,32 +127,13 @@ TEST_F(SimOnJack, TheMultiTravelsBothWays)
     {
         std::lock_guard<std::mutex> lock(port.mutex);
         EXPECT_EQ(voiceBank(editor.vceMem(), 0), simBank(sim, 0));
-        uint32_t size = 0;
-        uint8_t* p = editor.vceMem().voicePointer(0, 0, &size);
-        for (uint32_t i = 0; i < size; ++i)
-            p[i] = static_cast<uint8_t>((i * 11 + 2) & 0x7F);
+        patternVoice(editor.vceMem(), 0, 0, 11);
         ASSERT_TRUE(editor.bulk().sendMultiBulk());
     }
-    for (;;) {
-        bool more = false;
-        {
-            std::lock_guard<std::mutex> lock(port.mutex);
-            more = editor.bulk().sendQueuedMessages();
-        }
-        if (!more)
-            break;
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (sim.voicesStored() < 1 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_EQ(sim.voicesStored(), 1);
-    QByteArray edit;
-    sim.withMemory([&](CPrmCtrl& ctrl) { ctrl.vceMem().getVoiceData(0, edit); });
+    sendSteps(port.mutex, editor.bulk(), 500);
+    ASSERT_TRUE(waitForVoices(sim, 1, 30000));
     std::lock_guard<std::mutex> lock(port.mutex);
-    uint32_t size = 0;
-    const uint8_t* p = editor.vceMem().voicePointer(0, 0, &size);
-    EXPECT_EQ(edit, QByteArray(reinterpret_cast<const char*>(p), int(size)));
+    EXPECT_EQ(simEditBuffer(sim, 0), storedVoice(editor.vceMem(), 0, 0));
 }
 
 } // namespace

@@ -56,14 +56,10 @@ TEST_F(SimOnPorts, BanksTravelBothWaysOverVirtualPorts)
     // And back: the editor's bank changes, then goes out paced by steps.
     {
         std::lock_guard<std::mutex> lock(port.mutex);
-        uint32_t size = 0;
-        uint8_t* p = editor.vceMem().voicePointer(2, 3, &size);
-        for (uint32_t i = 0; i < size; ++i)
-            p[i] = static_cast<uint8_t>((i * 7) & 0x7F);
+        patternVoice(editor.vceMem(), 2, 3, 7);
         editor.bulk().sendUserVoiceBulk(2);
-        while (editor.bulk().sendQueuedMessages()) {
-        }
     }
+    sendSteps(port.mutex, editor.bulk(), 0);
     ASSERT_TRUE(simPort->waitIdle(20000));
     std::lock_guard<std::mutex> lock(port.mutex);
     EXPECT_EQ(simBank(sim, 2), voiceBank(editor.vceMem(), 2));
@@ -83,21 +79,13 @@ TEST_F(SimOnPorts, EveryUserBankArrivesAndTheMultiGoesOut)
         for (int c = 0; c < 6; ++c)
             EXPECT_EQ(voiceBank(editor.vceMem(), c), simBank(sim, c)) << c;
         // The multi: voice 0 of bank 0 into the instrument's edit buffer.
-        uint32_t size = 0;
-        uint8_t* p = editor.vceMem().voicePointer(0, 0, &size);
-        for (uint32_t i = 0; i < size; ++i)
-            p[i] = static_cast<uint8_t>((i * 3 + 1) & 0x7F);
+        patternVoice(editor.vceMem(), 0, 0, 3);
         ASSERT_TRUE(editor.bulk().sendMultiBulk());
-        while (editor.bulk().sendQueuedMessages()) {
-        }
     }
+    sendSteps(port.mutex, editor.bulk(), 0);
     ASSERT_TRUE(simPort->waitIdle(20000));
-    QByteArray edit;
-    sim.withMemory([&](CPrmCtrl& ctrl) { ctrl.vceMem().getVoiceData(0, edit); });
     std::lock_guard<std::mutex> lock(port.mutex);
-    uint32_t size = 0;
-    const uint8_t* p = editor.vceMem().voicePointer(0, 0, &size);
-    EXPECT_EQ(edit, QByteArray(reinterpret_cast<const char*>(p), int(size)));
+    EXPECT_EQ(simEditBuffer(sim, 0), storedVoice(editor.vceMem(), 0, 0));
 }
 
 TEST_F(SimOnPorts, ASlowInstrumentStillDeliversWhole)
