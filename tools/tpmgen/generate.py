@@ -17,8 +17,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import layout  # noqa: E402
-from sections import (banks, blocks, boards, bulk, common, headers, links, midi, rules,  # noqa: E402
-                      styles, voicemem)
+from sections import (banks, blocks, boards, bulk, common, headers, links, midi, parts,  # noqa: E402
+                      rules, styles, voicemem)
 from tpm import document  # noqa: E402
 
 OUTPUT = os.path.join(HERE, '..', '..', 'data', 'HTEDITOR', 'CORLISS', 'TLMCORLISS.tpm')
@@ -43,6 +43,7 @@ MAIN_FILE = [
 # (path below the folder, bytes).
 OTHER_FILES = [
     boards,    # PlugIn/*.tpm and their voice files
+    parts,     # parts.ini: the banks and their voice categories
 ]
 
 COMMENT = [
