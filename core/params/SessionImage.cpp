@@ -12,6 +12,25 @@ bool stored(const VCEMEM_INFO* c)
 {
     return c && c->edit && !c->current;
 }
+
+// Calls visit(voice bytes, place in the image) for every stored voice, in
+// image order.
+template <class Visit>
+void eachVoice(CPrmCtrl* ctrl, Visit visit)
+{
+    std::size_t at = 0;
+    for (int i = 0; i < ctrl->categoryCount(); ++i) {
+        const VCEMEM_INFO* c = ctrl->categoryRecord(i);
+        if (!stored(c))
+            continue;
+        for (int v = 0; v < c->voiceCount; ++v, at += c->voiceSize) {
+            uint32_t n = 0;
+            uint8_t* data = ctrl->voiceData(i, v, &n);
+            if (data && n == c->voiceSize)
+                visit(data, at, n);
+        }
+    }
+}
 } // namespace
 
 SessionImage::SessionImage(CPrmCtrl* controller, const QString&)
@@ -34,18 +53,7 @@ bool SessionImage::saveToStream(QDataStream& s)
 {
     const int size = fileSize();
     std::vector<char> image(static_cast<std::size_t>(size));
-    char* at = image.data();
-    for (int i = 0; i < m_ctrl->categoryCount(); ++i) {
-        const VCEMEM_INFO* c = m_ctrl->categoryRecord(i);
-        if (!stored(c))
-            continue;
-        for (int v = 0; v < c->voiceCount; ++v, at += c->voiceSize) {
-            uint32_t n = 0;
-            const uint8_t* data = m_ctrl->voiceData(i, v, &n);
-            if (data && n == c->voiceSize)
-                std::memcpy(at, data, n);
-        }
-    }
+    eachVoice(m_ctrl, [&](const uint8_t* voice, std::size_t at, uint32_t n) { std::memcpy(image.data() + at, voice, n); });
     s << static_cast<quint32>(size);
     return s.writeRawData(image.data(), size) == size && s.status() == QDataStream::Ok;
 }
@@ -62,17 +70,7 @@ bool SessionImage::loadFromStream(QDataStream& s, uint8_t* out)
 
 bool SessionImage::applyToMemory(const uint8_t* data)
 {
-    for (int i = 0; i < m_ctrl->categoryCount(); ++i) {
-        const VCEMEM_INFO* c = m_ctrl->categoryRecord(i);
-        if (!stored(c))
-            continue;
-        for (int v = 0; v < c->voiceCount; ++v, data += c->voiceSize) {
-            uint32_t n = 0;
-            uint8_t* voice = m_ctrl->voiceData(i, v, &n);
-            if (voice && n == c->voiceSize)
-                std::memcpy(voice, data, n);
-        }
-    }
+    eachVoice(m_ctrl, [&](uint8_t* voice, std::size_t at, uint32_t n) { std::memcpy(voice, data + at, n); });
     return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include <winui/winui.h>
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QThread>
@@ -73,4 +75,17 @@ struct BoxRecorder {
         });
     }
     ~BoxRecorder() { WinUI::setMessageBoxHook(nullptr); }
+};
+
+// One facade on the shipped data for a whole suite: loading it is the slow
+// part of these tests.
+class ShippedFacadeSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_m = new CSynthMemory(nullptr); }
+    static void TearDownTestSuite()
+    {
+        delete s_m;
+        s_m = nullptr;
+    }
+    static inline CSynthMemory* s_m = nullptr;
 };

@@ -74,17 +74,7 @@ TEST(SynthMemoryTest, MissingDataFolderShowsTheBoxOnTheGuiThreadAndFailsEveryReq
     EXPECT_FALSE(m->isReady());
 }
 
-class ShippedFacade : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { s_m = new CSynthMemory(nullptr); }
-    static void TearDownTestSuite()
-    {
-        delete s_m;
-        s_m = nullptr;
-    }
-    static CSynthMemory* s_m;
-};
-CSynthMemory* ShippedFacade::s_m = nullptr;
+using ShippedFacade = ShippedFacadeSuite;
 
 TEST_F(ShippedFacade, BlockQueriesAndPseudoAddresses)
 {

@@ -10,14 +10,8 @@
 
 namespace {
 
-class VoiceBanksTest : public ::testing::Test {
+class VoiceBanksTest : public ShippedFacadeSuite {
 protected:
-    static void SetUpTestSuite() { s_m = new CSynthMemory(nullptr); }
-    static void TearDownTestSuite()
-    {
-        delete s_m;
-        s_m = nullptr;
-    }
     static bool loadFile(CVoiceBanks& banks, const QByteArray& text)
     {
         QTemporaryDir dir;
@@ -28,9 +22,7 @@ protected:
         f.close();
         return banks.load(s_m->controller(), path);
     }
-    static CSynthMemory* s_m;
 };
-CSynthMemory* VoiceBanksTest::s_m = nullptr;
 
 TEST_F(VoiceBanksTest, TheShippedBanksNameEveryStoredCategory)
 {
