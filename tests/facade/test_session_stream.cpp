@@ -7,6 +7,8 @@
 
 #include "SessionImage.h"
 
+#include <com/stream.h>
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QIODevice>
@@ -158,6 +160,40 @@ TEST_F(SessionStreamTest, ADamagedStreamLeavesTheFacadeAsItWas)
         EXPECT_EQ(voiceMemory(b), voices) << c.what;
         EXPECT_EQ(b.rememberedEditKind, -1) << c.what;
         EXPECT_EQ(b.controller()->editBufferKind(), 0xFFFF) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SessionStreamTest, AComStreamImageLoadsAndTheEditBufferIsVoiceZero)
+{
+    const int size = imageBytes() - 4;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool ok;
+    } cases[] = {
+        {"whole image", s_stream.mid(4, size), true},
+        {"short image", s_stream.mid(4, size - 1), false},
+    };
+    for (const auto& c : cases) {
+        CSynthMemory b(nullptr);
+        const QByteArray voices = voiceMemory(b);
+        b.controller()->setPartMute(3, 1, false);
+        IStream* s = CreateMemoryStream(c.bytes);
+        EXPECT_EQ(b.loadFromIStream(s), c.ok) << c.what;
+        s->Release();
+        EXPECT_EQ(voiceMemory(b), c.ok ? voiceMemory(*s_source) : voices) << c.what;
+        EXPECT_FALSE(b.controller()->isPartMuted(3)) << c.what;
+        // The edit buffer holds voice 0 of bank 0 either way.
+        uint32_t n = 0;
+        QByteArray edit;
+        b.controller()->vceMem().getVoiceData(0, edit);
+        const char* voice = reinterpret_cast<const char*>(b.controller()->voiceData(0, 0, &n));
+        const QByteArray stored(voice, static_cast<int>(n));
+        EXPECT_EQ(edit, stored) << c.what;
     }
 }
 

@@ -23,6 +23,15 @@ TEST(SynthMemoryTest, ModuleFolderIsTheCoreLibrarysFolder)
     EXPECT_EQ(moduleFolder(), QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).absolutePath());
 }
 
+TEST(SynthMemoryTest, TrailingWhiteSpaceIsTrimmed)
+{
+    for (const auto& [in, out] : {std::pair{" a b \t\r\n", " a b"}, {"   ", ""}, {"x", "x"}}) {
+        QString s = QString::fromLatin1(in);
+        trimTrailingSpaces(s);
+        EXPECT_EQ(s, QString::fromLatin1(out));
+    }
+}
+
 TEST(SynthMemoryTest, MissingDataFolderShowsTheBoxOnTheGuiThreadAndFailsEveryRequest)
 {
     BoxRecorder boxes;
