@@ -821,14 +821,17 @@ void CSynthMemory::deleteVoiceParameterData()
 
 // ---- bulk transfers -------------------------------------------------------------
 
-// Made unique so that a receiver asked again is told once per event.
+// Made unique so that a receiver asked again is told once per event. The
+// progress slots run on the thread that reports (they post to the GUI
+// thread themselves when they must); the others are delivered in the
+// receiver's thread.
 void CSynthMemory::connectReceive(QObject* receiver)
 {
     if (!receiver)
         return;
     CBulk* bulk = &m_ctrl->bulk();
     QObject::connect(bulk, SIGNAL(bulkRcvProgressChanged(int)), receiver, SLOT(onRcvProgressChanged(int)),
-                     Qt::UniqueConnection);
+                     Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
     QObject::connect(bulk, SIGNAL(bulkRcvErrorOccurred(int)), receiver, SLOT(OnRcvErrorOccured(int)),
                      Qt::UniqueConnection);
     QObject::connect(bulk, SIGNAL(bulkRecieved()), receiver, SLOT(onRcvBulk()), Qt::UniqueConnection);
@@ -838,7 +841,8 @@ void CSynthMemory::connectSendProgress(QObject* receiver)
 {
     if (receiver)
         QObject::connect(&m_ctrl->bulk(), SIGNAL(bulkSendProgressChanged(int,int)), receiver,
-                         SLOT(onSendProgressChanged(int,int)), Qt::UniqueConnection);
+                         SLOT(onSendProgressChanged(int,int)),
+                         Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
 }
 
 void CSynthMemory::startTransfer(QObject* receiver)

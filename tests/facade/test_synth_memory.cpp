@@ -206,6 +206,11 @@ TEST_F(ShippedFacade, AReceiverAskedTwiceIsToldOnce)
     EXPECT_EQ(r.received - received, 1);
     EXPECT_EQ(r.errors - errors, 1);
     EXPECT_EQ(r.sent - sent, 1);
+    // Progress reported on another thread reaches the receiver there, at once.
+    const int progress = r.progress;
+    std::thread reporter([&] { emit bulk.bulkRcvProgressChanged(50); });
+    reporter.join();
+    EXPECT_EQ(r.progress - progress, 1);
     // Stopping ends the transfer and its connections.
     s_m->stopBulkRequest();
     emit bulk.bulkRecieved();
