@@ -99,29 +99,25 @@ CSynthMemory::~CSynthMemory() = default;
 
 void CSynthMemory::createMemoryMap()
 {
-    if (m_ctrl) {
-        m_ctrl->init(kLoadMode);
-        if (!m_folder.isEmpty()) {
-            m_ctrl->setModuleFolder(m_folder);
-            m_ctrl->load();
-        }
+    const bool rebuild = m_ctrl != nullptr;
+    if (!rebuild)
+        m_ctrl = std::make_unique<CPrmCtrl>(m_owner);
+    int ok;
+    if (m_folder.isEmpty()) {
+        ok = m_ctrl->init(kLoadMode);
+    } else {
+        m_ctrl->setModuleFolder(m_folder);
+        ok = m_ctrl->load();
+    }
+    if (rebuild) {
         // A rebuild after a failed first load does not make the facade
         // ready: its voice side was never set up.
         if (!m_ready)
             return;
+    } else if (!ok) {
+        showMapFailure();
+        return;
     } else {
-        m_ctrl = std::make_unique<CPrmCtrl>(m_owner);
-        int ok;
-        if (m_folder.isEmpty()) {
-            ok = m_ctrl->init(kLoadMode);
-        } else {
-            m_ctrl->setModuleFolder(m_folder);
-            ok = m_ctrl->load();
-        }
-        if (!ok) {
-            showMapFailure();
-            return;
-        }
         m_ready = true;
     }
     m_ctrl->applyAllInitLinks();
