@@ -335,6 +335,12 @@ HRESULT HalvarIMemAPI::MAPI_setValue(int block, int param, int channel, int valu
                                     static_cast<unsigned int>(value), plainFlags)
             ? S_OK
             : E_FAIL;
+        // The written address is pending, so the memory task notifies its
+        // observers; a key already pending stays one entry.
+        if (hr == S_OK)
+            if (CPrmCtrl* ctrl = m_synth->controller())
+                ctrl->addPending({static_cast<uint32_t>(block) & 0xFFu, static_cast<uint32_t>(channel) & 0xFFu,
+                                  static_cast<uint32_t>(param) & 0xFFu});
         if (m_document)
             m_document->dirty(true);
     }

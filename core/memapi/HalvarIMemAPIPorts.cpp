@@ -504,12 +504,13 @@ HRESULT HalvarIMemAPI::MAPI_loadFromIStream(IStream* stream)
         const qint64 left = bytesLeft(stream);
         if (n > kMaxPayload || (left >= 0 && n > left))
             return E_FAIL;
+        // A project saved without state: nothing to load, the document stays.
+        if (n == 0)
+            return S_OK;
         QByteArray payload(static_cast<qsizetype>(n), Qt::Uninitialized);
-        if (n) {
-            hr = readExactly(stream, payload.data(), n);
-            if (FAILED(hr))
-                return hr;
-        }
+        hr = readExactly(stream, payload.data(), n);
+        if (FAILED(hr))
+            return hr;
         QDataStream ds(payload);
         ds.setVersion(kPayloadVersion);
         ds.setByteOrder(QDataStream::BigEndian);

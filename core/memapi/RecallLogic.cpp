@@ -334,7 +334,7 @@ bool RecallLogic::startRecall(unsigned int itemMask, HalvarIMemAPI* memApi, bool
         for (const QString& n : names) {
             recall_feature* found = nullptr;
             for (recall_feature* f : m_features)
-                if (f->name() == n) {
+                if (f->featureName() == n) {
                     found = f;
                     break;
                 }
@@ -358,7 +358,7 @@ bool RecallLogic::startRecall(unsigned int itemMask, HalvarIMemAPI* memApi, bool
         }
         if (!includes.isEmpty()) {
             for (recall_feature* f : m_features)
-                if (f->name() == QLatin1String("multiple_includefeature")) {
+                if (f->featureName() == QLatin1String("multiple_includefeature")) {
                     static_cast<recall_includefeature*>(f)->setItems(includes);
                     m_queue.enqueue(f);
                     break;

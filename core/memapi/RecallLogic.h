@@ -34,6 +34,8 @@ struct CORLISS_EXPORT recall_feature {
     virtual ~recall_feature();
     virtual bool execute(CSynthMemory* synth, bool uploading, QObject* receiver, int interval) = 0;
     virtual QString name() const { return m_name; }
+    // The name the step was made with; steps are looked up by it.
+    const QString& featureName() const { return m_name; }
     virtual bool isIncludable() const { return true; }
     virtual bool setSubIndex(unsigned int) { return false; }
     virtual bool hasMoreSubItems() const { return false; }
