@@ -88,7 +88,12 @@ void lookUp(const QByteArray& group, const QByteArray& prm, quint8 e[3])
 
 HalvarIMemAPI::HalvarIMemAPI() = default;
 
-HalvarIMemAPI::~HalvarIMemAPI() = default;
+// The framework's count (1 at creation) deletes the object at the last
+// Release; the parts go first, the memory task before everything else.
+HalvarIMemAPI::~HalvarIMemAPI()
+{
+    shutdown();
+}
 
 void HalvarIMemAPI::createCore(const QString& dataFolder)
 {
@@ -145,36 +150,6 @@ void HalvarIMemAPI::shutdown()
 bool HalvarIMemAPI::closing()
 {
     return MAPI_closingDown(0) == S_OK;
-}
-
-// --- IUnknown ---
-
-HRESULT HalvarIMemAPI::QueryInterface(REFIID iid, void** out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IMemAPI) {
-        AddRef();
-        *out = static_cast<IMemAPI*>(this);
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG HalvarIMemAPI::AddRef()
-{
-    return m_refCount.fetch_add(1) + 1;
-}
-
-ULONG HalvarIMemAPI::Release()
-{
-    const ULONG count = m_refCount.fetch_sub(1) - 1;
-    if (count == 0) {
-        shutdown();
-        delete this;
-    }
-    return count;
 }
 
 MemAPITask* HalvarIMemAPI::createTask()

@@ -55,9 +55,8 @@ public:
     // folder, or below dataFolder when given), document, recall sequencer.
     void createCore(const QString& dataFolder = QString());
 
-    /* 0 */ HRESULT QueryInterface(REFIID iid, void** out) override;
-    /* 1 */ ULONG AddRef() override;
-    /* 2 */ ULONG Release() override;
+    // 0 QueryInterface, 1 AddRef and 2 Release are the framework's: IUnknown
+    // and IMemAPI, an atomic count, and the last Release frees the object.
     /* 14 */ HRESULT MAPI_startRecall(int ignored, quint8 mode, quint32 item, void* callback) override;
     /* 15 */ HRESULT MAPI_recallItems(int* first, BSTR* items, quint32* a, quint8* b, quint32* portCount) override;
     /* 16 */ HRESULT MAPI_cancelRecall() override;
@@ -123,7 +122,6 @@ public:
     RecallLogic* recall() const { return m_recall; }
     HalvarIMemAPIQObject* document() const { return m_document; }
     TMIDIProxyInOut* remotePort() const { return m_remotePort; }
-    ULONG refCount() const { return m_refCount.load(); }
 
     // A new document: the memory map again and both port pairs re-attached.
     void resetDocument();
@@ -142,11 +140,10 @@ protected:
 private:
     enum ConnectKind { kBlockSignals = 0, kUnblockAndProcess = 1, kConnect = 2, kProcess = 3 };
     void connectObject(int kind, QObject* object, int channel);
-    // Stops the task, then frees every part; run by the last Release.
+    // Stops the task, then frees every part; run by the destructor.
     void shutdown();
     bool closing();
 
-    std::atomic<ULONG> m_refCount{1};
     IUnknown* m_outer = nullptr; // aggregation is not offered; stays null
     CSynthMemory* m_synth = nullptr;
     TMIDIProxyInOut* m_remotePort = nullptr;
