@@ -206,7 +206,8 @@ void HalvarIMemAPI::updateRemotePorts()
                 if (out.entries[i].index == words[4])
                     outEntry = &out.entries[i];
             if (inEntry && outEntry) {
-                const QUuid ids[2] = {guidToQUuid(outEntry->id), guidToQUuid(inEntry->id)};
+                // Input first, output second; the port object takes the output first.
+                const QUuid ids[2] = {guidToQUuid(inEntry->id), guidToQUuid(outEntry->id)};
                 m_remotePort->setPortDescriptors(ids, 1);
             }
             freePortList(in);
@@ -339,9 +340,7 @@ HRESULT HalvarIMemAPI::MAPI_readSettings()
             prefs->setValue(outNames[pair], outName);
             ids[1] = out;
         }
-        // The port object takes the pair as (output, input).
-        const QUuid pairIds[2] = {ids[1], ids[0]};
-        port->setPortDescriptors(pairIds, pair);
+        port->setPortDescriptors(ids, pair);
     }
 
     if (m_synth) {

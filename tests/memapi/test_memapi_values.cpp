@@ -9,7 +9,13 @@
 #include <HalvarIMemAPIQObject.h>
 #include <TestPrefsQuery.h>
 
+#include <CAppServer.h>
+#include <IMIDIPortAccessor.h>
+#include <MPHostInterfaces.h>
+
 #include <QWidget>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -204,4 +210,114 @@ TEST_F(MemAPI, PortPairsAndPreferences)
     EXPECT_EQ(api->MAPI_receivePortMIDI(0, msg, 3, 0, false), S_OK);
     EXPECT_EQ(api->MAPI_notify(GUID{}), 1);
     EXPECT_EQ(api->MAPI_attachMIDIPorts(nullptr, &prefs, 1, nullptr), S_OK);
+}
+
+namespace {
+
+// The host's settings: the remote pair assigned to ports 3 (in) and 4
+// (out), remote enable on.
+class HostSettings : public IMPPreferences {
+public:
+    HRESULT QueryInterface(REFIID, void** out) override
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+    HRESULT unused3() override { return E_NOTIMPL; }
+    HRESULT unused4() override { return E_NOTIMPL; }
+    HRESULT readSetting(const GUID* setting, int, int, unsigned int size, void* out) override
+    {
+        ++reads;
+        if (*setting == GUID_RemotePortAssignment && size == 16) {
+            auto* words = static_cast<qint32*>(CoTaskMemAlloc(32));
+            std::memset(words, 0, 32);
+            words[0] = 3;
+            words[4] = 4;
+            struct {
+                qint32 kind;
+                qint32 allocated;
+                void* data;
+            } record{2, 1, words};
+            std::memcpy(out, &record, 16);
+            return S_OK;
+        }
+        if (*setting == GUID_RemoteEnable && size == 4) {
+            const quint32 on = 1;
+            std::memcpy(out, &on, 4);
+            return S_OK;
+        }
+        return E_FAIL;
+    }
+    HRESULT writeSetting(const GUID*, int, unsigned int, const void*) override { return E_NOTIMPL; }
+    int refs = 1;
+    int reads = 0;
+};
+
+// A remote port object that also lists the machine's ports.
+class ListingPort : public CapturingMIDIPort, public IMIDIPortAccessor {
+public:
+    void Release() override {}
+    QUuid portIdentity(const QString&, bool) override { return QUuid(); }
+    QString portName(const QUuid&) override { return QString(); }
+    int numberOfPlugs(bool output) override { return plugs(output).size(); }
+    TSystemMIDIMap plugs(bool output) override
+    {
+        TSystemMIDIMap m;
+        m.insert(output ? outId : inId, output ? QStringLiteral("4;Remote <[Out]>") : QStringLiteral("3;Remote <[Inp]>"));
+        m.insert(QUuid::createUuid(), output ? QStringLiteral("1;Other <[Out]>") : QStringLiteral("1;Other <[Inp]>"));
+        return m;
+    }
+    QUuid inId = QUuid::createUuid();
+    QUuid outId = QUuid::createUuid();
+};
+
+} // namespace
+
+TEST_F(MemAPI, RemotePairTakesTheHostsAssignmentAndFollowsItsEvent)
+{
+    CAppServer::Instance();
+    HostSettings host;
+    prefs.setHost(&host);
+    ListingPort remote;
+    ASSERT_EQ(api->MAPI_attachMIDIPorts(&remote, &prefs, 1, nullptr), S_OK);
+    CPrmCtrl* ctrl = api->synth()->controller();
+    EXPECT_EQ(ctrl->remoteAvailable(), 1u);
+    EXPECT_EQ(remote.portDescriptor(0), remote.inId);
+    EXPECT_EQ(remote.portDescriptor(1), remote.outId);
+    EXPECT_EQ(remote.pairIndex(), 1u);
+
+    // Attached again while set: the assignment is not asked again.
+    const int reads = host.reads;
+    api->MAPI_attachMIDIPorts(&remote, &prefs, 1, nullptr);
+    EXPECT_EQ(host.reads, reads);
+
+    // The host's event is handled on the GUI thread and asks again.
+    EXPECT_EQ(api->MAPI_notify(GUID_RemotePortsChanged), S_OK);
+    EXPECT_TRUE(pumpUntil([&] { return host.reads > reads; }, 2000));
+    EXPECT_EQ(ctrl->remoteAvailable(), 1u);
+
+    // Remote input reads the host's remote enable.
+    const quint8 msg[3] = {0xB0, 0x10, 0x7F};
+    EXPECT_EQ(api->MAPI_receivePortMIDI(1, msg, 3, 0, true), S_OK);
+    EXPECT_EQ(ctrl->remoteEnable(), 1u);
+    EXPECT_EQ(host.refs, 1) << "every host reference taken was given back";
+    api->MAPI_attachMIDIPorts(nullptr, &prefs, 1, nullptr);
+}
+
+TEST_F(MemAPI, SettingsNameTheStoredPortsAndGiveThemToThePortObject)
+{
+    ListingPort main;
+    prefs.setValue(HalvarIMemAPI::kPrefInGuid, main.inId.toString());
+    prefs.setValue(HalvarIMemAPI::kPrefOutGuid, main.outId.toString());
+    prefs.setValue(HalvarIMemAPI::kPrefDevice, 4);
+    ASSERT_EQ(api->MAPI_attachMIDIPorts(&main, &prefs, 0, nullptr), S_OK);
+    EXPECT_EQ(api->MAPI_readSettings(), 0);
+    EXPECT_EQ(prefs.value(HalvarIMemAPI::kPrefInName).toString(), QStringLiteral("Remote <[Inp]>"));
+    EXPECT_EQ(prefs.value(HalvarIMemAPI::kPrefOutName).toString(), QStringLiteral("Remote <[Out]>"));
+    EXPECT_EQ(main.portDescriptor(0), main.inId);
+    EXPECT_EQ(main.portDescriptor(1), main.outId);
+    EXPECT_EQ(main.pairIndex(), 0u);
+    EXPECT_EQ(api->synth()->controller()->deviceNumber(), 4u);
 }
