@@ -585,8 +585,14 @@ void RecallLogic::timeOut()
     // start the same next step.
     if (m_stepDone.exchange(false)) {
         runNextFeature(m_interval);
-        if (!m_uploading || !m_synth.load())
+        if (!m_synth.load())
             return;
+        if (!m_uploading) {
+            // Every download step has its receive time-out, not only the
+            // first: an instrument that stops answering ends the recall.
+            startRequestTimer(kReceiveTimeoutMs);
+            return;
+        }
         if (m_interval >= 20)
             startRequestTimer(m_interval);
         else

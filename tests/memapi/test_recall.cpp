@@ -276,3 +276,40 @@ TEST_F(Recall, UnsetPortsAreReportedAndRefused)
     ASSERT_EQ(progress.texts.size(), 1);
     EXPECT_EQ(progress.texts.first(), QStringLiteral("Corliss Editor ports are not setup!"));
 }
+
+namespace {
+
+// Silences the instrument once the first of two steps is complete.
+class SilencingProgress : public Progress {
+public:
+    explicit SilencingProgress(CSimInstrument* sim) : m_sim(sim) {}
+    HRESULT progress(int zero, int done, int total, const char16_t* text) override
+    {
+        if (done >= 50 && done < 100)
+            m_sim->setFault(CSimInstrument::Fault::NoReply);
+        return Progress::progress(zero, done, total, text);
+    }
+    CSimInstrument* m_sim;
+};
+
+} // namespace
+
+TEST_F(Recall, InstrumentFallingSilentAfterTheFirstStepStillEndsTheRecall)
+{
+    SilencingProgress silencing(&sim);
+    std::atomic<bool> done{false};
+    HRESULT hr = E_FAIL;
+    std::thread host([&] {
+        hr = api->MAPI_startRecall(0, 0, 3, &silencing); // Current, then Normal User 1
+        done = true;
+    });
+    const bool ended = pumpUntil([&] { return done.load(); }, 25000);
+    if (!ended)
+        api->MAPI_cancelRecall();
+    host.join();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(hr, S_OK);
+    QMutexLocker lock(&silencing.m_mutex);
+    ASSERT_EQ(silencing.failures.size(), 1);
+    EXPECT_EQ(silencing.failures.first(), RecallLogic::kReceiveTimeoutCode);
+}
