@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QThread>
 #include <QTranslator>
 #include <QWidget>
 
@@ -125,15 +126,30 @@ void HalvarIMemAPI::shutdown()
     // The task first: it reads the facade while it drains the pending set.
     if (!stopTask(10000))
         qWarning("memory task did not end within 10 s; the memory API stays allocated");
-    delete m_recall;
-    m_recall = nullptr;
+    // The sequencer and the document live on the GUI thread: from another
+    // thread they are cut off from this object here and deleted there.
+    const bool guiThread = !QCoreApplication::instance()
+        || QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (m_recall) {
+        m_recall->detach();
+        if (guiThread)
+            delete m_recall;
+        else
+            m_recall->deleteLater();
+        m_recall = nullptr;
+    }
+    if (m_document)
+        m_document->detachServer();
     {
         Locker lock(this);
         delete m_synth;
         m_synth = nullptr;
     }
     terminate();
-    delete m_document;
+    if (guiThread)
+        delete m_document;
+    else if (m_document)
+        m_document->deleteLater();
     m_document = nullptr;
     if (m_namedMapHeld) {
         NamedPrmMap::release();

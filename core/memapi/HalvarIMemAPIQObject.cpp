@@ -19,9 +19,22 @@ HalvarIMemAPIQObject::HalvarIMemAPIQObject(HalvarIMemAPI* server) : m_server(ser
 
 HalvarIMemAPIQObject::~HalvarIMemAPIQObject() = default;
 
+HalvarIMemAPI* HalvarIMemAPIQObject::server() const
+{
+    QMutexLocker lock(&m_serverLock);
+    return m_server;
+}
+
+void HalvarIMemAPIQObject::detachServer()
+{
+    QMutexLocker lock(&m_serverLock);
+    m_server = nullptr;
+}
+
 CSynthMemory* HalvarIMemAPIQObject::memory() const
 {
-    return m_server ? m_server->synth() : nullptr;
+    HalvarIMemAPI* s = server();
+    return s ? s->synth() : nullptr;
 }
 
 void HalvarIMemAPIQObject::NotifyAll()
@@ -38,6 +51,7 @@ void HalvarIMemAPIQObject::NotifyAll()
 void HalvarIMemAPIQObject::notifyAllNow()
 {
     m_notifyPending.storeRelease(-1);
+    QMutexLocker lock(&m_serverLock);
     if (m_server)
         m_server->notifyAllObservers();
 }

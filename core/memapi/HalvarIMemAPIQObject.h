@@ -26,7 +26,10 @@ public:
     explicit HalvarIMemAPIQObject(HalvarIMemAPI* server);
     ~HalvarIMemAPIQObject() override;
 
-    HalvarIMemAPI* server() const { return m_server; }
+    HalvarIMemAPI* server() const;
+    // The server is going away: nothing reaches it from here on (a refresh
+    // running on the GUI thread is waited for).
+    void detachServer();
     CSynthMemory* memory() const;
 
     // Every observer re-reads its value: at once on the GUI thread, else
@@ -65,6 +68,7 @@ protected:
 private:
     void notifyAllNow();
 
+    mutable QMutex m_serverLock;
     HalvarIMemAPI* m_server;
     mutable QMutex m_mutex;
     bool m_editBufferDirty = false;

@@ -315,7 +315,10 @@ bool RecallLogic::startRecall(unsigned int itemMask, HalvarIMemAPI* memApi, bool
 {
     static const char* const kItems[] = {"Current",        "Normal User 1",  "Normal User 2", "Drum User",
                                          "Plug-in 1 User", "Plug-in 2 User", "Plug-in 3 User"};
-    m_memApi = memApi;
+    {
+        QMutexLocker lock(&m_apiLock);
+        m_memApi = memApi;
+    }
     CSynthMemory* synth = memApi ? memApi->synth() : nullptr;
     buildFeatures(synth);
     endRecall();
@@ -404,6 +407,14 @@ bool RecallLogic::startRecall(unsigned int itemMask, HalvarIMemAPI* memApi, bool
 void RecallLogic::cancelRecall()
 {
     endRecall();
+}
+
+void RecallLogic::detach()
+{
+    endRecall();
+    m_timerThread->stopAndWait(5000);
+    QMutexLocker lock(&m_apiLock);
+    m_memApi = nullptr;
 }
 
 void RecallLogic::runNextFeature(int interval)
@@ -506,10 +517,12 @@ void RecallLogic::customEvent(QEvent* event)
             m_requestTimer->start(ms);
         break;
     }
-    case GuiUpdateEvent:
+    case GuiUpdateEvent: {
+        QMutexLocker lock(&m_apiLock);
         if (m_memApi)
             m_memApi->notifyAllObservers();
         break;
+    }
     case IdentityRequestEvent:
         if (CSynthMemory* synth = m_synth.load()) {
             {

@@ -145,6 +145,9 @@ public:
     bool startRecall(unsigned int itemMask, HalvarIMemAPI* memApi, bool uploading, IRecallProgress* callback,
                      int interval);
     void cancelRecall();
+    // The memory API is going away: ends a running recall and forgets it (a
+    // refresh running on the GUI thread is waited for).
+    void detach();
 
     // --- state, for the host's view and the tests ---
     bool isRunning() const { return m_synth != nullptr; }
@@ -188,6 +191,7 @@ private:
     IRecallProgress* m_callback = nullptr;
     std::atomic<CSynthMemory*> m_synth{nullptr};
     HalvarIMemAPI* m_memApi = nullptr;
+    QMutex m_apiLock; // guards m_memApi against detach
     bool m_uploading = false;
     bool m_docDirty = false;
     bool m_currentBufferDirty = false;

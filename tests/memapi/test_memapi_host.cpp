@@ -155,3 +155,29 @@ TEST_F(Host, ReleaseEndsTheMemoryTaskWithinItsLimit)
     EXPECT_TRUE(watch.isNull());
     factory->Release();
 }
+
+TEST_F(Host, ReleaseFromAHostThreadLeavesTheGuiObjectsToTheGuiThread)
+{
+    IUnknown* factory = factoryFn();
+    IMemAPI* api = nullptr;
+    std::thread creator([&] { api = createMemAPI(factory); });
+    creator.join();
+    ASSERT_NE(api, nullptr);
+    QPointer<QObject> document(api->MAPI_qself());
+    ASSERT_FALSE(document.isNull());
+    EXPECT_EQ(document->thread(), QCoreApplication::instance()->thread());
+    api->MAPI_task(nullptr);
+    ULONG left = 1;
+    std::thread releaser([&] { left = api->Release(); });
+    releaser.join();
+    EXPECT_EQ(left, 0u);
+    // Deferred deletions run when the event loop comes round, as they do in
+    // the editor's loop.
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return document.isNull();
+        },
+        2000));
+    factory->Release();
+}
