@@ -313,3 +313,18 @@ TEST_F(Recall, InstrumentFallingSilentAfterTheFirstStepStillEndsTheRecall)
     ASSERT_EQ(silencing.failures.size(), 1);
     EXPECT_EQ(silencing.failures.first(), RecallLogic::kReceiveTimeoutCode);
 }
+
+TEST_F(Recall, UploadAtTwentyMillisecondsOrMoreIsPacedByTheRequestTimer)
+{
+    prefs.setValue(HalvarIMemAPI::kPrefTransmitInterval, 20);
+    const int before = sim.dumpsStored();
+    qint64 elapsed = 0;
+    EXPECT_EQ(runRecall(1, 1, 30000, &elapsed), S_OK); // Current
+    const int dumps = sim.dumpsStored() - before;
+    EXPECT_GT(dumps, 0);
+    // One message a tick: no faster than the interval allows.
+    EXPECT_GE(elapsed, static_cast<qint64>(dumps) * 20 - 20);
+    QMutexLocker lock(&progress.m_mutex);
+    EXPECT_TRUE(progress.failures.isEmpty());
+    EXPECT_EQ(progress.texts.last(), QStringLiteral("Completed upload of Current"));
+}
