@@ -85,6 +85,17 @@ void lookUp(const QByteArray& group, const QByteArray& prm, quint8 e[3])
     }
 }
 
+// Reads one item from pos on and looks it up: its entry bytes and marker.
+char resolveItem(const QString& s, int& pos, quint8 e[3])
+{
+    QByteArray group;
+    QByteArray prm;
+    char marker = 0;
+    readItem(s, pos, group, prm, marker);
+    lookUp(group, prm, e);
+    return marker;
+}
+
 } // namespace
 
 HalvarIMemAPI::HalvarIMemAPI() = default;
@@ -418,12 +429,8 @@ HRESULT HalvarIMemAPI::MAPI_resolveNamedAddress(TAddressList* list, const QStrin
 
     QList<TSingleAddress> records;
     int pos = 2;
-    QByteArray group;
-    QByteArray prm;
-    char marker = 0;
-    readItem(text, pos, group, prm, marker);
     quint8 e[3];
-    lookUp(group, prm, e);
+    const char marker = resolveItem(text, pos, e);
 
     TSingleAddress first;
     const auto blockValue = static_cast<qint16>(e[0] + 256 * e[1]);
@@ -447,8 +454,7 @@ HRESULT HalvarIMemAPI::MAPI_resolveNamedAddress(TAddressList* list, const QStrin
         pos += 4;
         if (pos > text.size())
             break;
-        readItem(text, pos, group, prm, marker);
-        lookUp(group, prm, e);
+        resolveItem(text, pos, e); // a marker of a further item is not applied
         TSingleAddress r;
         r.block = static_cast<qint16>(e[0] + 256 * e[1]);
         r.index = static_cast<qint8>(index);
@@ -595,12 +601,8 @@ HRESULT HalvarIMemAPI::MAPI_lookupNamedAddress(TNamedAddressEntry* entries)
             return 0;
         const QString text = QString::fromLatin1(e->name);
         int pos = 0;
-        QByteArray group;
-        QByteArray prm;
-        char marker = 0;
-        readItem(text, pos, group, prm, marker);
         quint8 b[3];
-        lookUp(group, prm, b);
+        resolveItem(text, pos, b);
         e->value = static_cast<quint16>(MAPI_mapPart(0, static_cast<short>(b[0] + 256 * b[1]), nullptr));
         e->low = b[2];
         return E_FAIL;
