@@ -328,3 +328,28 @@ TEST_F(Recall, UploadAtTwentyMillisecondsOrMoreIsPacedByTheRequestTimer)
     EXPECT_TRUE(progress.failures.isEmpty());
     EXPECT_EQ(progress.texts.last(), QStringLiteral("Completed upload of Current"));
 }
+
+TEST_F(Recall, CompletionFlagsTellWhatChanged)
+{
+    QMutex m;
+    QList<QList<bool>> flags;
+    QObject::connect(
+        api->recall(), &RecallLogic::recallComplete, api->recall(),
+        [&](bool up, bool doc, bool buffer) {
+            QMutexLocker lock(&m);
+            flags.append({up, doc, buffer});
+        },
+        Qt::DirectConnection);
+    sim.fillVoices(3);
+    EXPECT_EQ(runRecall(0, 3, 30000), S_OK); // Current, Normal User 1
+    prefs.setValue(HalvarIMemAPI::kPrefTransmitInterval, 0);
+    EXPECT_EQ(runRecall(1, 9, 60000), S_OK); // Current, then Drum User framed
+    QMutexLocker lock(&m);
+    ASSERT_EQ(flags.size(), 2);
+    EXPECT_EQ(flags[0], (QList<bool>{false, true, true}));
+    EXPECT_EQ(flags[1], (QList<bool>{true, false, false}));
+    QMutexLocker plock(&progress.m_mutex);
+    EXPECT_TRUE(progress.texts.contains(QStringLiteral("Completed download of Current, Normal User 1")));
+    EXPECT_TRUE(progress.texts.contains(QStringLiteral("Completed upload of Current, Drum User")));
+    EXPECT_TRUE(progress.failures.isEmpty());
+}
