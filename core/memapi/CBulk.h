@@ -1,22 +1,36 @@
 #pragma once
 
-// The bulk engine's tables: which block addresses make up a voice, a voice
-// bank or the whole multi, the header and footer messages that frame them,
-// how their requests are addressed and which parameter changes select the
-// edit buffer before a dump. They stand in the main definition file and are
-// read once when the controller loads; the engine keeps them for the life
-// of the controller. Every byte string here is an address (or data) of the
-// length its MIDI type gives; the engine owns them all.
+// The bulk engine of one parameter controller. Its tables say which block
+// addresses make up a voice, a voice bank or the whole multi, the header and
+// footer messages that frame them, how their requests are addressed and
+// which parameter changes select the edit buffer before a dump; they stand
+// in the main definition file and are read once when the controller loads.
+// Every byte string here is an address (or data) of the length its MIDI
+// type gives; the engine owns them all.
+//
+// On them it runs the transfers: requests stepped one at a time and the
+// dumps that answer them, checked and stored (a voice only whole), and dump
+// sequences prepared in a queue that the caller's timer sends one message
+// per step. The request and receive side takes no lock: its callers keep
+// starts and input from running at once. The send queue has its own lock.
 
 #include <corliss_export.h>
 
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QRecursiveMutex>
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 class CEditorBlk;
+struct MIDI_FRMT;
 class CIniFileJob;
 class CMidiFormat;
 class CPrmCtrl;
@@ -90,10 +104,35 @@ struct EDITBUFFSEL {
     std::vector<EDITBUFFSEL_DATA> data;
 };
 
-class CORLISS_EXPORT CBulk {
+class CORLISS_EXPORT CBulk : public QObject {
+    Q_OBJECT
 public:
-    CBulk() = default;
-    virtual ~CBulk();
+    // Engine states.
+    enum State {
+        kSendingMulti = 0,
+        kSending = 1,
+        kRequestingBank = 2,
+        kRequestingMulti = 3,
+        kRequestingPresets = 4,
+        kRequestingCurrent = 5,
+        kIdle = 6,
+    };
+    // Receive errors, as bulkRcvErrorOccurred reports them.
+    enum RcvError { kChecksumError = 1, kByteCountError = 2, kNumberError = 3 };
+    static constexpr uint16_t kNone = 65535;
+    // The instrument's identity as its identity reply carries it.
+    static constexpr uint8_t kIdentity[9] = {0x7D, 0x4F, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00};
+    // Requests carry the interval in one 7-bit data byte.
+    static constexpr int kMaxRequestInterval = 127;
+
+    // One prepared message of the send queue.
+    struct MidiMessage {
+        uint32_t length = 0;
+        QByteArray bytes;
+    };
+
+    CBulk();
+    ~CBulk() override;
     CBulk(const CBulk&) = delete;
     CBulk& operator=(const CBulk&) = delete;
 
@@ -131,7 +170,122 @@ public:
     const QString& presetFile() const { return m_presetFile; }
     const QString& path() const { return m_path; }
 
+    // --- requests and receive ---
+
+    void sendIdentityRequest();
+    bool checkIdentityReply(const unsigned char* message, int length) const;
+    void requestUserVoiceBulk(int list, int interval);
+    void requestMultiBulk(int interval);
+    bool requestPresetVoiceBulk(int list, int interval);
+    void requestCurrentVoiceBulk(int interval);
+    void requestNext(int interval, bool setInterval);
+    int requestCount(int list) const;
+    int presetRequestCount(int list) const;
+    // Every system-exclusive message of the main input, F0 to F7; every
+    // read stays inside length.
+    void receiveMIDI(const unsigned char* message, int length);
+    void storeReceivedBulk(const unsigned char* message, int length);
+    void stopBulkRequest();
+
+    int state() const { return m_state; }
+    // Shared by every engine of the process; -1: the plain request form.
+    static int requestInterval();
+    int editBufferItem() const { return m_editItem; }
+    uint16_t editBufferBank() const { return m_editBank; }
+    uint16_t editBufferVoice() const { return m_editVoice; }
+    void setEditBufferVoice(uint16_t bank, uint16_t voice);
+    int requestsSent() const { return m_requestsSent; }
+    int requestsExpected() const { return m_requestsExpected; }
+
+    // --- dump sending ---
+
+    bool sendQueuedMessages();
+    int sendProgress() const;
+    bool sendVoiceBulk(int category, int voice);
+    bool sendMultiBulk();
+    void sendEditBufferBulk(int item, int category);
+    // The import file is a library file opened for import (voiceDataPointer
+    // and importVoiceData of the library-file object).
+    template <typename ImportFile>
+    void sendImportVoiceBulk(ImportFile* file, int category, int voice)
+    {
+        QMutexLocker lock(&m_lock);
+        unsigned int table = 0;
+        const uint8_t* data =
+            file ? file->voiceDataPointer(static_cast<short>(category), static_cast<short>(voice), &table) : nullptr;
+        int count = 0;
+        if (!beginImportVoice(data, category, table, &count))
+            return;
+        for (int k = 0; k < count; ++k) {
+            const auto& entry = importEntry(file->importVoiceData(table, static_cast<unsigned int>(k)));
+            if (!queueImportDump(static_cast<uint16_t>(entry.midiType), entry.adrs, &data)) {
+                refuseSend();
+                return;
+            }
+        }
+        finishImportVoice(category);
+    }
+    void sendUserVoiceBulk(int bank);
+    void sendMultipleHeader();
+    void sendMultipleFooter();
+    int queueLength() const;
+    // A copy of the prepared messages, for inspection.
+    QVector<MidiMessage> queuedMessages() const;
+    int segmentCount() const;
+    // Calls fn (address) for each address of a dump entry's series; false
+    // when fn stopped it.
+    static bool forEachAddress(const BULK_ADRS& entry, const std::function<bool(const uint8_t*)>& fn);
+
+signals:
+    void bulkRcvProgressChanged(int percent);
+    void bulkSendProgressChanged(int percent, int segment);
+    void bulkRcvErrorOccurred(int error);
+    void identityReplyRecieved();
+    void bulkRecieved();
+
 private:
+    // --- receive ---
+    void clearReceiveState();
+    void startList(const BULKREQ& list, int state);
+    void sendRequest(uint16_t midiType, const uint8_t* adrs, int len, int interval);
+    void completeTransfer();
+    bool headerMatches(const unsigned char* message, int length) const;
+    const HEADERCTR* matchRecogniser(const std::vector<HEADERCTR>& table, const uint8_t* adrs, int len) const;
+    // Stores a dump's data as a whole block image; false when the data do
+    // not fill the block exactly.
+    bool storeBlockImage(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, int dataLen);
+    bool storeVoiceDump(int category, int voice, const uint8_t* adrs, const uint8_t* data, int dataLen,
+                        bool* noBlock);
+    bool locateVoiceBlock(int category, int voice, const uint8_t* adrs, uint8_t** out, int* size);
+    void latchError(uint8_t* flag);
+    // A voice is stored only whole: the bytes it overwrites are kept until
+    // its footer completes it, and put back when it fails or is stopped.
+    void keepForUndo(uint8_t* at, int length);
+    void commitVoice() { m_undo.clear(); }
+    void rollbackVoice();
+    void loadVoiceToEditBuffer(int category, int voice);
+
+    // --- sending ---
+    void appendMessage(unsigned char* bytes, int length); // takes bytes (delete[])
+    void queueControlMessage(uint16_t midiType, const BulkBytes& adrs);
+    void queueEditBufferSelection(int index, unsigned int overrideValue);
+    void queueSelectionFor(int item, int category, unsigned int overrideValue);
+    bool queueDump(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, int dataLen);
+    void startSending();
+    void clearQueue();
+    int templateOf(int category) const;
+    bool beginImportVoice(const uint8_t* data, int category, unsigned int table, int* count);
+    bool queueImportDump(uint16_t midiType, const uint8_t* adrs, const uint8_t** data);
+    void finishImportVoice(int category);
+    template <typename Entry>
+    static const Entry& importEntry(const Entry& e) { return e; }
+    template <typename Entry>
+    static const Entry& importEntry(const Entry* e) { return *e; }
+    // A voice is sent whole or not at all: its queue is emptied and the
+    // transfer reports what a stopped one does.
+    void refuseSend();
+    const MIDI_FRMT* lastDumpFormat() const;
+
     void clear();
     bool readHeaderSection(CIniFileJob& ini, const char* section, std::vector<HEADERCTR>* out);
     bool readRequestLists(CIniFileJob& ini, const char* section, std::vector<BULKREQ>* out,
@@ -174,4 +328,49 @@ private:
     int m_presetReqWaitTime = 0;
     QString m_presetFile;
     int m_explanationNo = 0;
+
+    // Request and receive state.
+    int m_state = kIdle;
+    int16_t m_entryCount = 0;
+    const BULKREQ_ENTRY* m_entries = nullptr;
+    int m_entryIndex = 0;
+    int m_bytePos = 0;
+    int m_curValue = -1;
+    int m_ready = 0;
+    int m_framed = 0;
+    int m_requestsSent = 0;
+    int m_requestsExpected = 0;
+    QElapsedTimer m_progressClock;
+    BulkBytes m_workAdrs;
+    int16_t m_lastType = 0;
+    int16_t m_lastLen = 0;
+    uint8_t m_lastAdrs[128] = {};
+    uint8_t m_phase = 0;
+    uint16_t m_rcvCategory = kNone;
+    uint16_t m_rcvVoice = kNone;
+    int m_dumpCount = 0;
+    uint16_t m_doneCategory = kNone;
+    uint16_t m_doneVoice = kNone;
+    int m_repeat = 0;
+    int m_errorLatch = 0;
+    uint8_t m_checksumError = 0;
+    uint8_t m_countError = 0;
+    uint8_t m_numberError = 0;
+    int m_editItem = -1;
+    uint16_t m_editBank = kNone;
+    uint16_t m_editVoice = kNone;
+    std::vector<std::pair<uint8_t*, QByteArray>> m_undo;
+    // Where each block of a category lies in its voices, found once a transfer.
+    static constexpr long kUnknownPlace = -2;
+    static constexpr long kNoPlace = -1;
+    std::map<int, std::vector<long>> m_placeCache;
+
+    // Send state, under m_lock.
+    mutable QRecursiveMutex m_lock;
+    QVector<MidiMessage> m_queue;
+    int m_sendPos = 0;
+    int m_sendProgress = 0;
+    bool m_multipleMode = false;
+    std::vector<int> m_segmentEnds;
 };
+

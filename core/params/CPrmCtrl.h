@@ -148,6 +148,9 @@ public:
     // (its template) is the id and voice 0; 0xFFFFFFFF with all three 0
     // when nothing is recorded.
     int getEditBufferVoice(unsigned short* id, unsigned short* bank, unsigned short* voice) const;
+    // The kind (category id) of the edit buffer alone, 0xFFFF for none.
+    unsigned short editBufferKind() const { return m_editSourceId; }
+    void setEditBufferKind(unsigned short id) { m_editSourceId = id; }
 
     // Every block of every board gets its initial data in both images.
     void initPluginBoardData();

@@ -18,7 +18,7 @@ sys.path.insert(0, HERE)
 
 import layout  # noqa: E402
 from sections import (banks, blocks, boards, bulk, common, headers, library, links, midi,  # noqa: E402
-                      qbdx, rules, styles, voicemem)
+                      parts, qbdx, rules, styles, voicemem)
 from tpm import document  # noqa: E402
 
 OUTPUT = os.path.join(HERE, '..', '..', 'data', 'HTEDITOR', 'CORLISS', 'TLMCORLISS.tpm')
@@ -45,6 +45,7 @@ MAIN_FILE = [
 OTHER_FILES = [
     boards,    # PlugIn/*.tpm and their voice files
     qbdx,      # the container library's template file
+    parts,     # parts.ini: the banks and their voice categories
 ]
 
 COMMENT = [

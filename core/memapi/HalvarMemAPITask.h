@@ -1,0 +1,27 @@
+#pragma once
+
+// The memory task thread of one memory API: it drains the parameter
+// controller's pending set in rotating order and has the framework notify
+// the observers of each address taken.
+
+#include <MemAPITask.h>
+
+#include <corliss_export.h>
+
+class CORLISS_EXPORT HalvarMemAPITask : public MemAPITask {
+    Q_OBJECT
+public:
+    explicit HalvarMemAPITask(IMemAPI* memAPI);
+    ~HalvarMemAPITask() override;
+
+    // Walks the block's parameters from the last to the first and alerts
+    // their observers; never blocks on the memory-API mutex.
+    void serviceBlock(quint32 block) override;
+
+protected:
+    void run() override;
+
+private:
+    // One drain of the pending set; false when there was no controller.
+    bool drainPending();
+};

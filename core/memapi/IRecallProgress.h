@@ -1,0 +1,19 @@
+#pragma once
+
+// The host's recall progress callback, handed to MAPI_startRecall. The
+// sequencer reports through its first two operations only; the first
+// argument of each is always 0.
+
+#include <com/com.h>
+
+class IRecallProgress {
+public:
+    // done of total (always 100); text is a zero-terminated UTF-16 string
+    // or null.
+    virtual HRESULT progress(int zero, int done, int total, const char16_t* text) = 0;
+    // 1460 after a receive time-out, E_FAIL after a bulk data error.
+    virtual HRESULT failed(int zero, HRESULT code) = 0;
+
+protected:
+    ~IRecallProgress() = default;
+};

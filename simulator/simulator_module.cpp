@@ -1,1 +1,0 @@
-// The simulated instrument; its parts are added beside this file.

@@ -1,0 +1,355 @@
+// Recalls of the host against the simulated instrument: the host's thread
+// blocks in the start while the GUI thread's event loop runs the transfer;
+// the instrument's answers arrive on a thread of their own, as the component
+// server's MIDI pusher delivers them.
+
+#include "MemAPITestSupport.h"
+
+#include <CSimInstrument.h>
+#include <CSynthMemory.h>
+#include <HalvarIMemAPI.h>
+#include <IRecallProgress.h>
+#include <RecallLogic.h>
+#include <TMIDIProxyInOut.h>
+#include <TestPrefsQuery.h>
+
+#include <QMutex>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+class Progress : public IRecallProgress {
+public:
+    HRESULT progress(int, int done, int total, const char16_t* text) override
+    {
+        QMutexLocker lock(&m_mutex);
+        dones.append(done);
+        texts.append(text ? QString::fromUtf16(text) : QString());
+        EXPECT_EQ(total, 100);
+        return S_OK;
+    }
+    HRESULT failed(int, HRESULT code) override
+    {
+        QMutexLocker lock(&m_mutex);
+        failures.append(code);
+        return S_OK;
+    }
+    QMutex m_mutex;
+    QList<int> dones;
+    QStringList texts;
+    QList<HRESULT> failures;
+};
+
+// Port pair 0: what the editor sends reaches the instrument; its answers
+// wait for the delivery thread.
+class SimPort : public TMIDIProxyInOut {
+public:
+    explicit SimPort(CSimInstrument* sim) : m_sim(sim)
+    {
+        m_ids[0] = QUuid::createUuid();
+        m_ids[1] = QUuid::createUuid();
+    }
+    bool outputData(int length, const unsigned char* bytes) override
+    {
+        m_sim->receive(bytes, length);
+        return true;
+    }
+    int read(int length, const unsigned char*, bool, bool) override { return length; }
+    QUuid portDescriptor(int which) override { return which == 0 || which == 1 ? m_ids[which] : QUuid(); }
+    int setPortDescriptors(const QUuid*, unsigned int) override { return 0; }
+    void setPortFlag(int) override {}
+    bool portFlag() override { return false; }
+    void clearIds() { m_ids[0] = m_ids[1] = QUuid(); }
+
+private:
+    CSimInstrument* m_sim;
+    QUuid m_ids[2];
+};
+
+class Recall : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.load(binDir() + QStringLiteral("/HTEDITOR/CORLISS/TLMCORLISS.tpm")));
+        sim.setOutput([this](const QByteArray& m) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_answers.push_back(m);
+            m_wake.notify_all();
+        });
+        api = new HalvarIMemAPI;
+        api->createCore();
+        ASSERT_TRUE(api->synth()->isReady());
+        port = std::make_unique<SimPort>(&sim);
+        api->MAPI_attachMIDIPorts(port.get(), &prefs, 0, nullptr);
+        m_pusher = std::thread([this] { deliver(); });
+    }
+    void TearDown() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+            m_wake.notify_all();
+        }
+        m_pusher.join();
+        EXPECT_EQ(api->Release(), 0u);
+    }
+
+    void deliver()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stop || !m_answers.empty(); });
+            if (m_stop)
+                return;
+            while (!m_answers.empty()) {
+                const QByteArray m = m_answers.front();
+                m_answers.pop_front();
+                lock.unlock();
+                api->MAPI_receivePortMIDI(0, reinterpret_cast<const quint8*>(m.constData()),
+                                          static_cast<quint32>(m.size()), 0, false);
+                lock.lock();
+            }
+        }
+    }
+
+    // Starts the recall on a host thread and runs the GUI thread until it
+    // returns (at most timeoutMs).
+    HRESULT runRecall(quint8 mode, quint32 mask, int timeoutMs, qint64* elapsed = nullptr)
+    {
+        std::atomic<bool> done{false};
+        HRESULT hr = E_PENDING_FOR_TEST;
+        QElapsedTimer t;
+        t.start();
+        std::thread host([&] {
+            hr = api->MAPI_startRecall(0, mode, mask, &progress);
+            done = true;
+        });
+        const bool ended = pumpUntil([&] { return done.load(); }, timeoutMs);
+        if (!ended)
+            api->MAPI_cancelRecall();
+        host.join();
+        if (elapsed)
+            *elapsed = t.elapsed();
+        EXPECT_TRUE(ended) << "recall did not end in time";
+        // Let the posted refresh and timer stops run.
+        pumpUntil([] { return false; }, 50);
+        return hr;
+    }
+
+    QByteArray editorBank(int category)
+    {
+        QByteArray all;
+        CPrmCtrl* c = api->synth()->controller();
+        const VCEMEM_INFO* info = c->vceMem().category(category);
+        for (int v = 0; info && v < static_cast<int>(info->voices.size()); ++v) {
+            uint32_t size = 0;
+            uint8_t* p = c->vceMem().voicePointer(category, v, &size);
+            all += QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(size));
+        }
+        return all;
+    }
+    QByteArray simBank(int category)
+    {
+        QByteArray all;
+        const VCEMEM_INFO* info = api->synth()->controller()->vceMem().category(category);
+        for (int v = 0; info && v < static_cast<int>(info->voices.size()); ++v)
+            all += sim.voice(category, v);
+        return all;
+    }
+    void expectMonotonic()
+    {
+        QMutexLocker lock(&progress.m_mutex);
+        ASSERT_FALSE(progress.dones.isEmpty());
+        for (int i = 1; i < progress.dones.size(); ++i)
+            EXPECT_GE(progress.dones[i], progress.dones[i - 1]) << i;
+        EXPECT_EQ(progress.dones.last(), 100);
+    }
+
+    static constexpr HRESULT E_PENDING_FOR_TEST = static_cast<HRESULT>(0x8000000Au);
+    CSimInstrument sim;
+    HalvarIMemAPI* api = nullptr;
+    std::unique_ptr<SimPort> port;
+    TestPrefsQuery prefs;
+    Progress progress;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<QByteArray> m_answers;
+    bool m_stop = false;
+    std::thread m_pusher;
+};
+
+} // namespace
+
+TEST_F(Recall, ItemListAndHostSlots)
+{
+    EXPECT_STREQ(api->recall()->recallItems(),
+                 "All;Current;Normal User 1;Normal User 2;Drum User;Plug-in 1 User;Plug-in 2 User;Plug-in 3 User");
+    int first = 0;
+    BSTR items = nullptr;
+    quint32 a = 9;
+    quint8 b = 9;
+    quint32 ports = 0;
+    EXPECT_EQ(api->MAPI_recallItems(&first, &items, &a, &b, &ports), 0);
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(a, 0u);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(ports, 1u);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(QString::fromUtf16(items), QString::fromLatin1(api->recall()->recallItems()));
+    SysFreeString(items);
+}
+
+TEST_F(Recall, DownloadFromAHostThreadFillsTheBank)
+{
+    sim.fillVoices(7);
+    ASSERT_NE(editorBank(0), simBank(0));
+    EXPECT_EQ(runRecall(0, 2, 30000), S_OK);
+    EXPECT_EQ(editorBank(0), simBank(0));
+    expectMonotonic();
+    QMutexLocker lock(&progress.m_mutex);
+    EXPECT_TRUE(progress.failures.isEmpty());
+    EXPECT_EQ(progress.texts.last(), QStringLiteral("Completed download of Normal User 1"));
+    EXPECT_FALSE(api->recall()->isRunning());
+}
+
+TEST_F(Recall, UploadThroughTheTimerThreadReachesTheInstrument)
+{
+    // The editor's first bank gets its own bytes, which the instrument lacks.
+    CPrmCtrl* c = api->synth()->controller();
+    const VCEMEM_INFO* info = c->vceMem().category(0);
+    ASSERT_NE(info, nullptr);
+    uint32_t seed = 5;
+    for (int v = 0; v < static_cast<int>(info->voices.size()); ++v) {
+        uint32_t size = 0;
+        uint8_t* p = c->vceMem().voicePointer(0, v, &size);
+        for (uint32_t i = 0; i < size; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            p[i] = static_cast<uint8_t>((seed >> 16) & 0x7F);
+        }
+    }
+    // Below 20 ms the timer thread paces the dumps; 0 keeps the test short.
+    prefs.setValue(HalvarIMemAPI::kPrefTransmitInterval, 0);
+    ASSERT_NE(editorBank(0), simBank(0));
+    EXPECT_EQ(runRecall(1, 2, 60000), S_OK);
+    EXPECT_EQ(simBank(0), editorBank(0));
+    expectMonotonic();
+    QMutexLocker lock(&progress.m_mutex);
+    EXPECT_TRUE(progress.failures.isEmpty());
+    EXPECT_EQ(progress.texts.last(), QStringLiteral("Completed upload of Normal User 1"));
+}
+
+TEST_F(Recall, MaskZeroCompletesAtOnceWithAll)
+{
+    EXPECT_EQ(runRecall(0, 0, 30000), S_OK);
+    QMutexLocker lock(&progress.m_mutex);
+    ASSERT_FALSE(progress.texts.isEmpty());
+    EXPECT_EQ(progress.dones.last(), 100);
+    EXPECT_EQ(progress.texts.last(), QStringLiteral("Completed download of All"));
+}
+
+TEST_F(Recall, SilentInstrumentEndsWithTheTimeOutFailure)
+{
+    sim.setFault(CSimInstrument::Fault::NoReply);
+    qint64 elapsed = 0;
+    EXPECT_EQ(runRecall(0, 2, 20000, &elapsed), S_OK);
+    EXPECT_GE(elapsed, RecallLogic::kReceiveTimeoutMs - 500);
+    EXPECT_LT(elapsed, RecallLogic::kReceiveTimeoutMs + 5000);
+    QMutexLocker lock(&progress.m_mutex);
+    ASSERT_EQ(progress.failures.size(), 1);
+    EXPECT_EQ(progress.failures.first(), RecallLogic::kReceiveTimeoutCode);
+    EXPECT_TRUE(progress.texts.contains(QStringLiteral("Receiving timed out!")));
+    EXPECT_FALSE(api->recall()->isRunning());
+}
+
+TEST_F(Recall, UnsetPortsAreReportedAndRefused)
+{
+    port->clearIds();
+    EXPECT_EQ(api->MAPI_startRecall(0, 0, 2, &progress), E_FAIL);
+    QMutexLocker lock(&progress.m_mutex);
+    ASSERT_EQ(progress.texts.size(), 1);
+    EXPECT_EQ(progress.texts.first(), QStringLiteral("Corliss Editor ports are not setup!"));
+}
+
+namespace {
+
+// Silences the instrument once the first of two steps is complete.
+class SilencingProgress : public Progress {
+public:
+    explicit SilencingProgress(CSimInstrument* sim) : m_sim(sim) {}
+    HRESULT progress(int zero, int done, int total, const char16_t* text) override
+    {
+        if (done >= 50 && done < 100)
+            m_sim->setFault(CSimInstrument::Fault::NoReply);
+        return Progress::progress(zero, done, total, text);
+    }
+    CSimInstrument* m_sim;
+};
+
+} // namespace
+
+TEST_F(Recall, InstrumentFallingSilentAfterTheFirstStepStillEndsTheRecall)
+{
+    SilencingProgress silencing(&sim);
+    std::atomic<bool> done{false};
+    HRESULT hr = E_FAIL;
+    std::thread host([&] {
+        hr = api->MAPI_startRecall(0, 0, 3, &silencing); // Current, then Normal User 1
+        done = true;
+    });
+    const bool ended = pumpUntil([&] { return done.load(); }, 25000);
+    if (!ended)
+        api->MAPI_cancelRecall();
+    host.join();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(hr, S_OK);
+    QMutexLocker lock(&silencing.m_mutex);
+    ASSERT_EQ(silencing.failures.size(), 1);
+    EXPECT_EQ(silencing.failures.first(), RecallLogic::kReceiveTimeoutCode);
+}
+
+TEST_F(Recall, UploadAtTwentyMillisecondsOrMoreIsPacedByTheRequestTimer)
+{
+    prefs.setValue(HalvarIMemAPI::kPrefTransmitInterval, 20);
+    const int before = sim.dumpsStored();
+    qint64 elapsed = 0;
+    EXPECT_EQ(runRecall(1, 1, 30000, &elapsed), S_OK); // Current
+    const int dumps = sim.dumpsStored() - before;
+    EXPECT_GT(dumps, 0);
+    // One message a tick: no faster than the interval allows.
+    EXPECT_GE(elapsed, static_cast<qint64>(dumps) * 20 - 20);
+    QMutexLocker lock(&progress.m_mutex);
+    EXPECT_TRUE(progress.failures.isEmpty());
+    EXPECT_EQ(progress.texts.last(), QStringLiteral("Completed upload of Current"));
+}
+
+TEST_F(Recall, CompletionFlagsTellWhatChanged)
+{
+    QMutex m;
+    QList<QList<bool>> flags;
+    QObject::connect(
+        api->recall(), &RecallLogic::recallComplete, api->recall(),
+        [&](bool up, bool doc, bool buffer) {
+            QMutexLocker lock(&m);
+            flags.append({up, doc, buffer});
+        },
+        Qt::DirectConnection);
+    sim.fillVoices(3);
+    EXPECT_EQ(runRecall(0, 3, 30000), S_OK); // Current, Normal User 1
+    prefs.setValue(HalvarIMemAPI::kPrefTransmitInterval, 0);
+    EXPECT_EQ(runRecall(1, 9, 60000), S_OK); // Current, then Drum User framed
+    QMutexLocker lock(&m);
+    ASSERT_EQ(flags.size(), 2);
+    EXPECT_EQ(flags[0], (QList<bool>{false, true, true}));
+    EXPECT_EQ(flags[1], (QList<bool>{true, false, false}));
+    QMutexLocker plock(&progress.m_mutex);
+    EXPECT_TRUE(progress.texts.contains(QStringLiteral("Completed download of Current, Normal User 1")));
+    EXPECT_TRUE(progress.texts.contains(QStringLiteral("Completed upload of Current, Drum User")));
+    EXPECT_TRUE(progress.failures.isEmpty());
+}

@@ -1,0 +1,220 @@
+// Every transfer between the editor's bulk engine and the simulated
+// instrument, proven by comparing the two memories byte for byte.
+
+#include "SimRig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kUserBanks = 6;
+
+class Transfers : public SimRig {};
+
+TEST_F(Transfers, IdentityRequestIsAnsweredAndRecognised)
+{
+    int replies = 0;
+    bulk().connect(&bulk(), &CBulk::identityReplyRecieved, [&] { ++replies; });
+    bulk().sendIdentityRequest();
+    ASSERT_EQ(port.sent.size(), 1);
+    EXPECT_EQ(port.sent[0], QByteArray::fromHex("f07e000601f7"));
+    ASSERT_EQ(answers.size(), 1u);
+    pump();
+    EXPECT_EQ(replies, 1);
+
+    // An instrument on another device number answers only its own.
+    sim.setDeviceNumber(3);
+    bulk().sendIdentityRequest();
+    EXPECT_TRUE(answers.empty());
+    editor->setDeviceNumber(3);
+    bulk().sendIdentityRequest();
+    pump();
+    EXPECT_EQ(replies, 2);
+}
+
+TEST_F(Transfers, EveryUserBankRequestedArrivesWhole)
+{
+    sim.fillVoices(7);
+    for (int list = 0; list < kUserBanks; ++list) {
+        rcvProgress.clear();
+        port.sent.clear();
+        bulk().requestUserVoiceBulk(list, -1);
+        pump();
+        EXPECT_EQ(bulk().state(), CBulk::kIdle) << list;
+        EXPECT_EQ(rcvProgress.count(100), 1) << list;
+        EXPECT_EQ(rcvProgress.last(), 100) << list;
+        EXPECT_EQ(port.sent.size(), bulk().requestCount(list)) << list;
+        EXPECT_EQ(editorBank(list), simBank(list)) << list;
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(Transfers, TheListOfAllBanksLosesNoVoiceBetweenBanks)
+{
+    sim.fillVoices(11);
+    bulk().requestUserVoiceBulk(6, -1);
+    pump();
+    EXPECT_EQ(bulk().state(), CBulk::kIdle);
+    EXPECT_EQ(port.sent.size(), 480);
+    EXPECT_TRUE(errors.isEmpty());
+    for (int bank = 0; bank < kUserBanks; ++bank)
+        EXPECT_EQ(editorBank(bank), simBank(bank)) << bank;
+}
+
+TEST_F(Transfers, MultiRequestFillsTheBankAndLoadsItsFirstVoice)
+{
+    sim.fillVoices(3);
+    bulk().requestMultiBulk(-1);
+    pump();
+    EXPECT_EQ(bulk().state(), CBulk::kIdle);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(editorBank(0), simBank(0));
+    // The edit buffer holds voice 0 of bank 0 now.
+    EXPECT_EQ(imageOf(*editor, 0), sim.voice(0, 0));
+    EXPECT_EQ(rcvProgress.last(), 100);
+}
+
+TEST_F(Transfers, CurrentVoiceRequestFillsTheEditBuffer)
+{
+    sim.fillVoices(5);
+    bulk().requestCurrentVoiceBulk(-1);
+    EXPECT_EQ(port.sent.size(), 3);
+    pump();
+    EXPECT_EQ(bulk().state(), CBulk::kIdle);
+    EXPECT_EQ(bulk().editBufferItem(), 0);
+    EXPECT_EQ(imageOf(*editor, 0), simImageOf(0));
+    EXPECT_EQ(rcvProgress.last(), 100);
+}
+
+TEST_F(Transfers, EveryBankSentArrivesWhole)
+{
+    fillEditorVoices(21);
+    for (int bank = 0; bank < kUserBanks; ++bank) {
+        sendProgress.clear();
+        bulk().sendUserVoiceBulk(bank);
+        sendAll();
+        EXPECT_EQ(simBank(bank), editorBank(bank)) << bank;
+        ASSERT_FALSE(sendProgress.isEmpty());
+        EXPECT_EQ(sendProgress.last(), std::make_pair(100, 0)) << bank;
+        EXPECT_EQ(bulk().state(), CBulk::kIdle);
+    }
+    EXPECT_EQ(sim.rejectedMessages(), 0);
+}
+
+TEST_F(Transfers, BanksFramedAsOneUploadArriveWhole)
+{
+    fillEditorVoices(33);
+    bulk().sendMultipleHeader();
+    for (int bank : {0, 2, 3})
+        bulk().sendUserVoiceBulk(bank);
+    EXPECT_TRUE(port.sent.isEmpty()); // nothing goes before the footer
+    EXPECT_EQ(bulk().segmentCount(), 3);
+    bulk().sendMultipleFooter();
+    sendAll();
+    for (const auto& p : sendProgress)
+        EXPECT_EQ(p.second == 0 || p.first == 100, true);
+    EXPECT_EQ(sendProgress.last(), std::make_pair(100, 3));
+    for (int bank : {0, 2, 3})
+        EXPECT_EQ(simBank(bank), editorBank(bank)) << bank;
+    EXPECT_EQ(port.sent.first(), QByteArray::fromHex("f07d004f00000e7f0073f7"));
+}
+
+TEST_F(Transfers, MultiAndSingleVoicesSentReachTheInstrumentsEditBuffer)
+{
+    fillEditorVoices(44);
+    ASSERT_TRUE(bulk().sendMultiBulk());
+    EXPECT_EQ(bulk().state(), CBulk::kSendingMulti);
+    sendAll();
+    EXPECT_EQ(simImageOf(0), editorVoice(0, 0));
+
+    ASSERT_TRUE(bulk().sendVoiceBulk(3, 5)); // a plug-in voice
+    sendAll();
+    EXPECT_EQ(simImageOf(3), editorVoice(3, 5));
+    ASSERT_TRUE(bulk().sendVoiceBulk(2, 9)); // a drum voice
+    sendAll();
+    EXPECT_EQ(simImageOf(2), editorVoice(2, 9));
+    EXPECT_EQ(sim.rejectedMessages(), 0);
+    EXPECT_EQ(sendProgress.last(), std::make_pair(100, 0));
+}
+
+TEST_F(Transfers, EditBufferSentReachesTheInstrumentsEditBuffer)
+{
+    fillEditorVoices(55);
+    ASSERT_TRUE(editor->vceMem().refreshVoice(2, 4, false)); // a drum voice into the edit buffer
+    bulk().sendEditBufferBulk(1, 2);
+    sendAll();
+    EXPECT_EQ(simImageOf(2), imageOf(*editor, 2));
+    EXPECT_EQ(simImageOf(2), editorVoice(2, 4));
+    EXPECT_EQ(bulk().editBufferItem(), 1);
+}
+
+TEST_F(Transfers, PresetRequestFillsThePresetBanksAndSavesThePresetFile)
+{
+    // A copy of the data folder, so the preset file is written there.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString shipped = QFileInfo(shippedDefinition()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("PlugIn"))));
+    ASSERT_TRUE(QFile::copy(shippedDefinition(), dir.filePath(QStringLiteral("TLMCORLISS.tpm"))));
+    for (const QString& name : QDir(shipped + QStringLiteral("/PlugIn")).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped + QStringLiteral("/PlugIn/") + name, dir.filePath(QStringLiteral("PlugIn/") + name)));
+    editor = std::make_unique<CPrmCtrl>(nullptr);
+    ASSERT_EQ(editor->load(dir.filePath(QStringLiteral("TLMCORLISS.tpm"))), 1);
+    editor->setPort(&port, 0);
+    bulk().connect(&bulk(), &CBulk::bulkRcvErrorOccurred, [this](int e) { errors.append(e); });
+
+    sim.fillVoices(8);
+    ASSERT_EQ(bulk().presetRequestCount(0), 736);
+    EXPECT_TRUE(bulk().requestPresetVoiceBulk(0, -1));
+    pump();
+    EXPECT_EQ(bulk().state(), CBulk::kIdle);
+    EXPECT_TRUE(errors.isEmpty());
+    for (int c = 6; c <= 12; ++c)
+        EXPECT_EQ(editorBank(c), simBank(c)) << c;
+    ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("CORLISSPRESETS"))));
+
+    // The next load reads them back.
+    CPrmCtrl again(nullptr);
+    ASSERT_EQ(again.load(dir.filePath(QStringLiteral("TLMCORLISS.tpm"))), 1);
+    uint32_t size = 0;
+    const uint8_t* p = again.vceMem().voicePointer(11, 31, &size);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(p), int(size)), sim.voice(11, 31));
+}
+
+// An opened import file as the library-file object serves it: one voice
+// record and the bank block address table of its layout.
+struct ImportFile {
+    CPrmCtrl* ctrl;
+    QByteArray record;
+    unsigned int table;
+    const uint8_t* voiceDataPointer(short, short, unsigned int* t)
+    {
+        *t = table;
+        return reinterpret_cast<const uint8_t*>(record.constData());
+    }
+    LIBVCEDATA_ADRS importVoiceData(unsigned int t, unsigned int k)
+    {
+        LIBVCEDATA_ADRS a{};
+        ctrl->blkAdrs().adrs(&a, t, static_cast<int>(k));
+        return a;
+    }
+};
+
+TEST_F(Transfers, AnImportVoiceSentReachesTheInstrumentsEditBuffer)
+{
+    fillEditorVoices(66);
+    for (int category : {0, 2, 3}) {
+        ImportFile file{editor.get(), editorVoice(category, 7),
+                        editor->vceMem().category(category)->templ};
+        bulk().sendImportVoiceBulk(&file, category, 7);
+        sendAll();
+        EXPECT_EQ(simImageOf(category), file.record) << category;
+    }
+    EXPECT_EQ(sim.rejectedMessages(), 0);
+}
+
+} // namespace
