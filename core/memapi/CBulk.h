@@ -217,7 +217,9 @@ public:
         if (!beginImportVoice(data, category, table, &count))
             return;
         for (int k = 0; k < count; ++k) {
-            const auto& entry = importEntry(file->importVoiceData(table, static_cast<unsigned int>(k)));
+            // A copy: the import file may answer the entry by value, and a
+            // reference to that temporary would dangle past this line.
+            const auto entry = importEntry(file->importVoiceData(table, static_cast<unsigned int>(k)));
             if (!queueImportDump(static_cast<uint16_t>(entry.midiType), entry.adrs, &data)) {
                 refuseSend();
                 return;
