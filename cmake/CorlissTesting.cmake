@@ -1,7 +1,10 @@
 # corliss_add_gtest(<target> LABEL <label> SOURCES <files> LIBS <libs> [NO_MAIN]
-#                   [ENV <VAR=value>...])
+#                   [SERIAL] [ENV <VAR=value>...])
+# SERIAL runs the target's tests one at a time, alone: for tests whose
+# time-outs stand for a silent instrument and must not be starved by the
+# rest of a parallel run.
 function(corliss_add_gtest target)
-  cmake_parse_arguments(T "NO_MAIN;NO_DISCOVER" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;NO_DISCOVER;SERIAL" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${target} ${T_SOURCES})
   if(T_NO_MAIN)
     target_link_libraries(${target} PRIVATE GTest::gmock GTest::gtest ${T_LIBS})
@@ -13,12 +16,16 @@ function(corliss_add_gtest target)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  set(serial FALSE)
+  if(T_SERIAL)
+    set(serial TRUE)
+  endif()
   set(env QT_QPA_PLATFORM=offscreen CORLISS_BIN_DIR=${CORLISS_BIN_DIR}
       CORLISS_SOURCE_DIR=${CMAKE_SOURCE_DIR} ${T_ENV})
   if(T_NO_DISCOVER)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES LABELS "${T_LABEL}"
-      ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+      ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${serial})
   else()
     # gtest_discover_tests hands its PROPERTIES through a generated script
     # that splits every list, so an ENVIRONMENT list kept only its first
@@ -28,6 +35,6 @@ function(corliss_add_gtest target)
     gtest_discover_tests(${target}
       DISCOVERY_TIMEOUT 60
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${T_LABEL}" TIMEOUT ${T_TIMEOUT})
+      PROPERTIES LABELS "${T_LABEL}" TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${serial})
   endif()
 endfunction()
