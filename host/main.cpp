@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QLibrary>
 #include <QStandardPaths>
+#include <CSimMidiPort.h>
+
 #include <QTextStream>
 #include <QTimer>
 
@@ -55,6 +57,17 @@ int main(int argc, char** argv)
         QDir().mkpath(dataDir);
         const QString project = args.isSet(projectOption) ? args.value(projectOption)
                                                           : QDir(dataDir).filePath(QStringLiteral("project.corliss"));
+
+        // The simulated instrument, on a device pair of its own name, so the
+        // editor has a peer to talk to when no instrument is connected.
+        auto instrument = std::make_unique<CSimInstrument>();
+        std::unique_ptr<CSimMidiPort> instrumentPort;
+        const QString definition = QDir(QCoreApplication::applicationDirPath())
+                                       .filePath(QStringLiteral("HTEDITOR/CORLISS/TLMCORLISS.tpm"));
+        if (instrument->load(definition))
+            instrumentPort = std::make_unique<CSimMidiPort>(instrument.get(), kSimulatorPorts);
+        else
+            QTextStream(stderr) << "The simulated instrument could not load " << definition << '\n';
 
         auto ports = std::make_shared<HostPortList>();
         // The machine's MIDI ports, and the simulated instrument among them
