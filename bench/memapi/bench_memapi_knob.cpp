@@ -14,28 +14,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "WireTime.h"
+
 #include <atomic>
 #include <chrono>
 
 namespace {
 
-// Ten bits a byte at 31,250 bits a second.
-constexpr double kSecondsPerByte = 10.0 / 31250.0;
-
-class CountingPort : public TMIDIProxyInOut {
-public:
-    std::atomic<long> bytes{0};
-    int read(int, const unsigned char*, bool, bool) override { return 0; }
-    bool outputData(int length, const unsigned char*) override
-    {
-        bytes += length;
-        return true;
-    }
-    QUuid portDescriptor(int) override { return QUuid(); }
-    int setPortDescriptors(const QUuid*, unsigned int) override { return 0; }
-    void setPortFlag(int) override {}
-    bool portFlag() override { return false; }
-};
+using bench::CountingPort;
+using bench::kSecondsPerByte;
 
 struct Core {
     IUnknown* factory = nullptr;

@@ -13,29 +13,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "WireTime.h"
+
 #include <array>
 #include <chrono>
 #include <memory>
 
 namespace {
 
-// Ten bits a byte at 31,250 bits a second.
-constexpr double kSecondsPerByte = 10.0 / 31250.0;
-
-class CountingPort : public TMIDIProxyInOut {
-public:
-    long bytes = 0;
-    int read(int, const unsigned char*, bool, bool) override { return 0; }
-    bool outputData(int length, const unsigned char*) override
-    {
-        bytes += length;
-        return true;
-    }
-    QUuid portDescriptor(int) override { return QUuid(); }
-    int setPortDescriptors(const QUuid*, unsigned int) override { return 0; }
-    void setPortFlag(int) override {}
-    bool portFlag() override { return false; }
-};
+using bench::CountingPort;
+using bench::kSecondsPerByte;
 
 struct Model {
     CPrmCtrl ctrl;
