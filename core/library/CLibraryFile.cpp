@@ -783,6 +783,21 @@ void CLibraryFile::setDirectoryRecord(short bank, short voice, const uint8_t* sr
         std::memcpy(m_image + at, src, static_cast<size_t>(m_dirRecordSize));
 }
 
+bool CLibraryFile::setVoiceData(short bank, short voice, const uint8_t* src, uint32_t length)
+{
+    if (m_container || !m_image || !src || bank < 0 || bank >= static_cast<int>(m_vdEntries.size()) || voice < 0)
+        return false;
+    const VOICEDATA_DATA& e = m_vdEntries[static_cast<size_t>(bank)];
+    if (voice >= e.voiceCount)
+        return false;
+    const int64_t at = static_cast<int64_t>(m_vdOffset) + e.offset + static_cast<int64_t>(voice) * e.stride;
+    const int64_t n = std::min<int64_t>(e.stride, length);
+    if (!inside(at, n))
+        return false;
+    std::memcpy(m_image + at, src, static_cast<size_t>(n));
+    return true;
+}
+
 CPrmCtrl* CLibraryFile::setParamController(CPrmCtrl* controller)
 {
     CPrmCtrl* previous = m_ctrl;

@@ -99,7 +99,17 @@ public:
     void importVoiceName(QString* out, unsigned short bank, unsigned short voice) const;
     uint8_t* voiceDataPointer(short bank, short voice, uint32_t* list);
     LIBVCEDATA_ADRS* blockAddress(LIBVCEDATA_ADRS* out, uint32_t list, uint32_t i) const;
+    // Entry k of a voice layout by value (null address past its end).
+    LIBVCEDATA_ADRS importVoiceData(uint32_t list, uint32_t k) const
+    {
+        LIBVCEDATA_ADRS out{nullptr, 0};
+        blockAddress(&out, list, k);
+        return out;
+    }
     void setDirectoryRecord(short bank, short voice, const uint8_t* src);
+    // Copies one voice record into the image at that bank and voice: at
+    // most the file's record size, and no more than length bytes of src.
+    bool setVoiceData(short bank, short voice, const uint8_t* src, uint32_t length);
     CPrmCtrl* setParamController(CPrmCtrl* controller);
 
     // --- the description as read ---

@@ -1,27 +1,92 @@
 #pragma once
 
-// The document object of one memory API: the voice library document with
-// its edit buffer. This is the start of the class: what the memory API and
-// the recall sequencer need of it (the save/load protocol's dirty flag, the
-// edit-buffer dirty slot, refreshing every observer, GUI-thread requests,
-// the recall completion and the remote focus). The voice-data interface,
-// compare and monitor modes, bulk control and file commands come with the
-// rest of the class.
+// The voice document of one memory API: the voice library (the user banks
+// the voice memory holds), the edit buffer and where it came from, compare
+// and monitor modes, the current file, the dirty flags, the plug-in board
+// selection, the current drum key and the open native-parameter dialogs of
+// the boards. Most operations forward to the synthesizer-memory facade;
+// the document adds the policy around them: which flags change, which
+// signals go out in which order, which editor windows open or close, and
+// which work moves to the GUI thread. It also runs the bulk transfers the
+// dialogs start (pacing, time-outs, the identity check) and the file
+// commands new, open and save.
 
+#include "IHalvarVoiceData.h"
 #include "TDocuSaveLoad.h"
 
 #include <corliss_export.h>
 
 #include <QAtomicInt>
+#include <QEvent>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
+#include <QReadWriteLock>
+#include <QString>
+#include <QThread>
 
+class CLibraryFile;
+class CSimpleNotifier;
 class CSynthMemory;
 class HalvarIMemAPI;
+class HalvarIMemAPIQObject;
+class QTimer;
+class QWidget;
 
-class CORLISS_EXPORT HalvarIMemAPIQObject : public QObject, public NS_Utilities::TDocuSaveLoad {
+Q_DECLARE_INTERFACE(NS_Utilities::TDocuSaveLoad, "Corliss.NS_Utilities.TDocuSaveLoad/1.0")
+
+// Paces outgoing dumps below 20 ms: one message per interval from a thread
+// of its own, which ends by itself once nothing is left to send.
+class CORLISS_EXPORT CustomBulkTimerThread : public QThread {
     Q_OBJECT
 public:
+    explicit CustomBulkTimerThread(HalvarIMemAPIQObject* document);
+    ~CustomBulkTimerThread() override;
+
+    void setInterval(int ms);
+    int interval() const;
+    void setStop();
+    bool stopRequested() const;
+    // Starts the thread with the interval, or, while it runs, keeps it
+    // running with the new interval (a run about to end is waited for and
+    // started again, so a dump queued meanwhile is not left behind).
+    void kick(int ms);
+
+protected:
+    void run() override;
+
+private:
+    HalvarIMemAPIQObject* m_document;
+    mutable QMutex m_mutex;
+    int m_interval = 0;
+    short m_stop = 0;
+    bool m_active = false;
+};
+
+class CORLISS_EXPORT HalvarIMemAPIQObject : public QObject, public NS_Utilities::TDocuSaveLoad, public IHalvarVoiceData {
+    Q_OBJECT
+    Q_INTERFACES(NS_Utilities::TDocuSaveLoad IHalvarVoiceData)
+public:
+    // What to do once the user saved on request.
+    enum TODO_ITEM { TODO_NOTHING = 0, TODO_NEW = 1, TODO_OPEN = 2 };
+
+    // The document's own event types, posted to itself from other threads.
+    enum EventType {
+        kWindowOpenEvent = 1234,
+        kRemoteFocusEvent = 1235,
+        kNotifyAllEvent = 1236,
+        kReceiveCompletedEvent = 3284,
+        kRecallCompletedEvent = 3285,
+        kProgressChangeEvent = 5002,
+        kTimerStartEvent = 5003,
+        kTimerStopEvent = 5005
+    };
+
+    static constexpr int kRequestTimeoutMs = 4000;
+    static constexpr int kIdentityTimeoutMs = 4000;
+    // From this interval on the GUI timer paces sends; below it the thread.
+    static constexpr int kThreadIntervalLimitMs = 20;
+
     // Never owns the server. Lives on the GUI thread from construction on.
     explicit HalvarIMemAPIQObject(HalvarIMemAPI* server);
     ~HalvarIMemAPIQObject() override;
@@ -32,15 +97,88 @@ public:
     void detachServer();
     CSynthMemory* memory() const;
 
+    // The facade's bank table id of the part's bank; 0 without facade.
+    virtual unsigned int bankTableID(int part);
     // Every observer re-reads its value: at once on the GUI thread, else
     // one posted refresh however many callers ask meanwhile.
     virtual void NotifyAll();
-    // A user-interface notification delivered on the GUI thread.
+    // A user-interface notification, delivered on the GUI thread.
     virtual void uiEvent(unsigned int code);
 
-    bool isEditBufferDirty() const;
-    bool isVoiceLibraryDirty() const { return m_libraryDirty; }
-    void setVoiceLibraryDirty(bool dirty) { m_libraryDirty = dirty; }
+    // The workspace's top-level widget and the workspace itself; null off
+    // the GUI thread or without workspace.
+    QWidget* topLevelWidget() const;
+    QWidget* mainWidget() const;
+    void CloseUnwantedEditorWindows();
+
+    // --- the voice-data interface ---
+    ImportFile loadImportFile(QString path) override;
+    void closeImportFile(ImportFile file) override;
+    bool copyToMainVoices(ImportFile file, short srcBank, short srcVoice, short dstBank, short dstVoice,
+                          bool notify) override;
+    QString importBankName(ImportFile file, short bank) override;
+    int importBankType(ImportFile file, short bank) override;
+    QString importVoiceName(ImportFile file, short bank, short voice) override;
+    QString bankName(short bank) override;
+    int bankType(short bank) override;
+    QString shortBankName(int msb, int lsb) override;
+    bool isBankEditable(short bank) override;
+    QString nthDisplayBank(short n, short& bank, short& msb, short& lsb) override;
+    QString voiceName(short bank, short voice) override;
+    QString voiceNameCategory(short bank, short voice, QString& category) override;
+    void setVoiceName(short bank, short voice, const QString& name) override;
+    bool initVoice(short bank, short voice) override;
+    bool loadToEditBuffer(short bank, short voice, bool transmit) override;
+    bool storeEditBuffer(short bank, short voice) override;
+    void setCompareMode(bool on) override;
+    bool compareMode() override;
+    void setMonitorMode(bool on) override;
+    bool monitorMode() const override;
+    bool copyToClipboard(short bank, short first, short last, ImportFile file) override;
+    bool pasteFromClipboard(short bank, short voice) override;
+    bool moveVoices(short bank, short first, short last, short dest) override;
+    void monitorImportVoice(ImportFile file, short bank, short voice) override;
+    void monitorVoice(short bank, short voice) override;
+    void monitorEditBuffVoice(short bank, short voice) override;
+    void getEditBufferVoice(short& bank, short& voice, bool& notStored) override;
+    void setCurrDrumKeyChannel(int channel) override;
+    int getCurrDrumKeyChannel() const override;
+    bool isEditBufferDirty() const override;
+    void setEditBufferDirty(bool dirty) override;
+    bool isVoiceLibraryDirty() const override;
+    void setVoiceLibraryDirty(bool dirty) override;
+    bool isDocDirty() const override;
+    void setDocDirty(bool dirty) override;
+    bool canPasteFromClipboard(short bank, short voice) override;
+    QString getEditVoiceName() override;
+    void setEditVoiceName(const QString& name, int kind) override;
+    void getEditVoiceType(int& kind, QString& kindName) override;
+    void ObserveEditVoiceName() override;
+    void setCurrentFileName(const QString& name) override;
+    const QString& getCurrentFileName() const override;
+    bool getVoiceData(short bank, short first, short last, QByteArray& out) override;
+    void setVoiceData(short bank, short voice, const QByteArray& in) override;
+    void selectPluginBoard(int board, bool check) override;
+    void initPluginBoardData() override;
+    void setPluginBoardCheck(bool check) override;
+    void NP_editorClosing(const QString& board) override;
+    void NP_setCurrentNativeParamsEditor(const QString& board, QWidget* editor) override;
+    bool NP_anyPluginNativeParamsDialogsOpen() override;
+    QWidget* NP_closeAllButOneNativeParamsDialog(const QString& board, bool all, IClientServices* services) override;
+    bool setMonitorVoice(int bank, int voice, ImportFile file, bool force) override;
+    void getMonitorVoice(int& bank, int& voice, ImportFile& file) override;
+    void flush(bool full) override;
+    void suppressMIDI(bool on) override;
+    QString voiceNameAndCategory(short msb, short lsb, short voice, QString& category) override;
+
+    // --- bulk pacing helpers, callable from any thread ---
+    void startTimer(QTimer* timer, int ms);
+    void stopTimer(QTimer* timer);
+    // The bulk transmit interval of the preferences in ms (30 without them).
+    int getTransmitInterval();
+    // Switches the host's MIDI thru off (true) or back (false).
+    void TurnOffThruPort(bool off);
+    void RequestBulkSendTimer();
 
     // --- the save/load protocol ---
     QString DSL_moduleName() const override;
@@ -51,29 +189,127 @@ public:
     void DSL_updateDocumentStatus(QString& fileName) override;
     const char* DSL_hostAppName() const override;
 
+    // State the tests and the bulk dialogs look at.
+    int requestState() const;
+    int identityState() const;
+    bool sendThreadInUse() const { return m_threadInUse.loadAcquire() != 0; }
+    int bulkSendInterval() const { return m_bulkSendInterval.loadAcquire(); }
+    int suppressCount() const { return m_suppressCount; }
+    TODO_ITEM todoItem() const { return m_todo; }
+    void setTodoItem(TODO_ITEM item) { m_todo = item; }
+    const QString& fileToOpen() const { return m_fileToOpen; }
+    void setFileToOpen(const QString& name) { m_fileToOpen = name; }
+    QTimer* bulkTimerObject() const { return m_bulkTimer; }
+    QTimer* requestTimer() const { return m_requestTimer; }
+    QTimer* identityTimer() const { return m_identityTimer; }
+    CustomBulkTimerThread* sendThread() const { return m_sendThread; }
+
 public slots:
+    void requestPresetVoiceBulk();
+    void requestMultiBulk();
+    void requestUserVoiceBulk(int bank);
+    void sendMultiBulk();
+    void sendUserVoiceBulk(int bank);
+    void bulkTimer();
+    void stopBulkRequest() override;
+    void cancelBulkReceive();
+    void onRcvIdentityReply();
+    void identityReplyTimeOut();
+    void specialBulkRequestTimeOuted();
+    void onRcvProgressChanged(int percent);
+    void onSendProgressChanged(int percent, int segment);
+    void OnRcvErrorOccured(int error);
+    void onRcvBulk();
+    void getVoiceParameterData();
+    void resetVoiceParameterData();
+    void deleteVoiceParameterData();
+    void fileOpen(const QString& name, const bool flag);
+    void fileSave(const QString& name);
+    void fileNew();
+    void internalOpenGuiWindow(int a, int b, int c);
     void internalRemoteControlFocus(int element, int channel, int index);
     void dirty(bool bDirty);
+    void voiceNameChangedNormal(int);
+    void voiceNameChangedDrum(int);
+    void voiceNameChangedPlugin(int);
+    void updateRemote();
     void OnRecallComplete(bool bUploading, bool bDocDirty, bool bEditBufferDirty);
+    void internalRemoteControlFocusSlot();
 
 signals:
-    void onDirty(bool);
-    void editBufferLoaded(short, short);
-    void enterCompareMode(bool);
+    void bulkRcvErrorOccurred(int);
+    void bulkProgressChanged(int);
+    void openGuiWindow(int, int, int);
+    void remoteControlFocus(int, int, int);
+    void voiceStored(int bank, int voice);
     void voiceLibraryModified();
+    void newDoc();
+    void voiceLibraryOpened();
+    void enterCompareMode(bool bEntering);
+    void onDirty(bool bDirty);
+    void voiceLibrarySaved();
+    void editVoiceNameChanged(const QString&, int);
+    void currentFileNameChanged(const QString&);
+    void editBufferLoaded(short bank, short voice);
+    void signalDrumKeyNoteChange(int channel);
+    void identityReplyChecked(int bankNum);
 
 protected:
+    void customEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Asks whether to save a modified library; the caller goes on only
+    // when the library is clean afterwards.
+    void promptSaveChanges(TODO_ITEM todo);
 
 private:
+    friend class CustomBulkTimerThread;
+    // One send step from the thread; answers whether a message went out.
+    bool threadSendStep();
     void notifyAllNow();
+    void onReceiveCompleted();
+    // The three request slots' toggling state machine.
+    void runRequest(int kind, int bank);
+    void disconnectRequestTimer();
+    QString readEditVoiceName(int kind) const;
+    static int boardIndex(const QString& board);
+    void errorBox(const QString& text);
+    IClientServices* clientServices() const;
+    bool clipboardCopy(short bank, short first, short last);
+    // Fills the voices a sibling file lacks with the bank's template voice.
+    void fillMissingImportVoices(CLibraryFile* file, int type);
+    // A sibling file opened as library: its voices into the voice memory.
+    bool convertImportFile(const QString& path, int type);
 
+    int m_remoteFocus[3] = {-1, -1, -1};
     mutable QMutex m_serverLock;
+    QReadWriteLock m_refreshLock;
     HalvarIMemAPI* m_server;
-    mutable QMutex m_mutex;
+    QTimer* m_bulkTimer = nullptr;
+    bool m_monitorMode = false;
+    int m_drumKeyChannel = 0;
     bool m_editBufferDirty = false;
     bool m_libraryDirty = false;
-    // -1 while no refresh is posted; the first caller off the GUI thread posts.
+    CSimpleNotifier** m_nameNotifiers[3] = {nullptr, nullptr, nullptr};
+    QString m_currentFileName;
+    int m_monitorBank = -2;
+    int m_monitorVoice = -1;
+    ImportFile m_monitorFile = nullptr;
+    QAtomicInt m_remoteFocusPending{-1};
     QAtomicInt m_notifyPending{-1};
-    int m_remoteFocus[3] = {-1, -1, -1};
+    QWidget** m_nativeDialogs = nullptr;
+    mutable QMutex m_mutex;
+    int m_suppressCount = 0;
+    QAtomicInt m_bulkSendInterval{0};
+    CustomBulkTimerThread* m_sendThread = nullptr;
+    QAtomicInt m_threadInUse{0};
+    TODO_ITEM m_todo = TODO_NOTHING;
+    QString m_fileToOpen;
+    bool m_compareSwitching = false;
+    bool m_closePending = false;
+    QTimer* m_requestTimer = nullptr;
+    QTimer* m_identityTimer = nullptr;
+    int m_identityState = 0;
+    int m_requestState = 0;
+    int m_bankAwaitingIdentity = 0;
+    QAtomicInt m_lastSendProgress{0};
 };

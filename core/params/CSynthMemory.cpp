@@ -782,9 +782,12 @@ uint8_t* CSynthMemory::bankVoiceData(unsigned short bank, unsigned int* voiceSiz
         return nullptr;
     uint32_t size = 0;
     m_ctrl->voiceData(bank, 0, &size);
-    if (voiceSize)
-        *voiceSize = size;
     const QByteArray* init = m_ctrl->vceMem().initialData(bank);
+    // A caller copies this many bytes from the template: never more than it holds.
+    if (init)
+        size = std::min<uint32_t>(size, static_cast<uint32_t>(init->size()));
+    if (voiceSize)
+        *voiceSize = init ? size : 0;
     return init ? reinterpret_cast<uint8_t*>(const_cast<char*>(init->constData())) : nullptr;
 }
 

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QMutex>
+#include <QRecursiveMutex>
 #include <QString>
 
 #include <cstdint>
@@ -163,7 +164,9 @@ private:
     IMemAPI* m_owner;
     QString m_folder; // empty: the module folder
     bool m_ready = false;
-    QMutex m_mutex;
+    // Recursive: the send step's progress signal reaches the document, whose
+    // stop at 100 percent takes this lock again on the same thread.
+    QRecursiveMutex m_mutex;
     bool m_thruSuppressed = false;
     uint8_t m_savedThruSetting[12] = {};
 };
