@@ -15,6 +15,8 @@
 
 #include <QWidget>
 
+#include <ostream>
+
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -43,6 +45,12 @@ struct Resolved {
     int count;
     IMemAPI::TSingleAddress first;
 };
+
+// Failure output names the address, not the record's bytes.
+void PrintTo(const Resolved& r, std::ostream* os)
+{
+    *os << '"' << r.text << '"';
+}
 
 class Resolve : public MemAPI, public ::testing::WithParamInterface<Resolved> {};
 
