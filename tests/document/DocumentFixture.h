@@ -296,6 +296,13 @@ protected:
     }
     void fillVoice(int bank, int voice, uint32_t seed, const QString& name) { fillVoice(api, bank, voice, seed, name); }
 
+    // The voice's name alone (voiceName also numbers it).
+    static QString nameOf(IHalvarVoiceData* d, short bank, short voice)
+    {
+        QString category;
+        return d->voiceNameCategory(bank, voice, category);
+    }
+
     QByteArray clipboardBytes() const
     {
         const QMimeData* m = QGuiApplication::clipboard()->mimeData();

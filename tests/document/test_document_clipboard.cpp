@@ -50,7 +50,7 @@ TEST_F(DocumentTest, VoicesCopiedInOneMemoryApiArePastedEqualInAnother)
     ASSERT_TRUE(target->pasteFromClipboard(1, 10));
     EXPECT_EQ(voiceBytes(other, 1, 10) + voiceBytes(other, 1, 11) + voiceBytes(other, 1, 12), copied);
     EXPECT_EQ(voiceBytes(other, 1, 0), untouched);
-    EXPECT_EQ(target->voiceName(1, 11), QStringLiteral("CLIP 3"));
+    EXPECT_EQ(nameOf(target, 1, 11), QStringLiteral("CLIP 3"));
     EXPECT_FALSE(target->isVoiceLibraryDirty()) << "the caller marks the library";
 
     // setVoiceData takes the same image.
@@ -177,7 +177,7 @@ TEST_F(DocumentTest, SiblingEditorsFileAsImportFile)
     EXPECT_EQ(libraryBytes(), library);
     EXPECT_EQ(doc->importVoiceName(file, 0, 3), QStringLiteral("SIBLING  3"));
     ASSERT_TRUE(doc->copyToMainVoices(file, 0, 3, 0, 40, true));
-    EXPECT_EQ(doc->voiceName(0, 40), QStringLiteral("SIBLING  3"));
+    EXPECT_EQ(nameOf(doc, 0, 40), QStringLiteral("SIBLING  3"));
     EXPECT_EQ(bankBytes(1), library.mid(128 * kNormalSize, 128 * kNormalSize));
 
     // The file kind has no second normal bank: the import file got the

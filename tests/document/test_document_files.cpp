@@ -25,6 +25,7 @@ protected:
     // A modified library: a voice stored from the edit buffer.
     void modify()
     {
+        fillVoice(0, 1, 71, QStringLiteral("MODIFIED"));
         ASSERT_TRUE(doc->loadToEditBuffer(0, 1, false));
         ASSERT_TRUE(doc->storeEditBuffer(0, 9));
         ASSERT_TRUE(doc->isVoiceLibraryDirty());
@@ -77,8 +78,12 @@ class SaveQuestion : public FileCommands, public ::testing::WithParamInterface<A
 TEST_P(SaveQuestion, BeforeANewLibrary)
 {
     const Answer& a = GetParam();
+    const QByteArray fresh = libraryBytes();
     doc->setCurrentFileName(saved());
     modify();
+    ASSERT_FALSE(libraryBytes() == fresh);
+    // Left from an earlier question: only Yes replaces it.
+    doc->setTodoItem(HalvarIMemAPIQObject::TODO_OPEN);
     const QByteArray library = libraryBytes();
     boxes.answers = {a.button};
 
@@ -93,6 +98,7 @@ TEST_P(SaveQuestion, BeforeANewLibrary)
     EXPECT_EQ(services.opened, a.saveDialog ? QList<RecordingServices::Opened>{dialogsEditor(15)}
                                             : QList<RecordingServices::Opened>{});
     if (a.newDoc) {
+        EXPECT_TRUE(libraryBytes() == fresh) << "a new library has the initial voices";
         EXPECT_TRUE(doc->getCurrentFileName().isEmpty());
         EXPECT_TRUE(log->inOrder({"newDoc", "currentFileNameChanged()"}));
     } else {
@@ -102,9 +108,9 @@ TEST_P(SaveQuestion, BeforeANewLibrary)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestion,
-                         ::testing::Values(Answer{QMessageBox::No, false, true, 0, false},
+                         ::testing::Values(Answer{QMessageBox::No, false, true, 2, false},
                                            Answer{QMessageBox::Yes, true, false, 1, true},
-                                           Answer{QMessageBox::Cancel, true, false, 0, false}));
+                                           Answer{QMessageBox::Cancel, true, false, 2, false}));
 
 TEST_F(FileCommands, SavingOnRequestCarriesOutTheNewLibrary)
 {
@@ -218,7 +224,7 @@ TEST_F(FileCommands, ASiblingFileOpensAsAModifiedLibrary)
 
     doc->fileOpen(path, false);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(doc->voiceName(0, 0), QStringLiteral("SIBLING  0"));
+    EXPECT_EQ(nameOf(doc, 0, 0), QStringLiteral("SIBLING  0"));
     EXPECT_EQ(bankBytes(1), secondBank) << "the file kind has no second normal bank";
     EXPECT_TRUE(doc->isVoiceLibraryDirty());
     EXPECT_EQ(doc->getCurrentFileName(), tmpPath(QStringLiteral("sibling.hq1")));

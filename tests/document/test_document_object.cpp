@@ -91,7 +91,8 @@ TEST_F(DocumentTest, LoadingAndStoringTheEditBuffer)
     fillVoice(1, 4, 3, QStringLiteral("LOADED 1 4"));
     ASSERT_TRUE(doc->loadToEditBuffer(1, 4, false));
     EXPECT_EQ(editBytes(), voiceBytes(1, 4));
-    EXPECT_TRUE(log->inOrder({"editBufferLoaded(1,4)", "enterCompareMode(false)"})) << log->entries.join(' ').toStdString();
+    EXPECT_TRUE(log->inOrder({"editBufferLoaded(-1,-1)", "editBufferLoaded(1,4)", "enterCompareMode(false)"}))
+        << log->entries.join(' ').toStdString();
     EXPECT_FALSE(doc->isEditBufferDirty());
     EXPECT_TRUE(services.opened.isEmpty());
     short bank = -9, voice = -9;
@@ -127,6 +128,22 @@ TEST_F(DocumentTest, LoadingAndStoringTheEditBuffer)
 
     EXPECT_FALSE(doc->loadToEditBuffer(0, 200, false));
     EXPECT_FALSE(doc->storeEditBuffer(0, 200));
+}
+
+TEST_F(DocumentTest, AVoiceOfAnotherKindClosesTheEditorsOfTheOldKind)
+{
+    QWidget element, detail, drumKey, lfo, library;
+    services.addWindow(GUID_NormalElementAddOn.toQUuid(), 4, &element);
+    services.addWindow(GUID_DetailDialogsAddOn.toQUuid(), 35, &detail);
+    services.addWindow(GUID_DrumKeyAddOn.toQUuid(), 1, &drumKey);
+    services.addWindow(GUID_LFOAddOn.toQUuid(), 2, &lfo);
+    services.addWindow(GUID_VoiceLibraryAddOn.toQUuid(), 1, &library);
+
+    ASSERT_TRUE(doc->loadToEditBuffer(0, 0, false));
+    ASSERT_TRUE(doc->loadToEditBuffer(1, 3, false));
+    EXPECT_TRUE(services.closed.isEmpty()) << "the same kind keeps its editors";
+    ASSERT_TRUE(doc->loadToEditBuffer(2, 0, false));
+    EXPECT_EQ(services.closed, (QList<QWidget*>{&element, &detail, &drumKey, &lfo}));
 }
 
 struct KindCase {
