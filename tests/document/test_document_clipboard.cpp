@@ -110,6 +110,8 @@ TEST_F(DocumentTest, APasteCheckedAgainstTheBankTypeAndTheImage)
     EXPECT_FALSE(doc->canPasteFromClipboard(0, 0));
     EXPECT_FALSE(doc->pasteFromClipboard(0, 0)) << "the voice sizes differ";
     EXPECT_EQ(bankBytes(0), normal);
+    EXPECT_FALSE(doc->canPasteFromClipboard(99, 0));
+    EXPECT_FALSE(doc->pasteFromClipboard(99, 0));
 
     // Types match, yet the image does not begin as one.
     QByteArray bad = header(1, 0, 0) + voiceBytes(0, 7);
