@@ -6,6 +6,7 @@
 #include "converter_fixture.h"
 
 #include <cstring>
+#include <ostream>
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,6 +73,12 @@ struct Answer {
     int todo;
     bool saveDialog;
 };
+
+// Test names carry the answer, not the case's bytes.
+void PrintTo(const Answer& a, std::ostream* os)
+{
+    *os << (a.button == QMessageBox::Yes ? "Yes" : a.button == QMessageBox::No ? "No" : "Cancel");
+}
 
 class SaveQuestion : public FileCommands, public ::testing::WithParamInterface<Answer> {};
 

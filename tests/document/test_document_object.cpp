@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <ostream>
+
 #include <thread>
 
 using namespace doctest;
@@ -151,6 +153,12 @@ struct KindCase {
     int kind;
     const char* name;
 };
+
+// Test names carry the bank, not the case's bytes.
+void PrintTo(const KindCase& c, std::ostream* os)
+{
+    *os << "bank" << c.bank;
+}
 
 class EditVoiceKind : public DocumentTest, public ::testing::WithParamInterface<KindCase> {};
 
