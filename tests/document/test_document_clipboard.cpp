@@ -1,0 +1,210 @@
+// Voices through the clipboard image, within one memory API and between
+// two, and voices of import files: own library files and a sibling
+// editor's file.
+
+#include "DocumentFixture.h"
+
+#include "converter_fixture.h"
+
+#include <cstring>
+
+using namespace doctest;
+
+namespace {
+
+constexpr int kNormalSize = 956;
+
+QByteArray header(int bank, int first, int last)
+{
+    QByteArray h(4, '\0');
+    h[0] = 'u';
+    h[1] = static_cast<char>(bank);
+    h[2] = static_cast<char>(first);
+    h[3] = static_cast<char>(last);
+    return h;
+}
+
+} // namespace
+
+TEST_F(DocumentTest, VoicesCopiedInOneMemoryApiArePastedEqualInAnother)
+{
+    CapturingMIDIPort otherPort;
+    TestPrefsQuery otherPrefs;
+    RecordingServices otherServices;
+    HalvarIMemAPI* other = open(otherPort, otherPrefs, otherServices);
+    ASSERT_NE(other, nullptr);
+    for (int v = 2; v <= 4; ++v)
+        fillVoice(0, v, 10 + v, QStringLiteral("CLIP %1").arg(v));
+    const QByteArray copied = voiceBytes(0, 2) + voiceBytes(0, 3) + voiceBytes(0, 4);
+
+    ASSERT_TRUE(doc->copyToClipboard(0, 2, 4, nullptr));
+    const QByteArray image = clipboardBytes();
+    EXPECT_EQ(image, header(0, 2, 4) + copied);
+    QByteArray viaData;
+    ASSERT_TRUE(doc->getVoiceData(0, 2, 4, viaData));
+    EXPECT_EQ(viaData, image);
+
+    HalvarIMemAPIQObject* target = other->document();
+    const QByteArray untouched = voiceBytes(other, 1, 0);
+    EXPECT_TRUE(target->canPasteFromClipboard(1, 0));
+    ASSERT_TRUE(target->pasteFromClipboard(1, 10));
+    EXPECT_EQ(voiceBytes(other, 1, 10) + voiceBytes(other, 1, 11) + voiceBytes(other, 1, 12), copied);
+    EXPECT_EQ(voiceBytes(other, 1, 0), untouched);
+    EXPECT_EQ(nameOf(target, 1, 11), QStringLiteral("CLIP 3"));
+    EXPECT_FALSE(target->isVoiceLibraryDirty()) << "the caller marks the library";
+
+    // setVoiceData takes the same image.
+    target->setVoiceData(0, 20, image);
+    EXPECT_EQ(voiceBytes(other, 0, 21), voiceBytes(0, 3));
+    EXPECT_EQ(other->Release(), 0u);
+}
+
+TEST_F(DocumentTest, PastingPastTheEndOfABankStoresWhatFits)
+{
+    fillVoice(0, 0, 1, QStringLiteral("FIRST"));
+    fillVoice(0, 1, 2, QStringLiteral("SECOND"));
+    ASSERT_TRUE(doc->copyToClipboard(0, 0, 1, nullptr));
+    const int last = vm().categoryInfo(0).voiceCount - 1;
+    ASSERT_EQ(last, 127);
+    const QByteArray nextBank = bankBytes(1);
+    const QByteArray before = bankBytes(0);
+
+    EXPECT_TRUE(doc->pasteFromClipboard(0, static_cast<short>(last)));
+    EXPECT_EQ(voiceBytes(0, last), voiceBytes(0, 0));
+    EXPECT_EQ(bankBytes(0).left(last * kNormalSize), before.left(last * kNormalSize));
+    EXPECT_EQ(bankBytes(1), nextBank);
+}
+
+TEST_F(DocumentTest, VoiceImageBounds)
+{
+    struct Case {
+        short bank, first, last;
+        int size; // -1: refused
+    } cases[] = {
+        {0, 5, 3, -1}, {0, 0, 0, 4 + kNormalSize}, {0, 126, 127, 4 + 2 * kNormalSize}, {0, 127, 128, -1},
+        {0, -1, 2, -1}, {2, 0, 0, 4 + 3915},   {3, 0, 1, 4 + 2 * 349},            {99, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        QByteArray out("stale");
+        const bool ok = doc->getVoiceData(c.bank, c.first, c.last, out);
+        EXPECT_EQ(ok, c.size >= 0) << c.bank << ":" << c.first << ".." << c.last;
+        if (ok) {
+            EXPECT_EQ(out.size(), c.size);
+            EXPECT_EQ(out.left(4), header(c.bank, c.first, c.last));
+        }
+    }
+    // A refused range leaves the clipboard empty.
+    doc->copyToClipboard(0, 5, 3, nullptr);
+    EXPECT_TRUE(clipboardBytes().isEmpty());
+    EXPECT_FALSE(doc->copyToClipboard(0, -1, 3, nullptr));
+    EXPECT_TRUE(clipboardBytes().isEmpty());
+}
+
+TEST_F(DocumentTest, APasteCheckedAgainstTheBankTypeAndTheImage)
+{
+    const QByteArray normal = bankBytes(0);
+
+    // A drum voice offered to a normal bank.
+    ASSERT_TRUE(doc->copyToClipboard(2, 0, 0, nullptr));
+    EXPECT_TRUE(doc->canPasteFromClipboard(2, 5));
+    EXPECT_FALSE(doc->canPasteFromClipboard(0, 0));
+    EXPECT_FALSE(doc->pasteFromClipboard(0, 0)) << "the voice sizes differ";
+    EXPECT_EQ(bankBytes(0), normal);
+    EXPECT_FALSE(doc->canPasteFromClipboard(99, 0));
+    EXPECT_FALSE(doc->pasteFromClipboard(99, 0));
+
+    // Types match, yet the image does not begin as one.
+    QByteArray bad = header(1, 0, 0) + voiceBytes(0, 7);
+    bad[0] = 'x';
+    setClipboardBytes(bad);
+    EXPECT_TRUE(doc->canPasteFromClipboard(0, 0));
+    EXPECT_FALSE(doc->pasteFromClipboard(0, 0));
+    // Truncated, and last before first.
+    setClipboardBytes(header(0, 0, 1) + voiceBytes(0, 7));
+    EXPECT_FALSE(doc->pasteFromClipboard(0, 0));
+    setClipboardBytes(header(0, 3, 2));
+    EXPECT_FALSE(doc->pasteFromClipboard(0, 0));
+    setClipboardBytes(QByteArray("u"));
+    EXPECT_FALSE(doc->canPasteFromClipboard(0, 0));
+    EXPECT_FALSE(doc->pasteFromClipboard(0, 0));
+    EXPECT_EQ(bankBytes(0), normal);
+
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(doc->canPasteFromClipboard(0, 0));
+    EXPECT_FALSE(doc->pasteFromClipboard(0, 0));
+}
+
+TEST_F(DocumentTest, OwnLibraryFileAsImportFile)
+{
+    fillVoice(0, 7, 21, QStringLiteral("IN FILE"));
+    const QByteArray inFile = voiceBytes(0, 7);
+    const QString path = tmpPath(QStringLiteral("own.hq1"));
+    ASSERT_TRUE(api->synth()->saveLibraryFile(path));
+    fillVoice(0, 7, 22, QStringLiteral("IN MEMORY"));
+    const QByteArray library = libraryBytes();
+
+    IHalvarVoiceData::ImportFile file = doc->loadImportFile(path);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(libraryBytes(), library);
+    EXPECT_EQ(doc->importVoiceName(file, 0, 7), QStringLiteral("IN FILE"));
+    EXPECT_TRUE(doc->importVoiceName(file, 0, 128).isNull());
+    EXPECT_EQ(doc->importBankName(file, 2), doc->bankName(2));
+    EXPECT_EQ(doc->importBankType(file, 2), doc->bankType(2));
+
+    // Copied to the clipboard from the file: the library stays as it was.
+    ASSERT_TRUE(doc->copyToClipboard(0, 6, 7, file));
+    EXPECT_EQ(libraryBytes(), library);
+    EXPECT_EQ(clipboardBytes().mid(4 + kNormalSize), inFile);
+
+    EXPECT_TRUE(doc->copyToMainVoices(file, 0, 7, 1, 30, false));
+    EXPECT_EQ(voiceBytes(1, 30), inFile);
+    EXPECT_FALSE(doc->copyToMainVoices(file, 0, 128, 1, 30, false));
+    EXPECT_FALSE(doc->copyToMainVoices(nullptr, 0, 7, 1, 30, false));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    doc->closeImportFile(file);
+    doc->closeImportFile(nullptr);
+}
+
+TEST_F(DocumentTest, SiblingEditorsFileAsImportFile)
+{
+    using namespace fixture;
+    std::vector<uint8_t> hq6 = makeFile(Kind::Hq6, 5);
+    std::memcpy(&hq6[26400 + 880 * 3], "SIBLING  3", 10); // normal voice 3
+    const QString path = tmpPath(QStringLiteral("sibling.hq6"));
+    ASSERT_TRUE(writeFile(path, hq6));
+    const QByteArray library = libraryBytes();
+
+    IHalvarVoiceData::ImportFile file = doc->loadImportFile(path);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(libraryBytes(), library);
+    EXPECT_EQ(doc->importVoiceName(file, 0, 3), QStringLiteral("SIBLING  3"));
+    ASSERT_TRUE(doc->copyToMainVoices(file, 0, 3, 0, 40, true));
+    EXPECT_EQ(nameOf(doc, 0, 40), QStringLiteral("SIBLING  3"));
+    EXPECT_EQ(bankBytes(1), library.mid(128 * kNormalSize, 128 * kNormalSize));
+
+    // The file kind has no second normal bank: the import file got the
+    // template voice there, and a copy from it brings that voice.
+    EXPECT_FALSE(doc->importVoiceName(file, 1, 0).isNull());
+    fillVoice(1, 0, 9, QStringLiteral("PATTERN"));
+    const QByteArray pattern = voiceBytes(1, 0);
+    ASSERT_TRUE(doc->copyToMainVoices(file, 1, 0, 1, 0, false));
+    EXPECT_NE(voiceBytes(1, 0), pattern);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    doc->closeImportFile(file);
+}
+
+TEST_F(DocumentTest, ImportFileThatCannotBeOpened)
+{
+    ASSERT_TRUE(writeFile(tmpPath(QStringLiteral("short.hq6")), QByteArray(100, 'x')));
+    const QString names[] = {tmpPath(QStringLiteral("voices.txt")), tmpPath(QStringLiteral("missing.hq1")),
+                             tmpPath(QStringLiteral("short.hq6"))};
+    const QByteArray library = libraryBytes();
+    for (const QString& name : names) {
+        boxes.shown.clear();
+        EXPECT_EQ(doc->loadImportFile(name), nullptr) << name.toStdString();
+        ASSERT_EQ(boxes.shown.size(), 1) << name.toStdString();
+        EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Corliss Editor"));
+        EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Error opening file"));
+    }
+    EXPECT_EQ(libraryBytes(), library);
+}

@@ -1,0 +1,262 @@
+// New, open and save of the voice library with the save question, their
+// failures, and the current file name.
+
+#include "DocumentFixture.h"
+
+#include "converter_fixture.h"
+
+#include <cstring>
+#include <ostream>
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace doctest;
+
+namespace {
+
+const QString kQuestion = QStringLiteral("Voice Library: Save the modified Voice Library?");
+const QString kOpenError = QStringLiteral("Corliss Editor: Error opening file");
+const QString kSaveError = QStringLiteral("Corliss Editor: Error saving file");
+
+} // namespace
+
+class FileCommands : public DocumentTest {
+protected:
+    // A modified library: a voice stored from the edit buffer.
+    void modify()
+    {
+        fillVoice(0, 1, 71, QStringLiteral("MODIFIED"));
+        ASSERT_TRUE(doc->loadToEditBuffer(0, 1, false));
+        ASSERT_TRUE(doc->storeEditBuffer(0, 9));
+        ASSERT_TRUE(doc->isVoiceLibraryDirty());
+        log->clear();
+        services.opened.clear();
+    }
+    QString saved() const { return tmpPath(QStringLiteral("saved.hq1")); }
+};
+
+TEST_F(FileCommands, SaveThenOpenRestoresTheVoices)
+{
+    fillVoice(0, 7, 31, QStringLiteral("SAVED 0 7"));
+    fillVoice(2, 3, 32, QStringLiteral("SAVED 2 3"));
+    doc->setVoiceLibraryDirty(true);
+    const QByteArray library = libraryBytes();
+
+    doc->fileSave(saved());
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('|').toStdString();
+    EXPECT_FALSE(doc->isVoiceLibraryDirty());
+    EXPECT_EQ(doc->getCurrentFileName(), saved());
+    EXPECT_TRUE(log->inOrder({"voiceLibrarySaved", "currentFileNameChanged(" + saved() + ")"}))
+        << log->entries.join(' ').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(saved()));
+
+    fillVoice(0, 7, 33, QStringLiteral("CHANGED"));
+    fillVoice(2, 3, 34, QStringLiteral("CHANGED"));
+    doc->setCurrentFileName(QString());
+    log->clear();
+
+    doc->fileOpen(saved(), false);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << "a clean library opens without a question";
+    EXPECT_EQ(libraryBytes(), library);
+    EXPECT_FALSE(doc->isVoiceLibraryDirty());
+    EXPECT_EQ(doc->getCurrentFileName(), saved());
+    EXPECT_TRUE(log->inOrder({"currentFileNameChanged(" + saved() + ")", "voiceLibraryOpened", "editBufferLoaded(-1,-1)"}))
+        << log->entries.join(' ').toStdString();
+    EXPECT_EQ(doc->todoItem(), HalvarIMemAPIQObject::TODO_NOTHING);
+}
+
+struct Answer {
+    QMessageBox::StandardButton button;
+    bool dirtyAfter;
+    bool newDoc;
+    int todo;
+    bool saveDialog;
+};
+
+// Test names carry the answer, not the case's bytes.
+void PrintTo(const Answer& a, std::ostream* os)
+{
+    *os << (a.button == QMessageBox::Yes ? "Yes" : a.button == QMessageBox::No ? "No" : "Cancel");
+}
+
+class SaveQuestion : public FileCommands, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(SaveQuestion, BeforeANewLibrary)
+{
+    const Answer& a = GetParam();
+    const QByteArray fresh = libraryBytes();
+    doc->setCurrentFileName(saved());
+    modify();
+    ASSERT_FALSE(libraryBytes() == fresh);
+    // Left from an earlier question: only Yes replaces it.
+    doc->setTodoItem(HalvarIMemAPIQObject::TODO_OPEN);
+    const QByteArray library = libraryBytes();
+    boxes.answers = {a.button};
+
+    doc->fileNew();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.texts()[0], kQuestion);
+    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(doc->isVoiceLibraryDirty(), a.dirtyAfter);
+    EXPECT_EQ(log->contains("newDoc"), a.newDoc);
+    EXPECT_EQ(static_cast<int>(doc->todoItem()), a.todo);
+    EXPECT_EQ(services.opened, a.saveDialog ? QList<RecordingServices::Opened>{dialogsEditor(15)}
+                                            : QList<RecordingServices::Opened>{});
+    if (a.newDoc) {
+        EXPECT_TRUE(libraryBytes() == fresh) << "a new library has the initial voices";
+        EXPECT_TRUE(doc->getCurrentFileName().isEmpty());
+        EXPECT_TRUE(log->inOrder({"newDoc", "currentFileNameChanged()"}));
+    } else {
+        EXPECT_EQ(doc->getCurrentFileName(), saved());
+        EXPECT_EQ(libraryBytes(), library);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestion,
+                         ::testing::Values(Answer{QMessageBox::No, false, true, 2, false},
+                                           Answer{QMessageBox::Yes, true, false, 1, true},
+                                           Answer{QMessageBox::Cancel, true, false, 2, false}));
+
+TEST_F(FileCommands, SavingOnRequestCarriesOutTheNewLibrary)
+{
+    modify();
+    boxes.answers = {QMessageBox::Yes};
+    doc->fileNew();
+    ASSERT_EQ(doc->todoItem(), HalvarIMemAPIQObject::TODO_NEW);
+
+    // What the save dialog does once the user chose a name.
+    doc->fileSave(saved());
+    EXPECT_EQ(boxes.shown.size(), 1) << "saved: no second question";
+    EXPECT_TRUE(log->inOrder({"voiceLibrarySaved", "newDoc", "currentFileNameChanged()"}))
+        << log->entries.join(' ').toStdString();
+    EXPECT_FALSE(doc->isVoiceLibraryDirty());
+    EXPECT_TRUE(doc->getCurrentFileName().isEmpty());
+    EXPECT_EQ(doc->todoItem(), HalvarIMemAPIQObject::TODO_NOTHING);
+    EXPECT_TRUE(QFileInfo::exists(saved()));
+}
+
+TEST_F(FileCommands, SavingOnRequestCarriesOutTheRememberedOpen)
+{
+    fillVoice(0, 7, 41, QStringLiteral("OTHER FILE"));
+    ASSERT_TRUE(api->synth()->saveLibraryFile(tmpPath(QStringLiteral("other.hq1"))));
+    const QByteArray other = voiceBytes(0, 7);
+    fillVoice(0, 7, 42, QStringLiteral("EDITED"));
+    modify();
+    boxes.answers = {QMessageBox::Yes};
+    doc->fileOpen(tmpPath(QStringLiteral("other.hq1")), false);
+    EXPECT_EQ(doc->todoItem(), HalvarIMemAPIQObject::TODO_OPEN);
+    EXPECT_FALSE(log->contains("voiceLibraryOpened"));
+
+    doc->fileSave(saved());
+    EXPECT_TRUE(log->inOrder({"voiceLibrarySaved", "voiceLibraryOpened"})) << log->entries.join(' ').toStdString();
+    EXPECT_EQ(voiceBytes(0, 7), other);
+    EXPECT_EQ(doc->getCurrentFileName(), tmpPath(QStringLiteral("other.hq1")));
+    EXPECT_EQ(doc->todoItem(), HalvarIMemAPIQObject::TODO_NOTHING);
+}
+
+TEST_F(FileCommands, ASaveThatFailsKeepsTheDocumentDirty)
+{
+    // A regular file as folder: no one can write below it, root neither.
+    ASSERT_TRUE(writeFile(tmpPath(QStringLiteral("afile")), QByteArray("x")));
+    const QString bad = tmpPath(QStringLiteral("afile/x.hq1"));
+    doc->setCurrentFileName(saved());
+    modify();
+
+    doc->fileSave(bad);
+    EXPECT_EQ(boxes.texts(), QStringList{kSaveError});
+    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Information);
+    EXPECT_TRUE(doc->isVoiceLibraryDirty());
+    EXPECT_FALSE(log->contains("voiceLibrarySaved"));
+    EXPECT_EQ(doc->getCurrentFileName(), saved());
+
+    // Saving was asked for a new library: that still follows, and asks
+    // again since the library is still modified.
+    boxes.shown.clear();
+    boxes.answers = {QMessageBox::Yes, QMessageBox::Cancel};
+    doc->fileNew();
+    ASSERT_EQ(doc->todoItem(), HalvarIMemAPIQObject::TODO_NEW);
+    doc->fileSave(bad);
+    EXPECT_EQ(boxes.texts(), (QStringList{kQuestion, kSaveError, kQuestion}));
+    EXPECT_TRUE(doc->isVoiceLibraryDirty());
+    EXPECT_FALSE(log->contains("newDoc"));
+    EXPECT_EQ(doc->todoItem(), HalvarIMemAPIQObject::TODO_NOTHING);
+}
+
+TEST_F(FileCommands, OpeningWhatIsNoLibraryChangesNothing)
+{
+    fillVoice(0, 7, 51, QStringLiteral("KEPT"));
+    ASSERT_TRUE(doc->loadToEditBuffer(0, 7, false));
+    doc->setCurrentFileName(saved());
+    ASSERT_TRUE(writeFile(tmpPath(QStringLiteral("voices.txt")), QByteArray(1000, 'x')));
+    ASSERT_TRUE(writeFile(tmpPath(QStringLiteral("broken.hq1")), QByteArray(1000, 'x')));
+    const QByteArray library = libraryBytes();
+    const QByteArray edit = editBytes();
+    log->clear();
+
+    doc->fileOpen(tmpPath(QStringLiteral("voices.txt")), false);
+    EXPECT_EQ(boxes.texts(), QStringList{kOpenError});
+    EXPECT_EQ(libraryBytes(), library);
+    EXPECT_EQ(editBytes(), edit);
+    EXPECT_EQ(doc->getCurrentFileName(), saved());
+    EXPECT_FALSE(log->contains("voiceLibraryOpened"));
+
+    // A damaged library file: the same box; the edit buffer is reloaded.
+    boxes.shown.clear();
+    doc->fileOpen(tmpPath(QStringLiteral("broken.hq1")), false);
+    EXPECT_EQ(boxes.texts(), QStringList{kOpenError});
+    EXPECT_EQ(libraryBytes(), library);
+    EXPECT_EQ(doc->getCurrentFileName(), saved());
+    EXPECT_FALSE(log->contains("voiceLibraryOpened"));
+    EXPECT_TRUE(log->contains("editBufferLoaded(-1,-1)"));
+
+    // Modified first: the question, then the box.
+    modify();
+    boxes.shown.clear();
+    boxes.answers = {QMessageBox::No};
+    doc->fileOpen(tmpPath(QStringLiteral("voices.txt")), false);
+    EXPECT_EQ(boxes.texts(), (QStringList{kQuestion, kOpenError}));
+    EXPECT_EQ(doc->getCurrentFileName(), saved());
+}
+
+TEST_F(FileCommands, ASiblingFileOpensAsAModifiedLibrary)
+{
+    const QString path = tmpPath(QStringLiteral("sibling.hq6"));
+    std::vector<uint8_t> hq6 = fixture::makeFile(fixture::Kind::Hq6, 8);
+    std::memcpy(&hq6[26400], "SIBLING  0", 10);
+    ASSERT_TRUE(writeFile(path, hq6));
+    fillVoice(1, 3, 61, QStringLiteral("BANK 1 KEPT"));
+    const QByteArray secondBank = bankBytes(1);
+
+    doc->fileOpen(path, false);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(nameOf(doc, 0, 0), QStringLiteral("SIBLING  0"));
+    EXPECT_EQ(bankBytes(1), secondBank) << "the file kind has no second normal bank";
+    EXPECT_TRUE(doc->isVoiceLibraryDirty());
+    EXPECT_EQ(doc->getCurrentFileName(), tmpPath(QStringLiteral("sibling.hq1")));
+    EXPECT_EQ(editBytes(), voiceBytes(0, 0));
+    EXPECT_TRUE(log->inOrder({"editBufferLoaded(0,0)", "voiceLibraryOpened"})) << log->entries.join(' ').toStdString();
+}
+
+TEST_F(DocumentTest, CurrentFileNameIsResolvedWithoutChangingTheCurrentDirectory)
+{
+    const QString cwd = QDir::currentPath();
+    const QString abs = QDir(cwd).absolutePath();
+    const struct {
+        QString given, stored;
+    } cases[] = {
+        {QStringLiteral("x.hq2"), abs + QStringLiteral("/x.hq1")},
+        {QStringLiteral("sub/y.z.hq3"), abs + QStringLiteral("/sub/y.hq1")},
+        {tmpPath(QStringLiteral("lib.hq1")), tmpPath(QStringLiteral("lib.hq1"))},
+        {tmpPath(QStringLiteral("a.b.hq6")), tmpPath(QStringLiteral("a.hq1"))},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        log->clear();
+        doc->setCurrentFileName(c.given);
+        EXPECT_EQ(doc->getCurrentFileName(), c.stored) << c.given.toStdString();
+        EXPECT_EQ(log->entries, QStringList{"currentFileNameChanged(" + c.stored + ")"});
+        EXPECT_EQ(QDir::currentPath(), cwd);
+    }
+}
