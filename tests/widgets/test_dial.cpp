@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <memory>
 
@@ -24,6 +26,13 @@ struct FrameCase {
     bool inverted;
     int value, expected;
 };
+
+// Named by its fields: the raw bytes would include padding.
+void PrintTo(const FrameCase& c, std::ostream* os)
+{
+    *os << c.min << ".." << c.max << " frames " << c.nSub << " disabled " << c.disabledIndex
+        << (c.inverted ? " inverted" : "") << " value " << c.value;
+}
 
 class DialFrameIndex : public ::testing::TestWithParam<FrameCase> {};
 
