@@ -298,3 +298,39 @@ TEST_F(DocumentTest, SurplusEndOfMidiSuppressionIsIgnored)
     EXPECT_EQ(doc->suppressCount(), 0);
     EXPECT_NE(ctrl()->port(0), nullptr);
 }
+
+TEST_F(DocumentTest, DisplayBanksAndVoicesByBankSelect)
+{
+    // Every bank of the display list names its voice memory bank and is
+    // found again by its bank-select pair.
+    short n = 0;
+    for (;; ++n) {
+        short bank = -1, msb = -1, lsb = -1;
+        const QString text = doc->nthDisplayBank(n, bank, msb, lsb);
+        if (text.isNull()) {
+            EXPECT_EQ(bank, 0);
+            EXPECT_EQ(msb, 0);
+            EXPECT_EQ(lsb, 0);
+            break;
+        }
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(text, doc->bankName(bank));
+        QString category, expectedCategory;
+        const QString name = doc->voiceNameAndCategory(msb, lsb, 3, category);
+        EXPECT_FALSE(name.isNull());
+        EXPECT_EQ(name, doc->voiceNameCategory(bank, 3, expectedCategory));
+        EXPECT_EQ(category, expectedCategory);
+    }
+    EXPECT_EQ(n, 13);
+
+    QString category = QStringLiteral("x");
+    EXPECT_TRUE(doc->voiceNameAndCategory(1, 2, 3, category).isNull());
+
+    // The drum key channel is told every time, also when it is unchanged.
+    int told = 0;
+    QObject::connect(doc, &HalvarIMemAPIQObject::signalDrumKeyNoteChange, [&](int c) { told += c == 7; });
+    doc->setCurrDrumKeyChannel(7);
+    doc->setCurrDrumKeyChannel(7);
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(doc->getCurrDrumKeyChannel(), 7);
+}
