@@ -20,6 +20,18 @@ protected:
     // Runs f on a worker thread and waits for it; the GUI thread runs none
     // of its events meanwhile.
     static void fromWorker(const std::function<void()>& f) { std::thread(f).join(); }
+    // Records every emission of a signal of three ints, and whether any came
+    // off the GUI thread.
+    void recordTriples(void (Doc::*signal)(int, int, int), QObject* guard, QList<QList<int>>& out, bool& offThread)
+    {
+        QObject::connect(
+            doc, signal, guard,
+            [&out, &offThread](int a, int b, int c) {
+                offThread = offThread || !onGuiThread();
+                out.append({a, b, c});
+            },
+            Qt::DirectConnection);
+    }
 };
 
 TEST_F(DocumentEvents, RequestSlotsToggleWithTheTimeOutAndKeepThruOffUntilTheStop)
@@ -163,13 +175,7 @@ TEST_F(DocumentEvents, RemoteFocusFromAWorkerArrivesOnceWithTheNewestTriple)
     QObject guard;
     QList<QList<int>> focus;
     bool offThread = false;
-    QObject::connect(
-        doc, &Doc::remoteControlFocus, &guard,
-        [&](int a, int b, int c) {
-            offThread = offThread || !onGuiThread();
-            focus.append({a, b, c});
-        },
-        Qt::DirectConnection);
+    recordTriples(&Doc::remoteControlFocus, &guard, focus, offThread);
 
     fromWorker([&] {
         for (int i = 1; i <= 20; ++i)
@@ -203,13 +209,7 @@ TEST_F(DocumentEvents, WindowRequestsFromAWorkerMarkTheEditBufferOrOpenAWindow)
     QList<QList<int>> windows;
     QList<bool> dirty;
     bool offThread = false;
-    QObject::connect(
-        doc, &Doc::openGuiWindow, &guard,
-        [&](int a, int b, int c) {
-            offThread = offThread || !onGuiThread();
-            windows.append({a, b, c});
-        },
-        Qt::DirectConnection);
+    recordTriples(&Doc::openGuiWindow, &guard, windows, offThread);
     QObject::connect(
         doc, &Doc::onDirty, &guard,
         [&](bool b) {
