@@ -180,4 +180,54 @@ TEST_F(DocumentTransfers, IdentityCheckDecidesTheSendInterval)
     }
 }
 
+TEST_F(DocumentTransfers, MultiSendAndMonitoringGoUnpacedThroughTheThreadToTheInstrumentsEditBuffer)
+{
+    struct Case {
+        const char* name;
+        int loadFirst[2]; // a stored voice into the edit buffer first, or -1
+        std::function<void(Doc*)> send;
+        int category;
+        int voice; // -1: the edit buffer's own image
+    };
+    // The multi carries the edit buffer as its first voice.
+    const Case cases[] = {
+        {"multi", {0, 7}, [](Doc* d) { d->sendMultiBulk(); }, 0, -1},
+        {"plug-in voice", {-1, -1}, [](Doc* d) { d->monitorVoice(kPluginBank, 5); }, kPluginBank, 5},
+        {"drum voice", {-1, -1}, [](Doc* d) { d->monitorVoice(2, 9); }, 2, 9},
+        {"edit buffer from a drum voice", {2, 4}, [](Doc* d) { d->monitorEditBuffVoice(2, 0); }, 2, -1},
+    };
+    for (int category : {0, 2, kPluginBank})
+        fillEditorBank(category, 40 + category);
+    setTransmitInterval(25); // not what these sends go by
+    auto image = [](CPrmCtrl& c, int category) {
+        QByteArray out;
+        c.vceMem().getVoiceData(category, out);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.loadFirst[0] >= 0) {
+            ASSERT_TRUE(api->synth()->loadToEditBuffer(c.loadFirst[0], c.loadFirst[1]));
+        }
+        const QByteArray expected =
+            c.voice < 0 ? image(*controller(), c.category) : editorVoiceBytes(*controller(), c.category, c.voice);
+        QByteArray before;
+        sim.withMemory([&](CPrmCtrl& m) { before = image(m, c.category); });
+        ASSERT_NE(before, expected);
+        QObject guard;
+        QList<int> progress;
+        QObject::connect(doc, &Doc::bulkProgressChanged, &guard, [&](int p) { progress.append(p); });
+
+        c.send(doc);
+        EXPECT_EQ(doc->bulkSendInterval(), 0);
+        EXPECT_TRUE(doc->sendThreadInUse());
+        ASSERT_TRUE(pumpUntil([&] { return progress.contains(100); }, 20000));
+        EXPECT_TRUE(pumpUntil([&] { return !doc->sendThread()->isRunning(); }, 5000));
+        QByteArray after;
+        sim.withMemory([&](CPrmCtrl& m) { after = image(m, c.category); });
+        EXPECT_EQ(after, expected);
+    }
+    EXPECT_EQ(sim.rejectedMessages(), 0);
+}
+
 } // namespace

@@ -145,16 +145,21 @@ private:
     std::thread m_thread;
 };
 
+// One stored voice of the editor; empty for one that does not exist.
+inline QByteArray editorVoiceBytes(CPrmCtrl& c, int category, int voice)
+{
+    uint32_t size = 0;
+    uint8_t* p = c.vceMem().voicePointer(category, voice, &size);
+    return p ? QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(size)) : QByteArray();
+}
+
 // Every stored voice of a category in the editor, one after another.
 inline QByteArray editorBankBytes(CPrmCtrl& c, int category)
 {
     QByteArray all;
     const VCEMEM_INFO* info = c.vceMem().category(category);
-    for (int v = 0; info && v < static_cast<int>(info->voices.size()); ++v) {
-        uint32_t size = 0;
-        uint8_t* p = c.vceMem().voicePointer(category, v, &size);
-        all += QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(size));
-    }
+    for (int v = 0; info && v < static_cast<int>(info->voices.size()); ++v)
+        all += editorVoiceBytes(c, category, v);
     return all;
 }
 
