@@ -475,6 +475,10 @@ void HalvarIMemAPIQObject::RequestBulkSendTimer()
     const int interval = m_bulkSendInterval.loadAcquire();
     if (interval >= kThreadIntervalLimitMs) {
         m_threadInUse.storeRelease(0);
+        // A thread left running by a faster send hands over to the timer and
+        // ends; left alone it would keep its own pace and never stop.
+        if (m_sendThread)
+            m_sendThread->setStop();
         startTimer(m_bulkTimer, interval);
         return;
     }
