@@ -121,6 +121,38 @@ TEST_F(DocumentTransfers, BankSendIsPacedByTheThreadBelowTwentyMillisecondsAndBy
     }
 }
 
+TEST_F(DocumentTransfers, ASendFromTwentyMillisecondsTakingOverFromTheThreadIsPacedByTheTimerAndTheThreadEnds)
+{
+    fillEditorBank(kPluginBank, 77);
+    setTransmitInterval(19);
+    QObject guard;
+    QList<int> progress;
+    QObject::connect(doc, &Doc::bulkProgressChanged, &guard, [&](int p) { progress.append(p); });
+    doc->sendUserVoiceBulk(kPluginBank);
+    ASSERT_TRUE(pumpUntil([&] { return port->count() >= 6; }, 10000));
+    ASSERT_TRUE(doc->sendThreadInUse());
+
+    // The bank again, now from 25 ms: the timer's pace, not the thread's.
+    setTransmitInterval(25);
+    doc->sendUserVoiceBulk(kPluginBank);
+    ASSERT_TRUE(pumpUntil([&] { return doc->bulkSendInterval() == 25; }, 10000));
+    EXPECT_FALSE(doc->sendThreadInUse());
+    const int from = port->count();
+    ASSERT_TRUE(pumpUntil([&] { return port->count() >= from + 14; }, 10000));
+    const auto sent = port->sent();
+    // The thread may send one more before it hands over.
+    for (int i = from + 3; i < from + 14; ++i) {
+        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(sent[i].at - sent[i - 1].at);
+        EXPECT_GE(gap.count(), 25 - 3) << "dump " << i - from;
+    }
+    EXPECT_TRUE(pumpUntil([&] { return !doc->sendThread()->isRunning(); }, 2000)) << "the thread goes on sending";
+
+    ASSERT_TRUE(finishSend(doc, false, progress));
+    settle();
+    EXPECT_EQ(simBank(kPluginBank), editorBank(kPluginBank));
+    EXPECT_FALSE(doc->sendThread()->isRunning());
+}
+
 TEST_F(DocumentTransfers, IdentityCheckDecidesTheSendInterval)
 {
     struct Case {
