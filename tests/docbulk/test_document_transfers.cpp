@@ -21,10 +21,12 @@ TEST_F(DocumentTransfers, ReceiveStartedByTheDocumentFillsTheLibraryAndReportsIt
         const char* name;
         std::function<void(Doc*)> start;
         int bank;
+        int stallMs; // the answer is taken in before the request returns
     };
     const Case cases[] = {
-        {"multi", [](Doc* d) { d->requestMultiBulk(); }, 0},
-        {"plug-in user bank", [](Doc* d) { d->requestUserVoiceBulk(kPluginBank); }, kPluginBank},
+        {"multi", [](Doc* d) { d->requestMultiBulk(); }, 0, 0},
+        {"plug-in user bank", [](Doc* d) { d->requestUserVoiceBulk(kPluginBank); }, kPluginBank, 0},
+        {"multi answered at once", [](Doc* d) { d->requestMultiBulk(); }, 0, 50},
     };
     uint32_t seed = 7;
     for (const Case& c : cases) {
@@ -37,10 +39,11 @@ TEST_F(DocumentTransfers, ReceiveStartedByTheDocumentFillsTheLibraryAndReportsIt
         QObject::connect(doc, &Doc::bulkProgressChanged, &guard, [&](int p) { progress.append(p); });
         QObject::connect(doc, &Doc::voiceLibraryModified, &guard, [&] { ++modified; });
 
+        port->stallNextSendMs = c.stallMs;
         c.start(doc);
         EXPECT_EQ(doc->requestState(), 1);
         EXPECT_TRUE(doc->requestTimer()->isActive());
-        ASSERT_TRUE(pumpUntil([&] { return modified > 0 && doc->requestState() == 0; }, 20000));
+        ASSERT_TRUE(pumpUntil([&] { return modified > 0 && doc->requestState() == 0; }, 10000));
         settle(100);
 
         EXPECT_EQ(modified, 1);

@@ -51,6 +51,10 @@ public:
         }
         if (!absent.load())
             m_sim->receive(bytes, length);
+        // A sender put aside right after its message went out: the answer
+        // is there before the send returns.
+        if (const int ms = stallNextSendMs.exchange(0))
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return true;
     }
     int read(int length, const unsigned char*, bool, bool) override { return length; }
@@ -78,6 +82,7 @@ public:
     void clearIds() { m_ids[0] = m_ids[1] = QUuid(); }
 
     std::atomic<bool> absent{false};
+    std::atomic<int> stallNextSendMs{0};
 
 private:
     CSimInstrument* m_sim;
