@@ -222,8 +222,9 @@ void HalvarIMemAPIQObject::disconnectRequestTimer()
 
 void HalvarIMemAPIQObject::runRequest(int kind, int bank)
 {
+    HalvarIMemAPI* s = server();
     CSynthMemory* synth = memory();
-    if (!synth)
+    if (!s || !synth)
         return;
     TurnOffThruPort(true);
     int state = 0;
@@ -231,16 +232,22 @@ void HalvarIMemAPIQObject::runRequest(int kind, int bank)
         QMutexLocker lock(&m_mutex);
         state = m_requestState;
     }
+    // The instrument's answers are taken in on the MIDI thread under the
+    // memory API's lock. Holding it while a request is set up and sent keeps
+    // an answer that comes at once from meeting a request half started.
     if (state == 0) {
         const int interval = getTransmitInterval();
         if (kind == kUserRequest)
             g_requestBank.store(bank);
-        if (kind == kPresetRequest)
-            synth->requestPresetVoiceBulk(this, interval);
-        else if (kind == kMultiRequest)
-            synth->requestMultiBulk(this, interval);
-        else
-            synth->requestUserVoiceBulk(bank, this, interval);
+        {
+            StdIMemAPI::Locker midiIn(s);
+            if (kind == kPresetRequest)
+                synth->requestPresetVoiceBulk(this, interval);
+            else if (kind == kMultiRequest)
+                synth->requestMultiBulk(this, interval);
+            else
+                synth->requestUserVoiceBulk(bank, this, interval);
+        }
         {
             QMutexLocker lock(&m_mutex);
             m_requestState = 1;
@@ -256,12 +263,15 @@ void HalvarIMemAPIQObject::runRequest(int kind, int bank)
         startTimer(m_requestTimer, kRequestTimeoutMs);
         return;
     }
-    if (kind == kPresetRequest)
-        synth->requestPresetVoiceBulk(this, -1);
-    else if (kind == kMultiRequest)
-        synth->requestMultiBulk(this, -1);
-    else
-        synth->requestUserVoiceBulk(g_requestBank.load(), this, -1);
+    {
+        StdIMemAPI::Locker midiIn(s);
+        if (kind == kPresetRequest)
+            synth->requestPresetVoiceBulk(this, -1);
+        else if (kind == kMultiRequest)
+            synth->requestMultiBulk(this, -1);
+        else
+            synth->requestUserVoiceBulk(g_requestBank.load(), this, -1);
+    }
     {
         QMutexLocker lock(&m_mutex);
         m_requestState = 0;
@@ -475,6 +485,10 @@ void HalvarIMemAPIQObject::RequestBulkSendTimer()
     const int interval = m_bulkSendInterval.loadAcquire();
     if (interval >= kThreadIntervalLimitMs) {
         m_threadInUse.storeRelease(0);
+        // A thread left running by a faster send hands over to the timer and
+        // ends; left alone it would keep its own pace and never stop.
+        if (m_sendThread)
+            m_sendThread->setStop();
         startTimer(m_bulkTimer, interval);
         return;
     }

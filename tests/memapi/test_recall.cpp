@@ -4,23 +4,19 @@
 // server's MIDI pusher delivers them.
 
 #include "MemAPITestSupport.h"
+#include "ThreadedSimSupport.h"
 
 #include <CSimInstrument.h>
 #include <CSynthMemory.h>
 #include <HalvarIMemAPI.h>
 #include <IRecallProgress.h>
 #include <RecallLogic.h>
-#include <TMIDIProxyInOut.h>
 #include <TestPrefsQuery.h>
 
 #include <QMutex>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -47,78 +43,8 @@ public:
     QList<HRESULT> failures;
 };
 
-// Port pair 0: what the editor sends reaches the instrument; its answers
-// wait for the delivery thread.
-class SimPort : public TMIDIProxyInOut {
-public:
-    explicit SimPort(CSimInstrument* sim) : m_sim(sim)
-    {
-        m_ids[0] = QUuid::createUuid();
-        m_ids[1] = QUuid::createUuid();
-    }
-    bool outputData(int length, const unsigned char* bytes) override
-    {
-        m_sim->receive(bytes, length);
-        return true;
-    }
-    int read(int length, const unsigned char*, bool, bool) override { return length; }
-    QUuid portDescriptor(int which) override { return which == 0 || which == 1 ? m_ids[which] : QUuid(); }
-    int setPortDescriptors(const QUuid*, unsigned int) override { return 0; }
-    void setPortFlag(int) override {}
-    bool portFlag() override { return false; }
-    void clearIds() { m_ids[0] = m_ids[1] = QUuid(); }
-
-private:
-    CSimInstrument* m_sim;
-    QUuid m_ids[2];
-};
-
-class Recall : public ::testing::Test {
+class Recall : public ThreadedSimCore {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sim.load(binDir() + QStringLiteral("/HTEDITOR/CORLISS/TLMCORLISS.tpm")));
-        sim.setOutput([this](const QByteArray& m) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_answers.push_back(m);
-            m_wake.notify_all();
-        });
-        api = new HalvarIMemAPI;
-        api->createCore();
-        ASSERT_TRUE(api->synth()->isReady());
-        port = std::make_unique<SimPort>(&sim);
-        api->MAPI_attachMIDIPorts(port.get(), &prefs, 0, nullptr);
-        m_pusher = std::thread([this] { deliver(); });
-    }
-    void TearDown() override
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-            m_wake.notify_all();
-        }
-        m_pusher.join();
-        EXPECT_EQ(api->Release(), 0u);
-    }
-
-    void deliver()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stop || !m_answers.empty(); });
-            if (m_stop)
-                return;
-            while (!m_answers.empty()) {
-                const QByteArray m = m_answers.front();
-                m_answers.pop_front();
-                lock.unlock();
-                api->MAPI_receivePortMIDI(0, reinterpret_cast<const quint8*>(m.constData()),
-                                          static_cast<quint32>(m.size()), 0, false);
-                lock.lock();
-            }
-        }
-    }
-
     // Starts the recall on a host thread and runs the GUI thread until it
     // returns (at most timeoutMs).
     HRESULT runRecall(quint8 mode, quint32 mask, int timeoutMs, qint64* elapsed = nullptr)
@@ -143,26 +69,6 @@ protected:
         return hr;
     }
 
-    QByteArray editorBank(int category)
-    {
-        QByteArray all;
-        CPrmCtrl* c = api->synth()->controller();
-        const VCEMEM_INFO* info = c->vceMem().category(category);
-        for (int v = 0; info && v < static_cast<int>(info->voices.size()); ++v) {
-            uint32_t size = 0;
-            uint8_t* p = c->vceMem().voicePointer(category, v, &size);
-            all += QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(size));
-        }
-        return all;
-    }
-    QByteArray simBank(int category)
-    {
-        QByteArray all;
-        const VCEMEM_INFO* info = api->synth()->controller()->vceMem().category(category);
-        for (int v = 0; info && v < static_cast<int>(info->voices.size()); ++v)
-            all += sim.voice(category, v);
-        return all;
-    }
     void expectMonotonic()
     {
         QMutexLocker lock(&progress.m_mutex);
@@ -173,16 +79,7 @@ protected:
     }
 
     static constexpr HRESULT E_PENDING_FOR_TEST = static_cast<HRESULT>(0x8000000Au);
-    CSimInstrument sim;
-    HalvarIMemAPI* api = nullptr;
-    std::unique_ptr<SimPort> port;
-    TestPrefsQuery prefs;
     Progress progress;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<QByteArray> m_answers;
-    bool m_stop = false;
-    std::thread m_pusher;
 };
 
 } // namespace
@@ -222,18 +119,7 @@ TEST_F(Recall, DownloadFromAHostThreadFillsTheBank)
 TEST_F(Recall, UploadThroughTheTimerThreadReachesTheInstrument)
 {
     // The editor's first bank gets its own bytes, which the instrument lacks.
-    CPrmCtrl* c = api->synth()->controller();
-    const VCEMEM_INFO* info = c->vceMem().category(0);
-    ASSERT_NE(info, nullptr);
-    uint32_t seed = 5;
-    for (int v = 0; v < static_cast<int>(info->voices.size()); ++v) {
-        uint32_t size = 0;
-        uint8_t* p = c->vceMem().voicePointer(0, v, &size);
-        for (uint32_t i = 0; i < size; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            p[i] = static_cast<uint8_t>((seed >> 16) & 0x7F);
-        }
-    }
+    fillEditorBankBytes(*api->synth()->controller(), 0, 5);
     // Below 20 ms the timer thread paces the dumps; 0 keeps the test short.
     prefs.setValue(HalvarIMemAPI::kPrefTransmitInterval, 0);
     ASSERT_NE(editorBank(0), simBank(0));
