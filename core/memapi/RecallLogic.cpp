@@ -10,6 +10,8 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 // Set by every start, cleared when a special request timer expires.
@@ -60,6 +62,26 @@ QVector<char16_t> toLabel(const QString& s)
 }
 
 } // namespace
+
+// A download step's request is set up and sent under the memory API's
+// lock, under which the MIDI thread takes the instrument's answers in: an
+// answer that comes at once never meets a request half started.
+class RecallRequestLock {
+public:
+    RecallRequestLock(QMutex& apiLock, HalvarIMemAPI* const& api, bool uploading)
+    {
+        HalvarIMemAPI* target = nullptr;
+        {
+            QMutexLocker lock(&apiLock);
+            target = api;
+        }
+        if (target && !uploading)
+            m_lock.emplace(target);
+    }
+
+private:
+    std::optional<StdIMemAPI::Locker> m_lock;
+};
 
 // --- steps ---
 
@@ -419,6 +441,9 @@ void RecallLogic::detach()
 
 void RecallLogic::runNextFeature(int interval)
 {
+    // Before the queue's lock: the MIDI thread holds the memory API's lock
+    // when its progress reaches this object.
+    RecallRequestLock request(m_apiLock, m_memApi, m_uploading);
     QMutexLocker lock(&m_queueLock);
     if (m_queue.isEmpty()) {
         report(100, m_completionLabel);
@@ -538,6 +563,7 @@ void RecallLogic::customEvent(QEvent* event)
         // A recall that ended meanwhile leaves nothing to request.
         if (m_synth.load() && step == m_currentStep) {
             m_specialTimer->start(kSpecialRequestTimeoutMs);
+            RecallRequestLock request(m_apiLock, m_memApi, m_uploading);
             step->execute(m_synth.load(), m_uploading, this, m_interval);
         }
         break;
@@ -689,6 +715,7 @@ void RecallLogic::OnRcvErrorOccured(int errorcode)
 void RecallLogic::specialBulkRequestTimeouted()
 {
     g_specialRequestMode.store(false);
+    RecallRequestLock request(m_apiLock, m_memApi, m_uploading);
     if (m_currentStep && m_synth.load())
         m_currentStep->execute(m_synth.load(), m_uploading, this, m_interval);
 }

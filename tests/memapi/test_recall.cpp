@@ -105,15 +105,27 @@ TEST_F(Recall, ItemListAndHostSlots)
 
 TEST_F(Recall, DownloadFromAHostThreadFillsTheBank)
 {
-    sim.fillVoices(7);
-    ASSERT_NE(editorBank(0), simBank(0));
-    EXPECT_EQ(runRecall(0, 2, 30000), S_OK);
-    EXPECT_EQ(editorBank(0), simBank(0));
-    expectMonotonic();
-    QMutexLocker lock(&progress.m_mutex);
-    EXPECT_TRUE(progress.failures.isEmpty());
-    EXPECT_EQ(progress.texts.last(), QStringLiteral("Completed download of Normal User 1"));
-    EXPECT_FALSE(api->recall()->isRunning());
+    // Also when the instrument's first answer is taken in before the
+    // request that asked for it has returned.
+    for (const int stallMs : {0, 50}) {
+        SCOPED_TRACE(stallMs);
+        sim.fillVoices(7 + stallMs);
+        ASSERT_NE(editorBank(0), simBank(0));
+        {
+            QMutexLocker lock(&progress.m_mutex);
+            progress.dones.clear();
+            progress.texts.clear();
+        }
+        port->stallNextSendMs = stallMs;
+        EXPECT_EQ(runRecall(0, 2, 30000), S_OK);
+        EXPECT_EQ(editorBank(0), simBank(0));
+        expectMonotonic();
+        QMutexLocker lock(&progress.m_mutex);
+        EXPECT_TRUE(progress.failures.isEmpty());
+        ASSERT_FALSE(progress.texts.isEmpty());
+        EXPECT_EQ(progress.texts.last(), QStringLiteral("Completed download of Normal User 1"));
+        EXPECT_FALSE(api->recall()->isRunning());
+    }
 }
 
 TEST_F(Recall, UploadThroughTheTimerThreadReachesTheInstrument)
