@@ -27,6 +27,20 @@ void placeBlock(uint8_t* D, const uint8_t* S, int params)
     std::memcpy(D, S, 2 + 2 * size_t(params));
 }
 
+// The effect section that normal and drum voices share, at D and S: three
+// insertion blocks with their connection bytes, the system effect block and
+// the thirty destination bytes (mapped later).
+void placeEffectSection(uint8_t* D, const uint8_t* S)
+{
+    placeBlock(D, S, 10);
+    std::memcpy(D + 34, S + 22, 2);
+    placeBlock(D + 36, S + 24, 10);
+    std::memcpy(D + 70, S + 46, 3);
+    placeBlock(D + 73, S + 49, 10);
+    placeBlock(D + 107, S + 71, 16);
+    std::memcpy(D + 141, S + 105, 30);
+}
+
 } // namespace
 
 CHQ6ToHQ3Converter& CHQ6ToHQ3Converter::instance()
@@ -81,13 +95,7 @@ void CHQ56Converter::readSource(const uint8_t* src)
         uint8_t* D = m_normal.data() + n * kNormalRecord;
         placeNormalHeadStart(D, S);
         std::memcpy(D + 99, S + 81, 4);      // D+99..102
-        placeBlock(D + 103, S + 85, 10);
-        std::memcpy(D + 137, S + 107, 2);
-        placeBlock(D + 139, S + 109, 10);
-        std::memcpy(D + 173, S + 131, 3);
-        placeBlock(D + 176, S + 134, 10);
-        placeBlock(D + 210, S + 156, 16);
-        std::memcpy(D + 244, S + 190, 30);   // destinations D+244..273, mapped later
+        placeEffectSection(D + 103, S + 85); // D+103..273
         std::memcpy(D + 272, S + 218, 39);   // D+272..310
         D[311] = 0;
         for (size_t e = 0; e < 4; ++e) {
@@ -126,13 +134,7 @@ void CHQ56Converter::readSource(const uint8_t* src)
         uint8_t* D = m_drum.data() + n * kDrumRecord;
         placeCommonBlock(D, S);
         std::memcpy(D + 52, S + 36, 42);     // D+52..93
-        placeBlock(D + 94, S + 78, 10);
-        std::memcpy(D + 128, S + 100, 2);
-        placeBlock(D + 130, S + 102, 10);
-        std::memcpy(D + 164, S + 124, 3);
-        placeBlock(D + 167, S + 127, 10);
-        placeBlock(D + 201, S + 149, 16);
-        std::memcpy(D + 235, S + 183, 30);   // destinations D+235..264, mapped later
+        placeEffectSection(D + 94, S + 78);  // D+94..264
         std::memcpy(D + kDrumHead, S + 213, kDrumKeys * kDrumKey);
     }
     for (size_t n = 0; n < kSrcPluginVoices; ++n) {

@@ -7,8 +7,8 @@
 #include "CHalvarFileConverter.h"
 #include "CLibraryFile.h"
 #include "CPrmCtrl.h"
+#include "fuzz_file_edit.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
 #include <QFile>
@@ -60,9 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Context* context = new Context;
     if (!context->ok || size < 1)
         return 0;
-    // Mode 0: the bytes are the file. Otherwise: base, 3 bytes of offset, a
-    // length rule (0 keep, 1 cut at the offset, 2 append), then the bytes
-    // written at the offset.
+    // Mode 0: the bytes are the file. Otherwise an edit of a base file.
     QByteArray file;
     const int mode = data[0] % 4;
     // A whole image is costly to open three ways: an edited base file takes
@@ -71,50 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (mode == 0 || size < 5) {
         file = QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
     } else {
-        file = context->bases[mode - 1];
-        const int offset = ((data[1] << 16) | (data[2] << 8) | data[3]) % file.size();
-        const QByteArray bytes(reinterpret_cast<const char*>(data + 5), static_cast<int>(size - 5));
+        file = fuzzEditedFile(context->bases[mode - 1], data + 1, size - 1);
         ways = 1 << ((data[4] / 3) % 3);
-        switch (data[4] % 3) {
-        case 1: file.truncate(offset); break;
-        case 2: file.append(bytes); break;
-        default: break;
-        }
-        if (offset < file.size())
-            file.replace(offset, std::min<int>(bytes.size(), file.size() - offset), bytes.left(file.size() - offset));
     }
-    {
-        QFile f(context->path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size())
-            return 0;
-    }
-    if (ways & 1) {
-        CLibraryFile lib(&context->ctrl, context->path);
-        lib.openFile();
-    }
-    if (ways & 2) {
-        CLibraryFile imp(&context->ctrl, context->path);
-        if (imp.openImportFile()) {
-            for (unsigned short bank = 0; bank < 8; ++bank) {
-                const int voices = imp.bankVoiceCount(bank);
-                QString name;
-                imp.importVoiceName(&name, bank, static_cast<unsigned short>(voices > 0 ? voices - 1 : 0));
-                uint32_t list = 0;
-                if (imp.voiceDataPointer(static_cast<short>(bank), 0, &list) && voices > 0)
-                    imp.copyVoiceToMemory(bank, 0, bank, 0, 1);
-            }
-        }
-    }
-    if (ways & 4) {
-        QByteArray block;
-        QDataStream w(&block, QIODevice::WriteOnly);
-        w << quint32(file.size());
-        w.writeRawData(file.constData(), static_cast<int>(file.size()));
-        QDataStream r(block);
-        CLibraryFile lib(&context->ctrl, QStringLiteral("loadViaStream"));
-        std::vector<uint8_t> image(static_cast<size_t>(lib.fileSize()));
-        if (lib.loadFromStream(r, image.data()))
-            lib.applyToMemory(image.data());
-    }
+    fuzzOpenFile(context->ctrl, context->path, file, ways);
     return 0;
 }

@@ -79,38 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray file = data[0] % 2 == 0 || size < 5
         ? QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1))
         : fuzzEditedFile(context->base, data + 1, size - 1);
-    {
-        QFile f(context->path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size())
-            return 0;
-    }
-    {
-        CLibraryFile lib(&context->ctrl, context->path);
-        lib.openFile();
-    }
-    {
-        CLibraryFile imp(&context->ctrl, context->path);
-        if (imp.openImportFile()) {
-            for (unsigned short bank = 0; bank < 8; ++bank) {
-                const int voices = imp.bankVoiceCount(bank);
-                QString name;
-                imp.importVoiceName(&name, bank, static_cast<unsigned short>(voices > 0 ? voices - 1 : 0));
-                uint32_t list = 0;
-                if (imp.voiceDataPointer(static_cast<short>(bank), 0, &list) && voices > 0)
-                    imp.copyVoiceToMemory(bank, 0, bank, 0, 1);
-            }
-        }
-    }
-    {
-        QByteArray block;
-        QDataStream w(&block, QIODevice::WriteOnly);
-        w << quint32(file.size());
-        w.writeRawData(file.constData(), static_cast<int>(file.size()));
-        QDataStream r(block);
-        CLibraryFile lib(&context->ctrl, QStringLiteral("loadViaStream"));
-        std::vector<uint8_t> image(static_cast<size_t>(lib.fileSize()));
-        if (lib.loadFromStream(r, image.data()))
-            lib.applyToMemory(image.data());
-    }
+    fuzzOpenFile(context->ctrl, context->path, file);
     return 0;
 }

@@ -22,22 +22,8 @@ namespace {
 
 const char* const kPeer = "corliss-sim";
 
-class SimOnJack : public ::testing::Test {
+class SimOnJack : public JackSuite<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_server = new JackServer;
-        s_running = s_server->start(&s_why);
-        winmmSetBackend(MidiBackend::Jack);
-    }
-    static void TearDownTestSuite()
-    {
-        winmmShutdown();
-        s_server->stop();
-        delete s_server;
-        s_server = nullptr;
-    }
-
     void SetUp() override
     {
         if (!s_running)
@@ -74,10 +60,6 @@ protected:
         peer.close();
     }
 
-    static JackServer* s_server;
-    static bool s_running;
-    static std::string s_why;
-
     IsolatedSettings settings;
     CSimInstrument sim;
     CPrmCtrl editor{nullptr};
@@ -87,10 +69,6 @@ protected:
     EditorOnPorts link;
     EditorPort& port = link.port;
 };
-
-JackServer* SimOnJack::s_server = nullptr;
-bool SimOnJack::s_running = false;
-std::string SimOnJack::s_why;
 
 TEST_F(SimOnJack, APluginBankTravelsBothWays)
 {

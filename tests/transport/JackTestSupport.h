@@ -11,6 +11,8 @@
 #include <QList>
 #include <QStandardPaths>
 
+#include <gtest/gtest.h>
+
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
@@ -191,4 +193,28 @@ private:
     bool m_loopback = false;
     std::deque<QByteArray> m_queue;
     QList<QByteArray> m_received;
+};
+
+// A test suite whose tests share one private server, with the MIDI devices
+// on its JACK backend; a test's SetUp skips when no server started.
+template <class Base = ::testing::Test>
+class JackSuite : public Base {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = new JackServer;
+        s_running = s_server->start(&s_why);
+        winmmSetBackend(MidiBackend::Jack);
+    }
+    static void TearDownTestSuite()
+    {
+        winmmShutdown();
+        s_server->stop();
+        delete s_server;
+        s_server = nullptr;
+    }
+
+    inline static JackServer* s_server = nullptr;
+    inline static bool s_running = false;
+    inline static std::string s_why;
 };

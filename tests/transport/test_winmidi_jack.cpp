@@ -15,22 +15,8 @@ const char* const kPeer = "corliss-peer";
 const QString kPeerInput = "corliss-peer:out<[Inp]>"; // what we read, the peer sends
 const QString kPeerOutput = "corliss-peer:in<[Out]>";
 
-class WinMIDIJack : public TransportOnPorts {
+class WinMIDIJack : public JackSuite<TransportOnPorts> {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_server = new JackServer;
-        s_running = s_server->start(&s_why);
-        winmmSetBackend(MidiBackend::Jack);
-    }
-    static void TearDownTestSuite()
-    {
-        winmmShutdown();
-        s_server->stop();
-        delete s_server;
-        s_server = nullptr;
-    }
-
     void SetUp() override
     {
         if (!s_running)
@@ -44,16 +30,8 @@ protected:
         peer.close();
     }
 
-    static JackServer* s_server;
-    static bool s_running;
-    static std::string s_why;
-
     JackPeer peer;
 };
-
-JackServer* WinMIDIJack::s_server = nullptr;
-bool WinMIDIJack::s_running = false;
-std::string WinMIDIJack::s_why;
 
 TEST_F(WinMIDIJack, PortsAreFoundByNameAndOurOwnStayOut)
 {
