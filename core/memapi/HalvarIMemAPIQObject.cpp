@@ -3,7 +3,6 @@
 #include "CRemoteCtrlMng.h"
 #include "CSynthMemory.h"
 #include "HalvarIMemAPI.h"
-#include "LibraryWaitCursor.h"
 #include "NS_Utilities.h"
 #include "SharedSettings.h"
 
@@ -31,11 +30,6 @@ const char* const kNamePrefix[3] = {"00kNormalCommonExtra/kNrmComVoiceName", "00
                                     "00kPluginCommonExtra/kPlgComVoiceName"};
 const char* const kNameSlot[3] = {SLOT(voiceNameChangedNormal(int)), SLOT(voiceNameChangedDrum(int)),
                                   SLOT(voiceNameChangedPlugin(int))};
-
-QUuid uuidOf(const V_GUID& id)
-{
-    return id.toQUuid();
-}
 
 int kindIndex(int kind)
 {
@@ -300,7 +294,7 @@ bool HalvarIMemAPIQObject::loadToEditBuffer(short bank, short voice, bool transm
         return false;
     if (transmit) {
         setMonitorVoice(-1, 0, nullptr, true);
-        const QUuid id = uuidOf(GUID_VoiceLibraryAddOn);
+        const QUuid id = GUID_VoiceLibraryAddOn.toQUuid();
         QWidget* w = nullptr;
         services->openEditor(&id, 3, &w, nullptr, true);
         if (!self)
@@ -376,7 +370,7 @@ void HalvarIMemAPIQObject::setCompareMode(bool on)
         if (ctrl->getEditBufferVoice(&id, &bank, &voice) != 0)
             bank = voice = 0xFFFF;
         const bool stored = bank < 0xFFFF && voice < 0xFFFF;
-        const QUuid dialogs = uuidOf(GUID_DialogsAddOn);
+        const QUuid dialogs = GUID_DialogsAddOn.toQUuid();
         QWidget* w = nullptr;
         if (on) {
             services->openEditor(&dialogs, 36, &w, nullptr, true);
@@ -739,7 +733,7 @@ void HalvarIMemAPIQObject::CloseUnwantedEditorWindows()
     } editors[] = {{&GUID_NormalElementAddOn, 4}, {&GUID_DetailDialogsAddOn, 35}, {&GUID_DrumKeyAddOn, 1},
                    {&GUID_LFOAddOn, 4}};
     for (const auto& e : editors) {
-        const QUuid id = uuidOf(*e.id);
+        const QUuid id = e.id->toQUuid();
         for (int n = 1; n <= e.last; ++n) {
             QWidget* w = nullptr;
             if (services->findEditorWindow(&id, n, &w) >= 0 && w)

@@ -8,7 +8,6 @@
 #include "CLibraryFile.h"
 #include "CSynthMemory.h"
 #include "HalvarIMemAPI.h"
-#include "NS_Utilities.h"
 
 #include <winui/winui.h>
 
