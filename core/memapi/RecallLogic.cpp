@@ -601,18 +601,24 @@ void RecallLogic::onSendProgressChanged(int percent, int subIndex)
         report(overall, m_stepLabel);
     }
     const bool queueEmpty = m_queue.isEmpty();
-    if (!m_uploading)
-        QCoreApplication::postEvent(this, new RecallTimerStartEvent(percent < 100 || !queueEmpty ? kReceiveTimeoutMs : 0));
-    if (percent >= 100) {
-        if (m_currentStep && m_currentStep->isComposite() && m_currentStep->hasMoreSubItems())
-            return;
-        if (t_inSendStep)
-            m_stopAfterSend.store(true);
-        else if (CSynthMemory* synth = m_synth.load())
-            synth->stopBulkRequest();
-        m_stepDone.store(true);
-        QCoreApplication::postEvent(this, new RecallTimerStartEvent(m_uploading ? 100 : (!queueEmpty ? 2000 : 100)));
-    }
+    const bool finishing =
+        percent >= 100 && !(m_currentStep && m_currentStep->isComposite() && m_currentStep->hasMoreSubItems());
+    const int receiveTimeout = percent < 100 || !queueEmpty ? kReceiveTimeoutMs : 0;
+    // The last step's zero time-out, which completes the recall at once, is
+    // posted only once the step is marked done below: a tick that came
+    // first would take the finished recall for a receive time-out.
+    if (!m_uploading && !(finishing && receiveTimeout == 0))
+        QCoreApplication::postEvent(this, new RecallTimerStartEvent(receiveTimeout));
+    if (!finishing)
+        return;
+    if (t_inSendStep)
+        m_stopAfterSend.store(true);
+    else if (CSynthMemory* synth = m_synth.load())
+        synth->stopBulkRequest();
+    m_stepDone.store(true);
+    if (!m_uploading && receiveTimeout == 0)
+        QCoreApplication::postEvent(this, new RecallTimerStartEvent(0));
+    QCoreApplication::postEvent(this, new RecallTimerStartEvent(m_uploading ? 100 : (!queueEmpty ? 2000 : 100)));
 }
 
 void RecallLogic::timeOut()
