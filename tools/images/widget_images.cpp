@@ -1,6 +1,7 @@
 // Images of the widget library: the knob, and the groove and thumb of the
 // horizontal fader.
 
+#include "drawings.h"
 #include "image_set.h"
 
 #include <QLinearGradient>
@@ -18,58 +19,6 @@ const QString kSet = QStringLiteral("widgets");
 
 // The panel colour the knob sits on; a transparent dial masks it away.
 const QColor kPanel(46, 49, 60);
-
-// Angles run clockwise from straight up, as the dial measures them.
-QPointF onCircle(const QPointF& c, double r, double degrees)
-{
-    const double a = degrees * M_PI / 180.0;
-    return {c.x() + r * std::sin(a), c.y() - r * std::cos(a)};
-}
-
-// One knob frame of size s showing the angle `degrees` (-135 .. +135).
-QImage knobFrame(int s, double degrees)
-{
-    QImage img(s, s, QImage::Format_RGB32);
-    img.fill(kPanel);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c(s / 2.0, s / 2.0);
-    const double rOuter = s / 2.0 - 0.5;
-
-    // Travel track, then the lit part up to the current angle.
-    const QRectF arcRect(c.x() - rOuter + 1.0, c.y() - rOuter + 1.0, 2 * rOuter - 2.0, 2 * rOuter - 2.0);
-    QPen track(QColor(24, 25, 31), 2.0, Qt::SolidLine, Qt::FlatCap);
-    p.setPen(track);
-    p.drawArc(arcRect, int((90 + 135) * 16), int(-270 * 16));
-    QPen lit(QColor(255, 168, 38), 2.0, Qt::SolidLine, Qt::FlatCap);
-    p.setPen(lit);
-    const double span = degrees + 135.0;
-    if (span > 0.5)
-        p.drawArc(arcRect, int((90 + 135) * 16), int(-span * 16));
-
-    // Body with light from the upper left.
-    const double rBody = rOuter - 3.0;
-    QRadialGradient body(c - QPointF(rBody * 0.4, rBody * 0.5), rBody * 1.6);
-    body.setColorAt(0.0, QColor(176, 178, 188));
-    body.setColorAt(0.55, QColor(104, 107, 118));
-    body.setColorAt(1.0, QColor(52, 54, 62));
-    p.setPen(QPen(QColor(18, 18, 22), 1.0));
-    p.setBrush(body);
-    p.drawEllipse(c, rBody, rBody);
-
-    // Pointer.
-    p.setPen(QPen(QColor(250, 250, 250), 2.0, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(onCircle(c, rBody * 0.25, degrees), onCircle(c, rBody - 1.5, degrees));
-    return img;
-}
-
-QImage knob(int size, int frames)
-{
-    std::vector<QImage> all;
-    for (int i = 0; i < frames; ++i)
-        all.push_back(knobFrame(size, -135.0 + 270.0 * i / (frames - 1)));
-    return stackFrames(all);
-}
 
 // Groove of the horizontal fader: a recessed slot with scale marks.
 QImage horizontalGroove()

@@ -1,0 +1,60 @@
+#include "AddOnSupport.h"
+
+#include <IClientServices.h>
+#include <IHalvarVoiceData.h>
+#include <IMemAPI.h>
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QUuid>
+#include <QWidget>
+
+namespace NS_AddOn {
+
+IHalvarVoiceData* voiceData(IMemAPI* memAPI)
+{
+    if (!memAPI)
+        return nullptr;
+    return qobject_cast<IHalvarVoiceData*>(memAPI->MAPI_qself());
+}
+
+QWidget* openEditor(IClientServices* services, const QUuid& addOnId, int number)
+{
+    if (!services)
+        return nullptr;
+    QWidget* window = nullptr;
+    services->openEditor(&addOnId, number, &window, nullptr, true);
+    return window;
+}
+
+void setChildrenEnabled(QObject* parent, IMemAPI* memAPI, const QString& className, bool enable)
+{
+    if (!memAPI || !parent)
+        return;
+    const QByteArray name = className.toLatin1();
+    const auto children = parent->findChildren<QWidget*>();
+    for (QWidget* w : children)
+        if (w->inherits(name.constData()))
+            w->setEnabled(enable);
+}
+
+QString asciiVoiceName(const QString& typed, bool* ok)
+{
+    QString name = typed;
+    name.replace(QChar(0x00A5), QLatin1Char('\\'));
+    bool ascii = true;
+    for (QChar c : name)
+        if (c.unicode() >= 128)
+            ascii = false;
+    if (ok)
+        *ok = ascii;
+    return name;
+}
+
+void warnAsciiOnly(QWidget* parent)
+{
+    QMessageBox::warning(parent, QCoreApplication::translate("@default", kMessageTitle),
+                         QCoreApplication::translate("@default", "Use the ASCII characters only"));
+}
+
+} // namespace NS_AddOn

@@ -1,0 +1,38 @@
+#pragma once
+
+// Small services every add-on's windows share: reaching the voice document
+// through the memory API, opening another add-on's editor, greying a group
+// of controls, and the voice-name rule.
+
+#include <QString>
+
+class IClientServices;
+class IHalvarVoiceData;
+class IMemAPI;
+class QObject;
+class QUuid;
+class QWidget;
+
+namespace NS_AddOn {
+
+// The document's voice-data interface, or null without a memory API or
+// when the document is of another kind.
+IHalvarVoiceData* voiceData(IMemAPI* memAPI);
+
+// Editor `number` of the add-on `addOnId`, opened and shown through the
+// server; the window, or null (commands open none).
+QWidget* openEditor(IClientServices* services, const QUuid& addOnId, int number);
+
+// setEnabled on every descendant of `parent` that inherits `className`;
+// nothing without a memory API.
+void setChildrenEnabled(QObject* parent, IMemAPI* memAPI, const QString& className, bool enable);
+
+// Voice names are ASCII: a yen sign becomes a backslash; a name with any
+// other character of code 128 or above is refused (ok false).
+QString asciiVoiceName(const QString& typed, bool* ok);
+// The warning shown for a refused name, titled kMessageTitle.
+void warnAsciiOnly(QWidget* parent);
+
+inline const char* const kMessageTitle = "Corliss Editor";
+
+} // namespace NS_AddOn

@@ -1,0 +1,40 @@
+#pragma once
+
+// Rebuilds a pop-up's item labels from its parameter's whole value range,
+// in the ";"-terminated list form the controls take, and has the control
+// show its current value's label from the new list.
+
+#include <IMemAPI.h>
+#include <TMemProxy.h>
+
+#include <QString>
+#include <QWidget>
+
+#include <cmath>
+#include <functional>
+
+// `setter` is the control's member that takes the list (CPopup::setLabels,
+// CPullDownMenu::setMenuItemList) or any callable (control, list).
+template <class Control, class Setter>
+void fillValueLabels(IMemAPI* memAPI, Control* control, Setter setter)
+{
+    if (!memAPI || !control)
+        return;
+    double value = 0, minimum = 0, maximum = -1;
+    bool range = true;
+    QString list;
+    if (control->getInformation(value, minimum, maximum, range)) {
+        const int lo = static_cast<int>(std::trunc(minimum));
+        const int hi = static_cast<int>(std::trunc(maximum));
+        for (int v = lo; v <= hi; ++v) {
+            QString text;
+            memAPI->MAPI_valueText(static_cast<short>(control->middle() + control->channelBase()), 0, &text, nullptr, v, 0,
+                                   static_cast<short>(control->high()), static_cast<short>(control->low()));
+            list += text;
+            list += QLatin1Char(';');
+        }
+    }
+    std::invoke(setter, control, list);
+    control->process(nullptr, 0, 0);
+    control->update();
+}

@@ -1,0 +1,136 @@
+// The value-label lists and the form builder, on a memory API of named
+// parameters.
+
+#include "Widgets2Core.h"
+
+#include <FillValueLabels.h>
+#include <FormBuilder.h>
+
+#include <CDial.h>
+#include <CPopup.h>
+#include <CPopupItem.h>
+#include <CPullDownMenu.h>
+#include <CRadioButton.h>
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using FormTable::Item;
+using FormTable::Kind;
+
+struct LabelCase {
+    const char* name;
+    int min;
+    int max;
+    const char* expected;
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ValueLabels : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(ValueLabels, ListTheWholeRangeAndKeepTheValue)
+{
+    const LabelCase c = GetParam();
+    Widgets2Core core;
+    core.add(QStringLiteral("00kTest/kParam"), 0x10, 0x02, c.min, c.max, c.min);
+    // B's text is empty, so a range over it shows two ";" in a row.
+    core.setTextFunction([](short, int, int v, QPixmap*) {
+        return v == 1 ? QString() : QString(QChar('A' + v));
+    });
+    QString given;
+    CPopup popup;
+    core.bind(popup, QStringLiteral("00kTest/kParam"));
+    fillValueLabels(&core, &popup, [&](CPopup* p, const QString& list) {
+        given = list;
+        p->setLabels(list);
+    });
+    EXPECT_EQ(given, QString::fromLatin1(c.expected));
+    // The popup shows its value's label from the new list.
+    EXPECT_EQ(popup.currentSelection(), 0);
+
+    CPullDownMenu menu;
+    core.bind(menu, QStringLiteral("00kTest/kParam"));
+    given.clear();
+    fillValueLabels(&core, &menu, [&](CPullDownMenu* m, const QString& list) {
+        given = list;
+        m->setMenuItemList(list);
+    });
+    EXPECT_EQ(given, QString::fromLatin1(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, ValueLabels,
+                         ::testing::Values(LabelCase{"three", 0, 2, "A;;C;"}, LabelCase{"one", 2, 2, "C;"},
+                                           LabelCase{"shifted", 2, 4, "C;D;E;"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ValueLabelsUnbound, AnUnboundControlGetsAnEmptyList)
+{
+    Widgets2Core core;
+    CPopup popup;
+    popup.setLabels(QStringLiteral("X;Y;"));
+    fillValueLabels(&core, &popup, &CPopup::setLabels);
+    EXPECT_TRUE(popup.labels().isEmpty());
+    // Without a memory API nothing is asked and nothing changes.
+    popup.setLabels(QStringLiteral("X;Y;"));
+    fillValueLabels(static_cast<IMemAPI*>(nullptr), &popup, &CPopup::setLabels);
+    EXPECT_FALSE(popup.labels().isEmpty());
+}
+
+const Item kForm[] = {
+    {Kind::Frame, "frame0", nullptr, 0, 0, 200, 100, nullptr, nullptr, nullptr, "frame=styled"},
+    {Kind::Caption, "capEnv", "frame0", 4, 2, 80, 10, nullptr, nullptr, "ENVELOPE"},
+    {Kind::Dial, "AttackDial", "frame0", 10, 20, 26, 26, "00kTest/kParam", nullptr, "ATTACK", "nSubImages=29"},
+    {Kind::ButtonGroup, "group1", "frame0", 50, 20, 40, 40},
+    {Kind::RadioButton, "radioA", "group1", 0, 0, 20, 13, "00kTest/kSwitch", nullptr, nullptr, "onValue=1"},
+    {Kind::RadioButton, "radioB", "group1", 0, 13, 20, 13, "00kTest/kSwitch", nullptr, nullptr, "onValue=2"},
+    {Kind::Label, "label1", "frame0", 100, 20, 60, 12, "Level", nullptr, nullptr, "tip=The level;hidden"},
+};
+
+TEST(FormBuilderTable, BuildsTheTreeAndGivesTextsAndAddresses)
+{
+    QWidget root;
+    FormBuilder builder(&root, QStringLiteral("/none"));
+    int defaults = 0;
+    builder.setClassDefaults([&](const Item& item, QWidget*) {
+        if (item.kind == Kind::Dial)
+            ++defaults;
+    });
+    builder.build(kForm);
+    FormBuilder::applyTexts(&root, kForm, "Test");
+
+    auto* dial = builder.get<CDial>(QStringLiteral("AttackDial"));
+    ASSERT_NE(dial, nullptr);
+    EXPECT_EQ(defaults, 1);
+    EXPECT_EQ(dial->parentWidget()->objectName(), QStringLiteral("frame0"));
+    EXPECT_EQ(dial->geometry(), QRect(10, 20, 26, 26));
+    EXPECT_EQ(dial->nSubImages(), 29);
+    EXPECT_EQ(dial->namedAddress(), QStringLiteral("00kTest/kParam"));
+    EXPECT_EQ(builder.widget(QStringLiteral("capEnv")), nullptr);
+
+    auto* a = builder.get<CRadioButton>(QStringLiteral("radioA"));
+    auto* b = builder.get<CRadioButton>(QStringLiteral("radioB"));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->onValue(), 1);
+    EXPECT_EQ(b->onValue(), 2);
+    QButtonGroup* group = builder.group(QStringLiteral("group1"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->exclusive());
+    EXPECT_EQ(group->buttons().size(), 2);
+
+    auto* label = root.findChild<QLabel*>(QStringLiteral("label1"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Level"));
+    EXPECT_EQ(label->toolTip(), QStringLiteral("The level"));
+    EXPECT_TRUE(label->isHidden());
+}
+
+} // namespace
