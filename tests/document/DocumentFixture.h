@@ -14,6 +14,7 @@
 #include <HalvarIMemAPI.h>
 #include <HalvarIMemAPIQObject.h>
 #include <IClientServices.h>
+#include <RecordingServices.h>
 #include <SharedSettings.h>
 #include <TestPrefsQuery.h>
 #include <winui/winui.h>
@@ -37,96 +38,7 @@ namespace doctest {
 
 inline const char* const kClipboardType = "application/x-velmor-halvar-editor-2";
 
-// Records what the document asks of the component server; windows the
-// test registers are found, every other one is missing.
-class RecordingServices : public IClientServices {
-public:
-    struct Opened {
-        QUuid id;
-        int number;
-        bool show;
-        bool operator==(const Opened& o) const { return id == o.id && number == o.number && show == o.show; }
-    };
-
-    void addWindow(const QUuid& id, int number, QWidget* w) { m_windows.append({id, number, w}); }
-
-    HRESULT workspace(QWidget** out) override
-    {
-        if (!out)
-            return E_FAIL;
-        *out = nullptr;
-        return S_OK;
-    }
-    HRESULT addOnDirectory(IGenericEditorPluginInterface*, QString*) override { return E_NOTIMPL; }
-    HRESULT findAddOn(const QUuid*, IGenericEditorPluginInterface** out) override
-    {
-        if (out)
-            *out = nullptr;
-        return E_FAIL;
-    }
-    HRESULT findEditorWindow(const QUuid* id, int number, QWidget** out) override
-    {
-        if (!out)
-            return E_FAIL;
-        *out = nullptr;
-        for (const auto& w : m_windows)
-            if (id && w.id == *id && w.number == number)
-                *out = w.widget;
-        return number < 1 ? E_FAIL : S_OK;
-    }
-    HRESULT reparentEditor(QWidget*, QWidget*, const QPoint*, bool) override { return E_NOTIMPL; }
-    HRESULT openEditor(const QUuid* id, int number, QWidget** out, const QRect*, bool show) override
-    {
-        opened.append({id ? *id : QUuid(), number, show});
-        if (out)
-            *out = nullptr;
-        return S_OK;
-    }
-    HRESULT closeEditorWindow(QWidget* window) override
-    {
-        closed.append(window);
-        for (int i = m_windows.size() - 1; i >= 0; --i)
-            if (m_windows[i].widget == window)
-                m_windows.removeAt(i);
-        return S_OK;
-    }
-    HRESULT reopenSavedEditorWindows(bool) override { return S_OK; }
-    HRESULT menuByName(const QString&, QMenu** out) override
-    {
-        if (out)
-            *out = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT menuById(int, QMenu** out) override
-    {
-        if (out)
-            *out = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT activeEditorWindow(QWidget** out) override
-    {
-        if (out)
-            *out = nullptr;
-        return S_OK;
-    }
-    HRESULT refreshMIDIPorts() override { return S_OK; }
-    HRESULT closeMainWindow() override { return S_OK; }
-    HRESULT showHelp(const QString&) override { return S_OK; }
-    HRESULT saveEditorWindows(QDataStream&) override { return S_OK; }
-    HRESULT restoreEditorWindows(QDataStream&) override { return S_OK; }
-    void* server() override { return nullptr; }
-
-    QList<Opened> opened;
-    QList<QWidget*> closed;
-
-private:
-    struct Window {
-        QUuid id;
-        int number;
-        QWidget* widget;
-    };
-    QList<Window> m_windows;
-};
+using testsupport::RecordingServices;
 
 inline RecordingServices::Opened dialogsEditor(int number) { return {GUID_DialogsAddOn.toQUuid(), number, true}; }
 
