@@ -72,6 +72,23 @@ int main(int argc, char** argv)
         display.opened();
         args.process(app);
 
+        // --quit-after counts from here: a message box that the editor opens
+        // while it starts would otherwise hold the program open.
+        HostWindow* closable = nullptr; // set once closing the window ends the program
+        QTimer quitTimer;
+        if (args.isSet(quitOption)) {
+            quitTimer.setSingleShot(true);
+            QObject::connect(&quitTimer, &QTimer::timeout, &app, [&] {
+                for (int i = 0; i < 8 && QApplication::activeModalWidget(); ++i)
+                    QApplication::activeModalWidget()->close();
+                if (closable)
+                    closable->close();
+                else
+                    quitTimer.start(100);
+            });
+            quitTimer.start(args.value(quitOption).toInt());
+        }
+
         const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QDir().mkpath(dataDir);
         const QString project = args.isSet(projectOption) ? args.value(projectOption)
@@ -154,8 +171,7 @@ int main(int argc, char** argv)
             site->stop();
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
         });
-        if (args.isSet(quitOption))
-            QTimer::singleShot(args.value(quitOption).toInt(), &window, &QWidget::close);
+        closable = &window;
 
         exitCode = app.exec();
         // The component finishes its shutdown on posted events.

@@ -136,6 +136,32 @@ TEST(HostProgram, ScreenshotOfAProjectThatIsNotOneUnderX)
     EXPECT_EQ(text.readAll(), QByteArray("Dear band, the rehearsal moves to Friday.\n"));
 }
 
+// A host installed without the instrument's data: it says so instead of
+// saying that the editor is ready, and it still ends cleanly.
+TEST(HostProgram, SaysWhenTheDefinitionDataIsMissing)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QDir bin(qEnvironmentVariable("CORLISS_BIN_DIR"));
+    const QDir install(home.filePath(QStringLiteral("install")));
+    ASSERT_TRUE(QDir().mkpath(install.path()));
+    // The program itself is copied (it finds its folder through its own
+    // file); the libraries beside it may be links.
+    ASSERT_TRUE(QFile::copy(hostProgram(), install.filePath(QStringLiteral("corliss_host"))));
+    for (const QString& lib : bin.entryList({QStringLiteral("*.so")}, QDir::Files))
+        ASSERT_TRUE(QFile::link(bin.filePath(lib), install.filePath(lib))) << lib.toStdString();
+
+    QProcess host;
+    prepare(host, home, QStringLiteral("offscreen"));
+    host.setProcessChannelMode(QProcess::SeparateChannels);
+    host.start(install.filePath(QStringLiteral("corliss_host")), {QStringLiteral("--quit-after"), QStringLiteral("1500")});
+    ASSERT_TRUE(host.waitForFinished(30000));
+    const QByteArray said = host.readAllStandardError();
+    EXPECT_EQ(host.exitCode(), 0) << said.constData();
+    EXPECT_TRUE(said.contains("definition data was not found")) << said.constData();
+    EXPECT_TRUE(said.contains(install.filePath(QStringLiteral("HTEDITOR/CORLISS")).toUtf8())) << said.constData();
+}
+
 // Without any display, as in a plain terminal or over ssh.
 TEST(HostProgram, HelpAndVersionNeedNoDisplayAndAMissingDisplayIsOneClearLine)
 {
