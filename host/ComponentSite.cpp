@@ -1,5 +1,7 @@
 #include "ComponentSite.h"
 
+#include "ProjectFile.h"
+
 #include <registry/registry.h>
 
 #include <QFile>
@@ -14,7 +16,43 @@ constexpr unsigned kEditorPluginType = 10818;
 
 QString hresultText(HRESULT hr)
 {
-    return QStringLiteral("0x") + QString::number(quint32(hr), 16).rightJustified(8, QLatin1Char('0')).toUpper();
+    switch (hr) {
+    case S_OK:
+    case S_FALSE:
+        return QStringLiteral("no failure");
+    case E_NOTIMPL:
+        return QStringLiteral("the operation is not offered");
+    case E_NOINTERFACE:
+        return QStringLiteral("a part it needs is not offered");
+    case E_POINTER:
+        return QStringLiteral("something it needs was missing");
+    case E_ABORT:
+        return QStringLiteral("it was cancelled");
+    case E_FAIL:
+        return QStringLiteral("it failed without saying why");
+    case E_UNEXPECTED:
+        return QStringLiteral("it was not ready for this");
+    case E_OUTOFMEMORY:
+        return QStringLiteral("there is not enough memory");
+    case E_INVALIDARG:
+        return QStringLiteral("it was given something it cannot take");
+    case CLASS_E_CLASSNOTAVAILABLE:
+    case REGDB_E_CLASSNOTREG:
+        return QStringLiteral("the component is not registered");
+    case SELFREG_E_CLASS:
+        return QStringLiteral("its registration could not be written");
+    case STG_E_READFAULT:
+        return QStringLiteral("the data could not be read");
+    case STG_E_WRITEFAULT:
+        return QStringLiteral("the data could not be written");
+    case STG_E_MEDIUMFULL:
+        return QStringLiteral("the disk is full");
+    case STG_E_FILENOTFOUND:
+        return QStringLiteral("the file was not found");
+    default:
+        return QStringLiteral("it failed with error code 0x%1")
+            .arg(QString::number(quint32(hr), 16).rightJustified(8, QLatin1Char('0')).toUpper());
+    }
 }
 
 ComponentSite::ComponentSite(CHostObject* host, CHostMidi* midi) : m_host(host), m_midi(midi)
@@ -45,7 +83,7 @@ bool ComponentSite::registerLibrary(const QString& libraryPath)
     }
     const HRESULT hr = fn();
     if (FAILED(hr)) {
-        note(QStringLiteral("The editor component refused to register (%1).").arg(hresultText(hr)));
+        note(QStringLiteral("The editor component refused to register: %1.").arg(hresultText(hr)));
         return false;
     }
     return true;
@@ -72,7 +110,7 @@ HRESULT ComponentSite::start(const GUID& clsid)
     void* p = nullptr;
     HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IMPInitialise, &p);
     if (FAILED(hr) || !p) {
-        note(QStringLiteral("The editor component could not be created (%1).").arg(hresultText(hr)));
+        note(QStringLiteral("The editor component could not be created: %1.").arg(hresultText(hr)));
         return FAILED(hr) ? hr : E_FAIL;
     }
     m_component = static_cast<IMPInitialise*>(p);
@@ -80,7 +118,7 @@ HRESULT ComponentSite::start(const GUID& clsid)
     m_initResult = m_component->Initialise(static_cast<IConnectionPointContainer*>(m_host), m_midi, nullptr,
                                            nullptr, &flags);
     if (FAILED(m_initResult))
-        note(QStringLiteral("The editor component started without its editor core (%1).")
+        note(QStringLiteral("The editor component started without its editor core: %1.")
                  .arg(hresultText(m_initResult)));
     void* filter = nullptr;
     if (SUCCEEDED(m_component->QueryInterface(IID_IMPEventFilter, &filter)) && filter) {
@@ -113,7 +151,7 @@ HRESULT ComponentSite::showPage(QWidget* parent)
     void* p = nullptr;
     hr = CoCreateInstance(pageClass, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, &p);
     if (FAILED(hr) || !p) {
-        note(QStringLiteral("The editor's page could not be created (%1).").arg(hresultText(hr)));
+        note(QStringLiteral("The editor's window could not be created: %1.").arg(hresultText(hr)));
         return FAILED(hr) ? hr : E_FAIL;
     }
     m_page = static_cast<IPropertyPage*>(p);
@@ -126,7 +164,7 @@ HRESULT ComponentSite::showPage(QWidget* parent)
     if (SUCCEEDED(hr))
         hr = m_page->Move(&rect);
     if (FAILED(hr))
-        note(QStringLiteral("The editor's page could not be shown (%1).").arg(hresultText(hr)));
+        note(QStringLiteral("The editor's window could not be shown: %1.").arg(hresultText(hr)));
     return hr;
 }
 
@@ -138,53 +176,107 @@ void ComponentSite::movePage(const QRect& r)
     m_page->Move(&rect);
 }
 
-HRESULT ComponentSite::loadProject(const QString& path)
+QByteArray ComponentSite::componentState(BOOL clearDirty, HRESULT* result)
 {
+    *result = E_UNEXPECTED;
     if (!m_component)
-        return E_UNEXPECTED;
-    QFile f(path);
-    if (!f.exists())
-        return S_FALSE;
-    if (!f.open(QIODevice::ReadOnly)) {
-        note(QStringLiteral("The project %1 cannot be read.").arg(path));
-        return E_FAIL;
+        return {};
+    IPersistStream* persist = nullptr;
+    HRESULT hr = m_component->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist));
+    if (FAILED(hr) || !persist) {
+        *result = FAILED(hr) ? hr : E_NOINTERFACE;
+        return {};
     }
+    IStream* stream = CreateMemoryStream();
+    *result = persist->Save(stream, clearDirty);
+    persist->Release();
+    const QByteArray bytes = SUCCEEDED(*result) ? MemoryStreamBytes(stream) : QByteArray();
+    stream->Release();
+    return bytes;
+}
+
+HRESULT ComponentSite::giveState(const QByteArray& state)
+{
     IPersistStream* persist = nullptr;
     HRESULT hr = m_component->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist));
     if (FAILED(hr) || !persist)
         return FAILED(hr) ? hr : E_NOINTERFACE;
-    IStream* stream = CreateMemoryStream(f.readAll());
+    IStream* stream = CreateMemoryStream(state);
     hr = persist->Load(stream);
     stream->Release();
     persist->Release();
-    if (FAILED(hr))
-        note(QStringLiteral("The editor did not take its state from the project (%1).").arg(hresultText(hr)));
     return hr;
 }
 
-HRESULT ComponentSite::saveProject(const QString& path)
+HRESULT ComponentSite::loadProject(const QString& path, QString* why)
 {
-    if (!m_component)
+    QString reason;
+    const HRESULT hr = loadProjectFile(path, &reason);
+    if (FAILED(hr))
+        note(QStringLiteral("The project file \"%1\" was not loaded: %2.").arg(path, reason));
+    if (why)
+        *why = reason;
+    return hr;
+}
+
+HRESULT ComponentSite::loadProjectFile(const QString& path, QString* why)
+{
+    if (!m_component) {
+        *why = QStringLiteral("the editor component is not running");
         return E_UNEXPECTED;
-    IPersistStream* persist = nullptr;
-    HRESULT hr = m_component->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist));
-    if (FAILED(hr) || !persist)
-        return FAILED(hr) ? hr : E_NOINTERFACE;
-    IStream* stream = CreateMemoryStream();
-    hr = persist->Save(stream, TRUE);
-    persist->Release();
-    if (SUCCEEDED(hr)) {
-        // The old project stays until the new one is complete.
-        QSaveFile out(path);
-        const QByteArray bytes = MemoryStreamBytes(stream);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-            note(QStringLiteral("The project %1 cannot be written.").arg(path));
-            hr = E_FAIL;
-        }
-    } else {
-        note(QStringLiteral("The editor did not save its state (%1).").arg(hresultText(hr)));
     }
-    stream->Release();
+    const ProjectFile::Contents contents = ProjectFile::read(path);
+    if (contents.outcome == ProjectFile::Outcome::Missing) {
+        *why = contents.reason;
+        return S_FALSE;
+    }
+    if (contents.outcome == ProjectFile::Outcome::Refused) {
+        *why = contents.reason;
+        return E_FAIL;
+    }
+    // What the component held before: it goes back when the component
+    // takes part of the file's state and then fails.
+    HRESULT saved = E_FAIL;
+    const QByteArray before = componentState(FALSE, &saved);
+    const HRESULT hr = giveState(contents.state);
+    if (SUCCEEDED(hr))
+        return hr;
+    *why = QStringLiteral("the editor could not take the state stored in it (%1)").arg(hresultText(hr));
+    if (SUCCEEDED(saved) && !before.isEmpty() && FAILED(giveState(before)))
+        *why += QStringLiteral("; the editor's previous state could not be restored either");
+    return hr;
+}
+
+HRESULT ComponentSite::saveProject(const QString& path, QString* why)
+{
+    QString reason;
+    HRESULT hr = E_UNEXPECTED;
+    if (!m_component) {
+        reason = QStringLiteral("the editor component is not running");
+    } else {
+        // The document counts as saved only once the file is complete.
+        const QByteArray state = componentState(FALSE, &hr);
+        if (FAILED(hr)) {
+            reason = QStringLiteral("the editor did not hand over its state (%1)").arg(hresultText(hr));
+        } else {
+            // The old project stays until the new one is complete.
+            QSaveFile out(path);
+            const QByteArray bytes = ProjectFile::wrap(state);
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+                reason = out.errorString().isEmpty() ? QStringLiteral("the file cannot be written")
+                                                     : QStringLiteral("the file cannot be written: %1")
+                                                           .arg(out.errorString());
+                hr = E_FAIL;
+            } else {
+                HRESULT cleared = E_FAIL;
+                componentState(TRUE, &cleared);
+            }
+        }
+    }
+    if (FAILED(hr))
+        note(QStringLiteral("The project was not saved to \"%1\": %2.").arg(path, reason));
+    if (why)
+        *why = reason;
     return hr;
 }
 

@@ -34,10 +34,12 @@ public:
     HRESULT showPage(QWidget* parent);
     // Keeps the page the size of its parent.
     void movePage(const QRect& rect);
-    // Loads / saves the project stream from / into a file (written whole
-    // or not at all).
-    HRESULT loadProject(const QString& path);
-    HRESULT saveProject(const QString& path);
+    // Loads the project stream from a file: S_FALSE when there is no such
+    // file; a failure (with the reason in words in *why) leaves the
+    // component's state as it was and the file untouched.
+    HRESULT loadProject(const QString& path, QString* why = nullptr);
+    // Saves into a file, written whole or not at all.
+    HRESULT saveProject(const QString& path, QString* why = nullptr);
     // Hides and releases the page, uninitialises and releases the component.
     void stop();
 
@@ -48,6 +50,10 @@ public:
 
 private:
     void note(const QString& line);
+    HRESULT loadProjectFile(const QString& path, QString* why);
+    // The component's state as its IPersistStream writes it.
+    QByteArray componentState(BOOL clearDirty, HRESULT* result);
+    HRESULT giveState(const QByteArray& state);
 
     CHostObject* m_host;
     CHostMidi* m_midi;
@@ -58,5 +64,5 @@ private:
     QStringList m_log;
 };
 
-// "0x80004005" and the like, for the host's messages.
+// What a result code means, in words, for the host's messages.
 QString hresultText(HRESULT hr);

@@ -96,6 +96,15 @@ HRESULT CHostObject::portTable(bool output, MPPortTable* table)
         return E_POINTER;
     table->count = 0;
     table->entries = nullptr;
+    if (!output) {
+        std::function<void()> scan;
+        {
+            QMutexLocker guard(&m_lock);
+            scan = m_scanner;
+        }
+        if (scan)
+            scan();
+    }
     const QList<HostPort> list = m_ports->ports(output);
     if (list.isEmpty())
         return S_OK;
@@ -152,6 +161,12 @@ HRESULT CHostObject::connectPort(int operation, const GUID* port, BSTR, const GU
     default:
         return E_INVALIDARG;
     }
+}
+
+void CHostObject::setPortScanner(std::function<void()> scan)
+{
+    QMutexLocker guard(&m_lock);
+    m_scanner = std::move(scan);
 }
 
 bool CHostObject::isConnected(const QUuid& port)

@@ -19,6 +19,7 @@
 #include <QUuid>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class CHostObject final : public IConnectionPointContainer,
@@ -69,6 +70,10 @@ public:
     void deliverInput(uint64_t inputHandle, const QByteArray& message);
 
     std::shared_ptr<HostPortList> ports() const { return m_ports; }
+    // Run before a component reads the input table (and so before the
+    // output table it reads next): the host lists the machine's ports again,
+    // so a port that came or went since is seen.
+    void setPortScanner(std::function<void()> scan);
 
 private:
     CHostObject(std::shared_ptr<HostPortList> ports, const QString& settingsFile);
@@ -86,6 +91,7 @@ private:
     QMap<QUuid, QByteArray> m_settings;
     QList<QPair<IUnknown*, IMPEventFilter*>> m_filters;
     std::atomic<uint64_t> m_sequence{0};
+    std::function<void()> m_scanner;
 };
 
 // The host's MIDI object: records from the components go out to the ports.

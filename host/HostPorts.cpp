@@ -14,48 +14,88 @@ QUuid HostPortList::identityOf(const QString& name, bool output)
     return QUuid::createUuidV5(kPortNamespace, (output ? QStringLiteral("out:") : QStringLiteral("in:")) + name);
 }
 
+uint64_t HostPortList::handleFor(const QUuid& id)
+{
+    auto it = m_handles.constFind(id);
+    if (it != m_handles.constEnd())
+        return *it;
+    const uint64_t handle = m_nextHandle++;
+    m_handles.insert(id, handle);
+    return handle;
+}
+
+void HostPortList::listen(uint64_t inputHandle, HostMidiPeer* peer)
+{
+    peer->setSender([this, inputHandle](const QByteArray& message) {
+        std::function<void(uint64_t, const QByteArray&)> handler;
+        {
+            QMutexLocker g(&m_lock);
+            handler = m_inputHandler;
+        }
+        if (handler)
+            handler(inputHandle, message);
+    });
+}
+
 std::pair<uint64_t, uint64_t> HostPortList::addPair(const QString& name, std::shared_ptr<HostMidiPeer> peer)
 {
+    const uint64_t in = addPort(name, false, peer);
+    const uint64_t out = addPort(name, true, peer);
+    return {in, out};
+}
+
+uint64_t HostPortList::addPort(const QString& name, bool output, std::shared_ptr<HostMidiPeer> peer)
+{
     QMutexLocker guard(&m_lock);
-    Pair p;
-    p.in = {m_nextHandle++, identityOf(name, false), name, false};
-    p.out = {m_nextHandle++, identityOf(name, true), name, true};
-    p.peer = std::move(peer);
-    const uint64_t inHandle = p.in.handle;
-    if (p.peer) {
-        p.peer->setSender([this, inHandle](const QByteArray& message) {
-            std::function<void(uint64_t, const QByteArray&)> handler;
-            {
-                QMutexLocker g(&m_lock);
-                handler = m_inputHandler;
-            }
-            if (handler)
-                handler(inHandle, message);
-        });
+    const QUuid id = identityOf(name, output);
+    for (const Entry& e : std::as_const(m_entries)) {
+        if (e.port.id == id)
+            return e.port.handle;
     }
-    m_pairs.append(p);
-    return {p.in.handle, p.out.handle};
+    Entry e;
+    e.port = {handleFor(id), id, name, output};
+    e.peer = std::move(peer);
+    if (e.peer && !output)
+        listen(e.port.handle, e.peer.get());
+    m_entries.append(e);
+    return e.port.handle;
+}
+
+void HostPortList::removePort(const QUuid& id)
+{
+    std::shared_ptr<HostMidiPeer> gone;
+    {
+        QMutexLocker guard(&m_lock);
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].port.id == id) {
+                gone = m_entries[i].peer;
+                m_entries.removeAt(i);
+                break;
+            }
+        }
+    }
+    // The peer may close a device: not under the lock its input takes.
+    gone.reset();
 }
 
 QList<HostPort> HostPortList::ports(bool output) const
 {
     QMutexLocker guard(&m_lock);
     QList<HostPort> out;
-    for (const Pair& p : m_pairs)
-        out.append(output ? p.out : p.in);
+    for (const Entry& e : m_entries)
+        if (e.port.output == output)
+            out.append(e.port);
     return out;
 }
 
 bool HostPortList::find(uint64_t handle, HostPort* out) const
 {
     QMutexLocker guard(&m_lock);
-    for (const Pair& p : m_pairs) {
-        for (const HostPort* port : {&p.in, &p.out}) {
-            if (port->handle == handle) {
-                if (out)
-                    *out = *port;
-                return true;
-            }
+    for (const Entry& e : m_entries) {
+        if (e.port.handle == handle) {
+            if (out)
+                *out = e.port;
+            return true;
         }
     }
     return false;
@@ -64,13 +104,11 @@ bool HostPortList::find(uint64_t handle, HostPort* out) const
 bool HostPortList::find(const QUuid& id, HostPort* out) const
 {
     QMutexLocker guard(&m_lock);
-    for (const Pair& p : m_pairs) {
-        for (const HostPort* port : {&p.in, &p.out}) {
-            if (port->id == id) {
-                if (out)
-                    *out = *port;
-                return true;
-            }
+    for (const Entry& e : m_entries) {
+        if (e.port.id == id) {
+            if (out)
+                *out = e.port;
+            return true;
         }
     }
     return false;
@@ -82,9 +120,9 @@ bool HostPortList::send(uint64_t handle, const QByteArray& message)
     {
         QMutexLocker guard(&m_lock);
         bool found = false;
-        for (const Pair& p : m_pairs) {
-            if (p.out.handle == handle) {
-                peer = p.peer;
+        for (const Entry& e : std::as_const(m_entries)) {
+            if (e.port.output && e.port.handle == handle) {
+                peer = e.peer;
                 found = true;
                 break;
             }

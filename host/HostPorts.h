@@ -2,14 +2,18 @@
 
 // The MIDI ports the host lends to its components. Each port has a handle
 // that is never 0 and an identity that stays the same from run to run (made
-// from its name). An output port hands what the component sends to its
-// peer; an input port passes what its peer sends to the host, which
-// delivers it to the components that connected the port.
+// from its name and direction); a port that goes and comes back gets both
+// again. An output port hands what the component sends to its peer; an
+// input port passes what its peer sends to the host, which delivers it to
+// the components that connected the port. Inputs and outputs are ports of
+// their own: a MIDI system such as JACK names the two ends of one device
+// differently, and any input may be paired with any output.
 
 #include <com/com.h>
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QString>
 #include <QUuid>
@@ -53,6 +57,11 @@ public:
     // `peer` (which may be null: what is sent then goes nowhere). Answers
     // the two handles.
     std::pair<uint64_t, uint64_t> addPair(const QString& name, std::shared_ptr<HostMidiPeer> peer);
+    // Adds one port; answers its handle (the listed one when a port of that
+    // name and direction is already there).
+    uint64_t addPort(const QString& name, bool output, std::shared_ptr<HostMidiPeer> peer);
+    // Takes a port off the list (it keeps its handle for when it returns).
+    void removePort(const QUuid& id);
 
     QList<HostPort> ports(bool output) const;
     // Copies the port into *out when it is listed.
@@ -70,13 +79,18 @@ public:
     static QUuid identityOf(const QString& name, bool output);
 
 private:
-    struct Pair {
-        HostPort in;
-        HostPort out;
+    struct Entry {
+        HostPort port;
         std::shared_ptr<HostMidiPeer> peer;
     };
+    // The lock is held.
+    uint64_t handleFor(const QUuid& id);
+    void listen(uint64_t inputHandle, HostMidiPeer* peer);
+
     mutable QMutex m_lock;
-    QList<Pair> m_pairs;
+    QList<Entry> m_entries;
+    // Every identity ever listed keeps its handle.
+    QMap<QUuid, uint64_t> m_handles;
     uint64_t m_nextHandle = 0x1001;
     std::function<void(uint64_t, const QByteArray&)> m_inputHandler;
 };

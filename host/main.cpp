@@ -5,12 +5,16 @@
 #include "HostDevicePorts.h"
 #include "HostObject.h"
 #include "HostPorts.h"
+#include "HostProject.h"
+#include "HostStart.h"
 #include "HostWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <CSimMidiPort.h>
 
@@ -33,96 +37,141 @@ QString componentLibrary()
 
 int main(int argc, char** argv)
 {
+    QCoreApplication::setOrganizationName(QStringLiteral("Corliss"));
+    QCoreApplication::setApplicationName(QStringLiteral("corliss_host"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORLISS_HOST_VERSION));
+
+    QCommandLineParser args;
+    args.setApplicationDescription(QStringLiteral("Host of the Corliss voice editor."));
+    const QCommandLineOption helpOption = args.addHelpOption();
+    const QCommandLineOption versionOption = args.addVersionOption();
+    const QCommandLineOption projectOption(QStringLiteral("project"),
+                                           QStringLiteral("The project file that keeps the editor's state."),
+                                           QStringLiteral("file"));
+    const QCommandLineOption quitOption(QStringLiteral("quit-after"),
+                                        QStringLiteral("Close the window after this many milliseconds."),
+                                        QStringLiteral("ms"));
+    args.addOption(projectOption);
+    args.addOption(quitOption);
+
+    // Help and version need no display: they are answered before the
+    // window system is opened.
+    if (const int answered = HostStart::answerWithoutDisplay(args, helpOption, versionOption, argc, argv);
+        answered >= 0)
+        return answered;
+    if (!HostStart::displayAvailable(argc, argv)) {
+        QTextStream(stderr) << HostStart::noDisplayText() << '\n';
+        return 2;
+    }
+
     int exitCode = 0;
     DllCanUnloadNowFn canUnload = nullptr;
     {
+        HostStart::DisplayGuard display;
         QApplication app(argc, argv);
-        QCoreApplication::setOrganizationName(QStringLiteral("Corliss"));
-        QCoreApplication::setApplicationName(QStringLiteral("corliss_host"));
-
-        QCommandLineParser args;
-        args.setApplicationDescription(QStringLiteral("Host of the Corliss voice editor."));
-        args.addHelpOption();
-        const QCommandLineOption projectOption(QStringLiteral("project"),
-                                               QStringLiteral("The project file that keeps the editor's state."),
-                                               QStringLiteral("file"));
-        const QCommandLineOption quitOption(QStringLiteral("quit-after"),
-                                            QStringLiteral("Close the window after this many milliseconds."),
-                                            QStringLiteral("ms"));
-        args.addOption(projectOption);
-        args.addOption(quitOption);
+        display.opened();
         args.process(app);
+
+        // --quit-after counts from here: a message box that the editor opens
+        // while it starts would otherwise hold the program open.
+        HostWindow* closable = nullptr; // set once closing the window ends the program
+        QTimer quitTimer;
+        if (args.isSet(quitOption)) {
+            quitTimer.setSingleShot(true);
+            QObject::connect(&quitTimer, &QTimer::timeout, &app, [&] {
+                for (int i = 0; i < 8 && QApplication::activeModalWidget(); ++i)
+                    QApplication::activeModalWidget()->close();
+                if (closable)
+                    closable->close();
+                else
+                    quitTimer.start(100);
+            });
+            quitTimer.start(args.value(quitOption).toInt());
+        }
 
         const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QDir().mkpath(dataDir);
         const QString project = args.isSet(projectOption) ? args.value(projectOption)
                                                           : QDir(dataDir).filePath(QStringLiteral("project.corliss"));
 
+        // What did not start, said on the status line.
+        QStringList problems;
+
         // The simulated instrument, on a device pair of its own name, so the
         // editor has a peer to talk to when no instrument is connected.
         auto instrument = std::make_unique<CSimInstrument>();
         std::unique_ptr<CSimMidiPort> instrumentPort;
-        const QString definition = QDir(QCoreApplication::applicationDirPath())
-                                       .filePath(QStringLiteral("HTEDITOR/CORLISS/TLMCORLISS.tpm"));
-        if (instrument->load(definition))
+        const QString dataFolder =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HTEDITOR/CORLISS"));
+        const QString definition = QDir(dataFolder).filePath(QStringLiteral("TLMCORLISS.tpm"));
+        if (instrument->load(definition)) {
             instrumentPort = std::make_unique<CSimMidiPort>(instrument.get(), kSimulatorPorts);
-        else
-            QTextStream(stderr) << "The simulated instrument could not load " << definition << '\n';
+        } else {
+            problems << HostStart::dataProblem(dataFolder, definition);
+        }
 
         auto ports = std::make_shared<HostPortList>();
         // The machine's MIDI ports, and the simulated instrument among them
         // once it is attached; until then its pair sends nowhere.
-        QStringList portNames = HostDevicePorts::addAll(*ports);
-        if (!portNames.contains(kSimulatorPorts)) {
+        auto knownPorts = std::make_shared<QSet<QUuid>>();
+        const HostDevicePorts::Scan scan = HostDevicePorts::update(*ports, knownPorts.get());
+        problems << scan.problems;
+        if (!ports->find(HostPortList::identityOf(kSimulatorPorts, true), nullptr))
             ports->addPair(kSimulatorPorts, nullptr);
-            portNames << kSimulatorPorts;
-        }
+        if (HostDevicePorts::systemName().isEmpty())
+            problems << QStringLiteral("No MIDI system is running (neither JACK nor ALSA): only the simulated "
+                                       "instrument is offered.");
 
         CHostObject* host = CHostObject::create(ports, QDir(dataDir).filePath(QStringLiteral("host.ini")));
         CHostMidi* midi = CHostMidi::create(ports);
         ports->setInputHandler([host](uint64_t handle, const QByteArray& message) { host->deliverInput(handle, message); });
+        // A port plugged in or taken away is seen when the editor lists the
+        // ports again (its Setup dialog does).
+        host->setPortScanner([ports, knownPorts] { HostDevicePorts::update(*ports, knownPorts.get()); });
 
         auto* site = new ComponentSite(host, midi);
         HostWindow window(project);
         window.setSite(site);
+        HostProject hostProject(site, project);
 
-        QStringList status;
         if (site->registerLibrary(componentLibrary())) {
             const QList<GUID> editors = ComponentSite::registeredEditors();
             if (editors.isEmpty())
-                status << QStringLiteral("No editor component is registered.");
+                problems << QStringLiteral("No editor component is registered.");
             else
                 site->start(editors.first());
         }
+        problems << site->log();
         window.show();
+        bool projectLoaded = true;
         if (site->component()) {
             // The project first: the page then opens the windows it names.
-            site->loadProject(project);
+            projectLoaded = hostProject.load();
             site->showPage(window.pageArea());
-            if (SUCCEEDED(site->initialiseResult()))
-                status.prepend(QStringLiteral("Editor ready; MIDI ports: %1").arg(portNames.join(QStringLiteral(", "))));
         }
-        status << site->log();
-        window.showStatus(status.join(QLatin1Char(' ')));
+        window.setProject(&hostProject);
+        // What the page could not do comes after what came before.
         for (const QString& line : site->log())
+            if (!problems.contains(line))
+                problems << line;
+
+        const bool ready = site->component() && SUCCEEDED(site->initialiseResult());
+        window.showStatus(HostStart::statusText(ready, problems, scan.inputs, scan.outputs, kSimulatorPorts));
+        for (const QString& line : std::as_const(problems))
             QTextStream(stderr) << line << '\n';
+        if (!projectLoaded)
+            // In a box of its own: the status line keeps the whole start report.
+            QTimer::singleShot(0, &window, [&] {
+                QMessageBox::warning(&window, window.windowTitle(), hostProject.lastMessage());
+            });
 
         app.setQuitOnLastWindowClosed(false);
         QObject::connect(&window, &HostWindow::closing, &app, [&] {
-            IUnknown* component = site->component();
-            IPersistStream* persist = nullptr;
-            if (component && SUCCEEDED(component->QueryInterface(IID_IPersistStream,
-                                                                 reinterpret_cast<void**>(&persist)))) {
-                const bool dirty = persist->IsDirty() == S_OK;
-                persist->Release();
-                if (dirty)
-                    site->saveProject(project);
-            }
+            hostProject.saveIfChanged();
             site->stop();
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
         });
-        if (args.isSet(quitOption))
-            QTimer::singleShot(args.value(quitOption).toInt(), &window, &QWidget::close);
+        closable = &window;
 
         exitCode = app.exec();
         // The component finishes its shutdown on posted events.
@@ -130,6 +179,7 @@ int main(int argc, char** argv)
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
         }
+        host->setPortScanner(nullptr);
         delete site;
         midi->Release();
         host->Release();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and starts the editor's host program.
+# Installs what is needed, builds the editor (the host, the component, the
+# core, the add-ons and the data; not the tests) and starts the host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+BUILD_TARGETS=corliss_app bash scripts/build.sh
 exec build/bin/corliss_host "$@"

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -70,35 +71,130 @@ TEST(HostProgram, StartsTheComponentAndEndsWithItUnloadable)
     EXPECT_TRUE(found);
 }
 
-TEST(HostProgram, ScreenshotUnderX)
+namespace {
+
+// Shows the host under X with the given arguments and saves what the
+// screen shows after `waitMs` as `picture` beside the build's bin folder.
+void screenshot(const QStringList& arguments, const QString& picture, int waitMs, const QTemporaryDir& home)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "no X display";
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const bool blankBefore = !drawn(screen->grabWindow(0).toImage());
 
     QProcess host;
     prepare(host, home, QStringLiteral("xcb"));
-    host.start(hostProgram(), {QStringLiteral("--quit-after"), QStringLiteral("2500")});
+    host.start(hostProgram(), arguments);
     ASSERT_TRUE(host.waitForStarted(10000));
     QImage shot;
-    QDeadlineTimer deadline(2000);
+    QDeadlineTimer deadline(waitMs);
     while (!deadline.hasExpired()) {
         QThread::msleep(250);
         shot = screen->grabWindow(0).toImage();
-        if (drawn(shot))
+        if (drawn(shot) && deadline.remainingTime() < waitMs / 2)
             break;
     }
-    const QString file = QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).filePath(QStringLiteral("../host-window.png"));
+    const QString file = QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).filePath(QStringLiteral("../") + picture);
     shot.save(file);
     if (blankBefore) {
         EXPECT_TRUE(drawn(shot)) << "the host's window did not appear";
     }
     ASSERT_TRUE(host.waitForFinished(20000));
     EXPECT_EQ(host.exitCode(), 0);
+}
+
+bool haveX()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") && QGuiApplication::platformName() == QStringLiteral("xcb");
+}
+
+} // namespace
+
+TEST(HostProgram, ScreenshotUnderX)
+{
+    if (!haveX())
+        GTEST_SKIP() << "no X display";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    screenshot({QStringLiteral("--quit-after"), QStringLiteral("2500")}, QStringLiteral("host-window.png"), 2000, home);
+}
+
+TEST(HostProgram, ScreenshotOfAProjectThatIsNotOneUnderX)
+{
+    if (!haveX())
+        GTEST_SKIP() << "no X display";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString project = home.filePath(QStringLiteral("letter.txt"));
+    QFile text(project);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Dear band, the rehearsal moves to Friday.\n");
+    text.close();
+    screenshot({QStringLiteral("--project"), project, QStringLiteral("--quit-after"), QStringLiteral("3000")},
+               QStringLiteral("host-window-not-a-project.png"), 2500, home);
+    // Nothing was written over it.
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), QByteArray("Dear band, the rehearsal moves to Friday.\n"));
+}
+
+// A host installed without the instrument's data: it says so instead of
+// saying that the editor is ready, and it still ends cleanly.
+TEST(HostProgram, SaysWhenTheDefinitionDataIsMissing)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QDir bin(qEnvironmentVariable("CORLISS_BIN_DIR"));
+    const QDir install(home.filePath(QStringLiteral("install")));
+    ASSERT_TRUE(QDir().mkpath(install.path()));
+    // The program itself is copied (it finds its folder through its own
+    // file); the libraries beside it may be links.
+    ASSERT_TRUE(QFile::copy(hostProgram(), install.filePath(QStringLiteral("corliss_host"))));
+    for (const QString& lib : bin.entryList({QStringLiteral("*.so")}, QDir::Files))
+        ASSERT_TRUE(QFile::link(bin.filePath(lib), install.filePath(lib))) << lib.toStdString();
+
+    QProcess host;
+    prepare(host, home, QStringLiteral("offscreen"));
+    host.setProcessChannelMode(QProcess::SeparateChannels);
+    host.start(install.filePath(QStringLiteral("corliss_host")), {QStringLiteral("--quit-after"), QStringLiteral("1500")});
+    ASSERT_TRUE(host.waitForFinished(30000));
+    const QByteArray said = host.readAllStandardError();
+    EXPECT_EQ(host.exitCode(), 0) << said.constData();
+    EXPECT_TRUE(said.contains("definition data was not found")) << said.constData();
+    EXPECT_TRUE(said.contains(install.filePath(QStringLiteral("HTEDITOR/CORLISS")).toUtf8())) << said.constData();
+}
+
+// Without any display, as in a plain terminal or over ssh.
+TEST(HostProgram, HelpAndVersionNeedNoDisplayAndAMissingDisplayIsOneClearLine)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    auto run = [&](const QStringList& arguments, QByteArray* out, QByteArray* err) {
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("CORLISS_REGISTRY_FILE"), home.filePath(QStringLiteral("registry.ini")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        host.setProcessEnvironment(env);
+        host.start(hostProgram(), arguments);
+        EXPECT_TRUE(host.waitForFinished(20000));
+        *out = host.readAllStandardOutput();
+        *err = host.readAllStandardError();
+        EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << err->constData();
+        return host.exitCode();
+    };
+    QByteArray out, err;
+    EXPECT_EQ(run({QStringLiteral("--help")}, &out, &err), 0) << err.constData();
+    EXPECT_TRUE(out.contains("--project")) << out.constData();
+    EXPECT_TRUE(out.contains("corliss_host")) << out.constData();
+
+    EXPECT_EQ(run({QStringLiteral("--version")}, &out, &err), 0) << err.constData();
+    EXPECT_TRUE(out.startsWith("corliss_host ")) << out.constData();
+
+    EXPECT_EQ(run({}, &out, &err), 2);
+    EXPECT_TRUE(err.contains("no display")) << err.constData();
+    EXPECT_EQ(err.trimmed().count('\n'), 0) << err.constData();
 }
 
 int main(int argc, char** argv)

@@ -17,6 +17,7 @@
 #include <ServerIds.h>
 #include <TInputOutput.h>
 
+#include <EventPump.h>
 #include <registry/registry.h>
 #include <winui/winui.h>
 
@@ -31,23 +32,6 @@
 
 #include <functional>
 #include <memory>
-
-inline void pumpUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
-
-inline void pump(int rounds = 5)
-{
-    for (int i = 0; i < rounds; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
 
 inline long appServerUses()
 {

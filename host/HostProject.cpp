@@ -1,0 +1,71 @@
+#include "HostProject.h"
+
+#include "ComponentSite.h"
+
+#include <QFileInfo>
+
+HostProject::HostProject(ComponentSite* site, const QString& path) : m_site(site), m_path(path) {}
+
+void HostProject::say(const QString& message, bool failure)
+{
+    m_lastMessage = message;
+    if (failure && m_report)
+        m_report(message);
+}
+
+bool HostProject::load()
+{
+    QString why;
+    const HRESULT hr = m_site->loadProject(m_path, &why);
+    if (hr == S_FALSE) {
+        say(QStringLiteral("New project; it will be saved to \"%1\".").arg(m_path), false);
+        return true;
+    }
+    if (FAILED(hr)) {
+        m_loadFailed = true;
+        m_loadFailure = why;
+        say(QStringLiteral("The project file \"%1\" was not loaded: %2.\n\nThe editor starts with its own "
+                           "settings; the file is left as it is.")
+                .arg(m_path, why),
+            true);
+        return false;
+    }
+    say(QStringLiteral("Project loaded from \"%1\".").arg(m_path), false);
+    return true;
+}
+
+bool HostProject::save()
+{
+    if (m_loadFailed && QFileInfo::exists(m_path)) {
+        const QString question =
+            QStringLiteral("The project file \"%1\" could not be loaded when the editor started (%2).\n\n"
+                           "Saving now replaces what that file holds with the editor's current state.\n\n"
+                           "Save over it?")
+                .arg(m_path, m_loadFailure);
+        if (!m_confirm || !m_confirm(question)) {
+            say(QStringLiteral("The project was not saved; \"%1\" is left as it was.").arg(m_path), false);
+            return false;
+        }
+    }
+    QString why;
+    if (FAILED(m_site->saveProject(m_path, &why))) {
+        say(QStringLiteral("The project was not saved to \"%1\": %2.").arg(m_path, why), true);
+        return false;
+    }
+    m_loadFailed = false;
+    m_loadFailure.clear();
+    say(QStringLiteral("Project saved to \"%1\".").arg(m_path), false);
+    return true;
+}
+
+bool HostProject::saveIfChanged()
+{
+    IUnknown* component = m_site->component();
+    IPersistStream* persist = nullptr;
+    if (!component ||
+        FAILED(component->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist))) || !persist)
+        return false;
+    const bool dirty = persist->IsDirty() == S_OK;
+    persist->Release();
+    return dirty && save();
+}
