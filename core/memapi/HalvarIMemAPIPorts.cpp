@@ -18,6 +18,7 @@
 #include <TMIDITransport.h>
 #include <TMarshallEvent.h>
 #include <IPrefsQuery.h>
+#include <MemAPITask.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -267,9 +268,19 @@ HRESULT HalvarIMemAPI::MAPI_receiveMIDI(const quint8* data, quint32 length, quin
         }
         ctrl->setRemoteEnable(enable == 1 ? 1 : 0);
     }
-    // Remote-control input is switched off in this system: the facade
-    // reports no focus change, so nothing further is alerted here.
-    m_synth->receiveRemoteMessage(data, static_cast<int>(length), nullptr);
+    // Behind the remote-control gate (shut in this system) the facade
+    // reports the parameter the surface changed: its observers re-read it
+    // and the windows are told of the remote focus.
+    const uint8_t* focus = m_synth->receiveRemoteMessage(data, static_cast<int>(length), nullptr);
+    if (focus) {
+        const int high = focus[0], middle = focus[1], low = focus[2];
+        if (MemAPITask* task = MAPI_task(nullptr)) {
+            task->alertProxy(high, low, middle);
+            task->alert();
+        }
+        if (m_document)
+            m_document->internalRemoteControlFocus(high, middle, low);
+    }
     return S_OK;
 }
 

@@ -1,5 +1,7 @@
 #include "CSynthMemory.h"
 
+#include "CRemoteCtrlMng.h"
+
 #include "NS_Utilities.h"
 #include "SessionImage.h"
 
@@ -18,6 +20,60 @@
 #include <vector>
 
 namespace {
+
+// The bank table as the remote control's voice-select fields see it: the
+// codes (a, b) of an entry are its bank select MSB and LSB.
+class RemoteVoiceBanks final : public IRemoteVoiceBanks {
+public:
+    explicit RemoteVoiceBanks(const CVoiceBanks& banks) : m_banks(banks) {}
+
+    int size() const override { return m_banks.bankCount(); }
+    bool shortName(unsigned a, unsigned b, QString* text, unsigned* index) const override
+    {
+        QString name;
+        unsigned position = 0;
+        const bool found = m_banks.shortName(int(a), int(b), name, &position);
+        if (text)
+            *text = found ? name : QString();
+        if (index)
+            *index = found ? position : unsigned(size());
+        return found;
+    }
+    bool categoryName(unsigned a, int b, int n, QString* text) const override
+    {
+        if (n < 0 || n >= m_banks.count(int(a), b))
+            return false;
+        QString name;
+        if (!m_banks.voiceName(int(a), b, n, name))
+            return false;
+        if (text)
+            *text = name;
+        return true;
+    }
+    int count(unsigned a, int b) const override { return m_banks.count(int(a), b); }
+    bool displayEntry(unsigned i, unsigned* out1, unsigned* a, unsigned* b, QString* text,
+                      QString* text2) const override
+    {
+        int type = 0, msb = 0, lsb = 0, table = 0;
+        QString shortText, name;
+        if (!m_banks.displayEntry(int(i), &type, &msb, &lsb, shortText, name, &table))
+            return false;
+        if (out1)
+            *out1 = unsigned(type);
+        if (a)
+            *a = unsigned(msb);
+        if (b)
+            *b = unsigned(lsb);
+        if (text)
+            *text = shortText;
+        if (text2)
+            *text2 = name;
+        return true;
+    }
+
+private:
+    const CVoiceBanks& m_banks;
+};
 
 constexpr uint16_t kMidiType = 0;
 constexpr unsigned int kLoadMode = 0;
@@ -122,6 +178,9 @@ void CSynthMemory::createMemoryMap()
     }
     m_ctrl->applyAllInitLinks();
     voiceBanks.load(m_ctrl.get(), m_ctrl->dataFolder() + QStringLiteral("parts.ini"));
+    if (!m_remoteBanks)
+        m_remoteBanks = std::make_unique<RemoteVoiceBanks>(voiceBanks);
+    RemoteGate::linkVoiceBanks(m_ctrl.get(), m_remoteBanks.get());
     for (int i = 0; i < m_ctrl->categoryCount(); ++i) {
         const VCEMEM_CATEGORY c = m_ctrl->vceMemInfo(i);
         if (c.templ == 2)
@@ -188,8 +247,10 @@ bool CSynthMemory::loadViaStream(QDataStream& s)
             return false;
         }
     }
-    if (imageRead)
+    if (imageRead) {
         image.applyToMemory(buffer.data());
+        RemoteGate::refreshAfterLoad(m_ctrl.get());
+    }
     if (editPart) {
         rememberedEditKind = kind;
         m_ctrl->applyAllInitLinks();
@@ -208,8 +269,10 @@ bool CSynthMemory::loadFromIStream(IStream* s)
     const HRESULT hr = s && size > 0 ? s->Read(buffer.data(), static_cast<ULONG>(size), &read) : E_FAIL;
     // A short read is no image.
     const bool ok = hr == S_OK && read == static_cast<ULONG>(size);
-    if (ok)
+    if (ok) {
         image.applyToMemory(buffer.data());
+        RemoteGate::refreshAfterLoad(m_ctrl.get());
+    }
     m_ctrl->vceMem().refreshVoice(0, 0, false);
     m_ctrl->applyAllInitLinks();
     m_ctrl->clearSoloMute();
@@ -226,6 +289,7 @@ bool CSynthMemory::openLibraryFile(const QString& path)
         return false;
     m_ctrl->vceMem().refreshVoice(0, 0, false);
     m_ctrl->applyAllInitLinks();
+    RemoteGate::refreshAfterLoad(m_ctrl.get());
     return true;
 #else
     Q_UNUSED(path);
@@ -1032,7 +1096,15 @@ bool CSynthMemory::setThruPort(IUnknown* host, bool suppress)
     return ok;
 }
 
-// Remote-control input stays off in this editor.
-void CSynthMemory::receiveRemoteMessage(const uint8_t*, int, void*) {}
+// Remote-control input: every action stands behind the controller's gate,
+// which is shut in this editor (the test switch opens it).
+const uint8_t* CSynthMemory::receiveRemoteMessage(const uint8_t* data, int len, void*)
+{
+    return m_ready ? RemoteGate::receiveRemoteMessage(m_ctrl.get(), data, len) : nullptr;
+}
 
-void CSynthMemory::connectOpenGuiWindow(QObject*, const char*) {}
+void CSynthMemory::connectOpenGuiWindow(QObject* receiver, const char* member)
+{
+    if (m_ready)
+        RemoteGate::connectOpenGuiWindow(m_ctrl.get(), receiver, member);
+}

@@ -26,6 +26,7 @@
 
 class CLibraryFile;
 class IMemAPI;
+class IRemoteVoiceBanks;
 class IStream;
 class QObject;
 
@@ -143,7 +144,10 @@ public:
 
     void setMidiChannel(uint8_t ch);
     bool setThruPort(IUnknown* host, bool suppress);
-    void receiveRemoteMessage(const uint8_t* data, int len, void* context);
+    // Remote-control input, behind the controller's remote-control gate:
+    // the address (high, middle, low) of the parameter the message changed,
+    // or null (always null while the gate is shut).
+    const uint8_t* receiveRemoteMessage(const uint8_t* data, int len, void* context);
     void connectOpenGuiWindow(QObject* receiver, const char* member);
 
     // The host's MIDI-thru setting.
@@ -168,6 +172,9 @@ private:
     // stop at 100 percent takes this lock again on the same thread.
     QRecursiveMutex m_mutex;
     bool m_thruSuppressed = false;
+    // The remote control's view of the bank table, linked at memory-map
+    // creation while the remote-control gate is open.
+    std::unique_ptr<IRemoteVoiceBanks> m_remoteBanks;
     uint8_t m_savedThruSetting[12] = {};
 };
 

@@ -362,9 +362,13 @@ public:
     static uint32_t bytesToValue(unsigned count, const uint8_t* bytes);
     bool paramRange(PRM_REQUEST& req, uint32_t* minimum, uint32_t* maximum);
     bool specialText(PRM_REQUEST& req, QString* text, bool longText, uint8_t* bytes, const REMOTE_PRM_INFO& info);
-    bool specialWrite(PRM_REQUEST& req, QString* text, bool longText, uint8_t* bytes, const REMOTE_PRM_INFO& info,
+    // What a special field's write came to: done, failed (nothing more is
+    // written), or not special (the plain write follows).
+    enum class SpecialWrite { Done, Failed, NotSpecial };
+    SpecialWrite specialWrite(PRM_REQUEST& req, QString* text, bool longText, uint8_t* bytes, const REMOTE_PRM_INFO& info,
                       int mode);
-    void writeParamBytes(const PRM_REQUEST& req, unsigned offset, uint32_t value, const REMOTE_PRM_INFO& info,
+    // False when the parameter k bytes on cannot be found or written.
+    bool writeParamBytes(const PRM_REQUEST& req, unsigned offset, uint32_t value, const REMOTE_PRM_INFO& info,
                          bool copyRule);
     bool writeRawParam(const PRM_REQUEST& req, const uint8_t* bytes, unsigned count);
     void applyEncoderSteps(unsigned encoder, bool up, uint8_t amount);

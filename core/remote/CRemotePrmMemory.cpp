@@ -2,6 +2,8 @@
 
 #include "CPrmCtrl.h"
 
+#include <cstring>
+
 bool CRemotePrmMemory::paramInfo(uint16_t midiType, const uint8_t* adrs, REMOTE_PRM_INFO* out)
 {
     PRM_INFO info;
@@ -50,9 +52,18 @@ bool CRemotePrmMemory::applyInitLinks(uint16_t midiType, const uint8_t* adrs, co
     return m_ctrl->paramInfo(midiType, adrs, &info) && m_ctrl->applyInitLinks(midiType, adrs, data, size, info.link);
 }
 
-bool CRemotePrmMemory::paramBlockData(uint16_t, const uint8_t*, unsigned, uint8_t*)
+bool CRemotePrmMemory::paramBlockData(uint16_t midiType, const uint8_t* adrs, unsigned k, uint8_t* out)
 {
-    return false;
+    // The parameter k bytes after the addressed one: same block and
+    // instance, low byte k further on; it must be a parameter of the memory.
+    if (!adrs || !out || unsigned(adrs[2]) + k > 0x7F)
+        return false;
+    const uint8_t next[3] = {adrs[0], adrs[1], uint8_t(adrs[2] + k)};
+    PRM_INFO info;
+    if (!m_ctrl->paramInfo(midiType, next, &info))
+        return false;
+    std::memcpy(out, next, sizeof next);
+    return true;
 }
 
 bool CRemotePrmMemory::valueText(uint16_t midiType, const uint8_t* adrs, const uint8_t* value, QString* out)

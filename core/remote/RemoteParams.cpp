@@ -180,10 +180,17 @@ bool CRemoteCtrlMng::writeParamValue(PRM_REQUEST& req, QString* text, bool longT
     if (!describe(req, &info))
         return false;
     uint8_t data[kMaxData] = {};
-    if (specialWrite(req, text, longText, data, info, mode)) {
+    switch (specialWrite(req, text, longText, data, info, mode)) {
+    case SpecialWrite::Done:
         setReply(req.address);
         emit openGuiWindow(-1, -1, -1);
         return true;
+    case SpecialWrite::Failed:
+        // A special field whose write could not be done is not written as
+        // a plain value either.
+        return false;
+    case SpecialWrite::NotSpecial:
+        break;
     }
     int64_t value = 0;
     if (mode == 0) {
@@ -244,20 +251,23 @@ bool CRemoteCtrlMng::writeRawParam(const PRM_REQUEST& req, const uint8_t* bytes,
     return access->setParamData(req.midiType, req.address, raw, &changed, true, true, true, 0);
 }
 
-void CRemoteCtrlMng::writeParamBytes(const PRM_REQUEST& req, unsigned offset, uint32_t value,
+bool CRemoteCtrlMng::writeParamBytes(const PRM_REQUEST& req, unsigned offset, uint32_t value,
                                      const REMOTE_PRM_INFO& info, bool copyRule)
 {
     IRemotePrmAccess* access = prm();
     if (!access || !req.address || !usableSize(info))
-        return;
+        return false;
     uint8_t address[3] = {};
     if (!access->paramBlockData(req.midiType, req.address, offset, address))
-        return;
+        return false;
     uint8_t bytes[kMaxData] = {};
     layOut(value, info.size, bytes);
     unsigned changed = 0;
-    if (access->setParamData(req.midiType, address, bytes, &changed, true, true, true, 0) && copyRule)
+    if (!access->setParamData(req.midiType, address, bytes, &changed, true, true, true, 0))
+        return false;
+    if (copyRule)
         access->applyCopyRule(req.midiType, address, info.size, bytes);
+    return true;
 }
 
 // ---- Special functions -----------------------------------------------------
@@ -368,32 +378,46 @@ bool CRemoteCtrlMng::applySwitchWrite(PRM_REQUEST& req, QString* text, int mode)
     return true;
 }
 
-bool CRemoteCtrlMng::specialWrite(PRM_REQUEST& req, QString* text, bool longText, uint8_t* bytes,
+CRemoteCtrlMng::SpecialWrite CRemoteCtrlMng::specialWrite(PRM_REQUEST& req, QString* text, bool longText, uint8_t* bytes,
                                   const REMOTE_PRM_INFO& info, int mode)
 {
     IRemotePrmAccess* access = prm();
     if (!access)
-        return false;
+        return SpecialWrite::NotSpecial;
+    // The helpers answer true when they took the field, false to leave it
+    // to the plain write.
+    auto asResult = [](bool handled) { return handled ? SpecialWrite::Done : SpecialWrite::NotSpecial; };
+    // The three bytes of a voice selection are written only when all three
+    // parameters are there, so a failed selection leaves no half voice.
+    auto allThree = [&]() {
+        uint8_t address[3] = {};
+        for (unsigned k = 0; k < 3; ++k)
+            if (!req.address || !access->paramBlockData(req.midiType, req.address, k, address))
+                return false;
+        return true;
+    };
     auto queueThree = [&]() {
         for (uint8_t k = 0; k < 3; ++k)
             access->addPending(req.address[0], req.address[1], uint8_t(req.address[2] + k));
     };
     switch (req.specialKind) {
     case 17:
-        return stepCategory(req, longText, text, req.specialData, bytes, info.size, mode);
+        return asResult(stepCategory(req, longText, text, req.specialData, bytes, info.size, mode));
     case 32:
     case 37:
-        return applySwitchWrite(req, text, mode);
+        return asResult(applySwitchWrite(req, text, mode));
     case 33: {
         if (!m_pVoiceBanks)
-            return false;
+            return SpecialWrite::NotSpecial;
         uint32_t a = 0, b = 0, n = 0;
+        // A voice the field cannot read or find cannot be stepped: a
+        // failure, not a selection.
         if (!offsetValue(req, 0, info.size, &a) || !offsetValue(req, 1, info.size, &b)
             || !offsetValue(req, 2, info.size, &n))
-            return true;
+            return SpecialWrite::Failed;
         QString name;
         if (!m_pVoiceBanks->categoryName(a, int(b), int(n), &name))
-            return true;
+            return SpecialWrite::Failed;
         if (mode == 0) {
             const int64_t t = int64_t(n) + req.value;
             QString ignored;
@@ -412,27 +436,29 @@ bool CRemoteCtrlMng::specialWrite(PRM_REQUEST& req, QString* text, bool longText
         } else if (mode == 2) {
             n = 0;
         }
+        // A voice that could not be written is no selection: say so, and
+        // the field keeps showing what it showed.
+        if (!allThree() || !writeParamBytes(req, 0, a, info, false) || !writeParamBytes(req, 1, b, info, false) ||
+            !writeParamBytes(req, 2, n, info, true))
+            return SpecialWrite::Failed;
+        queueThree();
         req.value = int32_t(n);
         req.valid = 1;
         // The field shows the voice it now names.
         if (text && m_pVoiceBanks->categoryName(a, int(b), int(n), &name))
             *text = name;
-        writeParamBytes(req, 0, a, info, false);
-        writeParamBytes(req, 1, b, info, false);
-        writeParamBytes(req, 2, n, info, true);
-        queueThree();
-        return true;
+        return SpecialWrite::Done;
     }
     case 34: {
         if (!m_pVoiceBanks)
-            return false;
+            return SpecialWrite::NotSpecial;
         uint32_t a = 0, b = 0;
         if (!offsetValue(req, 0, info.size, &a) || !offsetValue(req, 1, info.size, &b))
-            return true;
+            return SpecialWrite::Failed;
         QString name;
         unsigned index = 0;
         if (!m_pVoiceBanks->shortName(a, b, &name, &index))
-            return true;
+            return SpecialWrite::Failed;
         if (text)
             *text = name;
         int64_t t = index;
@@ -441,7 +467,7 @@ bool CRemoteCtrlMng::specialWrite(PRM_REQUEST& req, QString* text, bool longText
             if (t == int64_t(index)) {
                 req.value = int32_t(index);
                 req.valid = 1;
-                return true;
+                return SpecialWrite::Done;
             }
         } else if (mode == 2) {
             t = 0;
@@ -449,21 +475,21 @@ bool CRemoteCtrlMng::specialWrite(PRM_REQUEST& req, QString* text, bool longText
         unsigned out1 = 0;
         QString t1, t2;
         if (m_pVoiceBanks->displayEntry(unsigned(t), &out1, &a, &b, &t1, &t2)) {
-            writeParamBytes(req, 0, a, info, false);
-            writeParamBytes(req, 1, b, info, false);
-            writeParamBytes(req, 2, 0, info, true);
+            if (!allThree() || !writeParamBytes(req, 0, a, info, false) || !writeParamBytes(req, 1, b, info, false) ||
+                !writeParamBytes(req, 2, 0, info, true))
+                return SpecialWrite::Failed;
             queueThree();
             req.value = int32_t(t);
             req.valid = 1;
             if (text)
                 *text = t1;
         }
-        return true;
+        return SpecialWrite::Done;
     }
     case 35:
-        return specialText(req, text, longText, bytes, info);
+        return asResult(specialText(req, text, longText, bytes, info));
     default:
-        return false;
+        return SpecialWrite::NotSpecial;
     }
 }
 

@@ -369,3 +369,24 @@ TEST(RemoteParams, FadersAndParameters)
 }
 
 }  // namespace
+
+namespace {
+
+// A voice selection whose parameters are not all there is refused whole:
+// nothing written, nothing pending, no plain value in its place.
+TEST(RemoteParams, AVoiceSelectionThatCannotBeWrittenFails)
+{
+    for (int encoder : {0, 1}) {
+        SCOPED_TRACE(encoder);
+        EditRig rig(route({1, 1, 0}));
+        rig.access.params[0x370000].raw = 0;
+        rig.access.params[0x370001].raw = 0;
+        rig.access.params.erase(0x370002);
+        EXPECT_EQ(rig.turn(encoder, 1), nullptr);
+        EXPECT_TRUE(rig.access.writes.empty());
+        EXPECT_TRUE(rig.access.pending.empty());
+        EXPECT_EQ(rig.dirtyNotices, 0);
+    }
+}
+
+} // namespace
