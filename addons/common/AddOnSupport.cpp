@@ -9,6 +9,8 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <winui/winui.h>
+
 namespace NS_AddOn {
 
 IHalvarVoiceData* voiceData(IMemAPI* memAPI)
@@ -53,8 +55,8 @@ QString asciiVoiceName(const QString& typed, bool* ok)
 
 void warnAsciiOnly(QWidget* parent)
 {
-    QMessageBox::warning(parent, QCoreApplication::translate("@default", kMessageTitle),
-                         QCoreApplication::translate("@default", "Use the ASCII characters only"));
+    WinUI::messageBox(parent, QMessageBox::Warning, QCoreApplication::translate("@default", kMessageTitle),
+                      QCoreApplication::translate("@default", "Use the ASCII characters only"), QMessageBox::Ok);
 }
 
 } // namespace NS_AddOn

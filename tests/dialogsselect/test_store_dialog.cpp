@@ -1,0 +1,203 @@
+// The store dialog on a real core: names, destination banks, and a store
+// that reaches the library or, when it fails, changes nothing.
+
+#include "SelectRig.h"
+
+#include <StoreDialog.h>
+
+#include <IHalvarVoiceData.h>
+#include <winui/winui.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using selecttest::Bound;
+using testsupport::CoreRig;
+
+// Message boxes answered at once and remembered.
+struct Boxes {
+    Boxes()
+    {
+        WinUI::setMessageBoxHook([this](QWidget*, QMessageBox::Icon, const QString&, const QString& text,
+                                        QMessageBox::StandardButtons) {
+            texts << text;
+            return QMessageBox::Ok;
+        });
+    }
+    ~Boxes() { WinUI::setMessageBoxHook(nullptr); }
+    QStringList texts;
+};
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(core.ready());
+        doc = core.voiceData();
+        ASSERT_NE(doc, nullptr);
+    }
+    // The first editable bank, and its name.
+    short userBank()
+    {
+        for (short b = 0; !doc->bankName(b).isEmpty(); ++b)
+            if (doc->isBankEditable(b) && !doc->bankName(b).contains(QLatin1String("Current")))
+                return b;
+        return -1;
+    }
+    QString nameAt(short bank, short voice)
+    {
+        QString category;
+        return doc->voiceNameCategory(bank, voice, category);
+    }
+    // Stores with the name typed, from inside the modal run.
+    QString storeAs(const QString& typed, int row)
+    {
+        auto* d = new Bound<StoreDialog>(core.memAPI());
+        QString shownName;
+        selecttest::runModal<StoreDialog>(d, [&](StoreDialog* s) {
+            shownName = s->cVoiceNameEdit->text();
+            s->cVoiceNameEdit->setText(typed);
+            if (QTreeWidgetItem* item = s->cVoiceList->topLevelItem(row)) {
+                s->cVoiceList->setCurrentItem(item);
+                item->setSelected(true);
+            }
+            s->StoreButton->click();
+            if (s->isVisible())
+                s->CancelButton_clicked();
+        });
+        return shownName;
+    }
+
+    CoreRig core;
+    IHalvarVoiceData* doc = nullptr;
+    Boxes boxes;
+};
+
+TEST_F(StoreTest, DestinationsAreTheEditableBanksOfTheEditVoicesKind)
+{
+    const short user = userBank();
+    ASSERT_GE(user, 0);
+    ASSERT_TRUE(doc->loadToEditBuffer(user, 4, false));
+    auto* d = new Bound<StoreDialog>(core.memAPI());
+    QList<int> banks;
+    int selectedRow = -1, comboRow = -1;
+    QString firstNumber;
+    selecttest::runModal<StoreDialog>(d, [&](StoreDialog* s) {
+        banks = s->bankNumbers();
+        comboRow = s->MemBankComboBox->currentIndex();
+        if (QTreeWidgetItem* item = s->cVoiceList->currentItem())
+            selectedRow = s->cVoiceList->indexOfTopLevelItem(item);
+        if (QTreeWidgetItem* first = s->cVoiceList->topLevelItem(0))
+            firstNumber = first->text(0);
+        s->CancelButton_clicked();
+    });
+    ASSERT_FALSE(banks.isEmpty());
+    const QString prefix = doc->bankName(user).left(4);
+    for (int b : banks) {
+        EXPECT_TRUE(doc->isBankEditable(static_cast<short>(b)));
+        EXPECT_TRUE(doc->bankName(static_cast<short>(b)).contains(prefix));
+        EXPECT_FALSE(doc->bankName(static_cast<short>(b)).contains(QLatin1String("Current")));
+    }
+    EXPECT_EQ(banks.value(comboRow), user);
+    EXPECT_EQ(selectedRow, 4);
+    EXPECT_EQ(firstNumber, QStringLiteral("  1"));
+}
+
+TEST_F(StoreTest, StoredUnderTheTypedNameOrUntitled)
+{
+    const short user = userBank();
+    ASSERT_TRUE(doc->loadToEditBuffer(user, 0, false));
+    struct Case {
+        QString typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {QStringLiteral("MyPad"), QStringLiteral("MyPad")},
+        {QString(), QStringLiteral("Untitled")},
+        {QStringLiteral("   "), QStringLiteral("Untitled")},
+        {QString::fromUtf8("Pad\xC2\xA5"), QStringLiteral("Pad\\")},
+    };
+    short voice = 5;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(doc->loadToEditBuffer(user, 0, false));
+        storeAs(c.typed, voice);
+        EXPECT_EQ(nameAt(user, voice).trimmed(), c.stored) << c.typed.toStdString();
+        ++voice;
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(StoreTest, ANameBeyondAsciiIsRefusedAndTheOpeningNameComesBack)
+{
+    const short user = userBank();
+    ASSERT_TRUE(doc->loadToEditBuffer(user, 0, false));
+    const QString before = nameAt(user, 7);
+    auto* d = new Bound<StoreDialog>(core.memAPI());
+    QString afterWarning, opening;
+    bool open = false;
+    selecttest::runModal<StoreDialog>(d, [&](StoreDialog* s) {
+        opening = s->cVoiceNameEdit->text();
+        s->cVoiceNameEdit->setText(QString::fromUtf8("Caf\xC3\xA9"));
+        s->cVoiceList->setCurrentItem(s->cVoiceList->topLevelItem(7));
+        s->cVoiceList->topLevelItem(7)->setSelected(true);
+        s->StoreButton->click();
+        open = s->isVisible();
+        afterWarning = s->cVoiceNameEdit->text();
+        s->CancelButton_clicked();
+    });
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Use the ASCII characters only")});
+    EXPECT_TRUE(open);
+    EXPECT_EQ(afterWarning, opening);
+    EXPECT_EQ(nameAt(user, 7), before);
+}
+
+TEST_F(StoreTest, AFailedStoreKeepsTheOldNameAndSaysSo)
+{
+    const short user = userBank();
+    ASSERT_TRUE(doc->loadToEditBuffer(user, 0, false));
+    // A number past the bank's last voice cannot be stored.
+    auto* d = new Bound<StoreDialog>(core.memAPI());
+    bool open = false;
+    QString oldName;
+    selecttest::runModal<StoreDialog>(d, [&](StoreDialog* s) {
+        oldName = s->cVoiceNameEdit->text();
+        s->cVoiceNameEdit->setText(QStringLiteral("NewName"));
+        auto* ghost = new QTreeWidgetItem(s->cVoiceList, {QStringLiteral("999"), QStringLiteral("ghost")});
+        s->cVoiceList->setSortingEnabled(false);
+        for (int i = 0; i < 600; ++i)
+            new QTreeWidgetItem(s->cVoiceList, {QStringLiteral("x"), QStringLiteral("x")});
+        QTreeWidgetItem* last = s->cVoiceList->topLevelItem(s->cVoiceList->topLevelItemCount() - 1);
+        Q_UNUSED(ghost);
+        s->cVoiceList->setCurrentItem(last);
+        last->setSelected(true);
+        s->StoreButton->click();
+        open = s->isVisible();
+        s->CancelButton_clicked();
+    });
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(oldName.isEmpty());
+    EXPECT_EQ(doc->getEditVoiceName(), oldName);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The voice could not be stored.")});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoreTest, PictureOfTheOpenDialog)
+{
+    ASSERT_TRUE(doc->loadToEditBuffer(userBank(), 2, false));
+    auto* d = new Bound<StoreDialog>(core.memAPI());
+    selecttest::runModal<StoreDialog>(d, [&](StoreDialog* s) {
+        EXPECT_TRUE(s->grab().save(QStringLiteral(CORLISS_GALLERY_DIR "/store_dialog.png")));
+        s->CancelButton_clicked();
+    });
+}
+
+} // namespace
