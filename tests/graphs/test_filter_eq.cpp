@@ -465,3 +465,33 @@ TEST(EQGraph, DraggingTheBandOnePointWritesFrequencyAndGain)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GraphMetaObjects, ClassNamesSlotsAndTypeProperties)
+{
+    CFilterEdit f;
+    CEQEdit e(0);
+    EXPECT_STREQ(f.metaObject()->className(), "CFilterEdit");
+    EXPECT_STREQ(e.metaObject()->className(), "CEQEdit");
+    EXPECT_NE(qobject_cast<CGraphEdit*>(&f), nullptr);
+    EXPECT_NE(dynamic_cast<TMemProxy*>(static_cast<QWidget*>(&f)), nullptr);
+    const QMetaObject* base = &CGraphEdit::staticMetaObject;
+    for (const char* slot : {"process(const quint8*,int,quint32)", "setNamedAddress(QString)", "reloadMemoryAPIValues()",
+                             "setUndoEnable(bool)", "setNumDefaultKind(int)", "applyConnection(int)",
+                             "memapiChangeEvent(int)"})
+        EXPECT_GE(base->indexOfSlot(slot), 0) << slot;
+    for (const char* property : {"namedAddress", "undoEnable", "numDefaultKind"})
+        EXPECT_GE(base->indexOfProperty(property), 0) << property;
+    // The type properties read and write the graph's type.
+    EXPECT_TRUE(f.setProperty("filterType", QVariant::fromValue(CFilterEdit::Bpf6)));
+    EXPECT_EQ(f.getFilterType(), CFilterEdit::Bpf6);
+    EXPECT_EQ(f.property("filterType").value<CFilterEdit::FilterType>(), CFilterEdit::Bpf6);
+    EXPECT_TRUE(e.setProperty("eqType", 1));
+    EXPECT_EQ(e.getEQType(), 1);
+    // Designer properties forward to the binding.
+    f.setProperty("namedAddress", QString(kGain));
+    EXPECT_EQ(f.namedAddress(), kGain);
+}
+
+} // namespace
