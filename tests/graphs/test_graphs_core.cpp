@@ -121,6 +121,16 @@ TEST_F(GraphsOnCore, FilterParametersHaveTheRangesTheLayoutAssumes)
     EXPECT_EQ(form->filter->pointList().at(2).xMax, 255); // distance
 }
 
+TEST_F(GraphsOnCore, BindingLeavesEveryGraphShown)
+{
+    // The filter follows its cutoff's state; the graphs whose own binding
+    // names no parameter stay shown.
+    EXPECT_TRUE(form->filter->isConnected());
+    for (QWidget* g : {static_cast<QWidget*>(form->filter), static_cast<QWidget*>(form->drumFilter),
+                       static_cast<QWidget*>(form->envelope), static_cast<QWidget*>(form->userLFO)})
+        EXPECT_FALSE(g->isHidden()) << g->metaObject()->className();
+}
+
 TEST_F(GraphsOnCore, DraggingTheCutoffPointPutsTheChangeOnThePort)
 {
     CFilterEdit* g = form->filter;
