@@ -2,6 +2,9 @@
 // the parameters of the shipped definition files, every write leaving
 // through a capturing port.
 
+#include "GraphTestSupport.h"
+#include "MemAPITestSupport.h"
+
 #include <CEnvelopeEdit.h>
 #include <CFilterEdit.h>
 #include <CUserLFO.h>
@@ -22,26 +25,9 @@
 #include <functional>
 #include <memory>
 
+using namespace graphtest;
+
 namespace {
-
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 
 // The graphs as the element, drum key and user LFO windows place them.
 class GraphForm : public QWidget {
@@ -80,7 +66,7 @@ protected:
         api->MAPI_connectEditor(form.get(), 0);
         form->userLFO->connectNotifiers();
         QCoreApplication::sendPostedEvents();
-        ASSERT_TRUE(pumpUntil([this] { return form->filter->pointList().at(1).xMax > 0; }));
+        ASSERT_TRUE(pumpUntil([this] { return form->filter->pointList().at(1).xMax > 0; }, 5000));
     }
     void TearDown() override
     {
@@ -137,18 +123,18 @@ TEST_F(GraphsOnCore, DraggingTheCutoffPointPutsTheChangeOnThePort)
     CSimpleNotifier* cutoff = g->pointList().at(1).xNotifier;
     ASSERT_NE(cutoff, nullptr);
     setFromCore(cutoff, 100);
-    ASSERT_TRUE(pumpUntil([&] { return g->pointList().at(1).xValue == 100; }));
+    ASSERT_TRUE(pumpUntil([&] { return g->pointList().at(1).xValue == 100; }, 5000));
     ASSERT_TRUE(g->isEditable());
     g->grab();
     const GraphPoint p = g->pointList().at(1);
     const auto before = port.sent().size();
-    mouse(g, QEvent::MouseButtonPress, QPoint(p.px, p.py), Qt::LeftButton, Qt::LeftButton);
+    press(g, QPoint(p.px, p.py));
     ASSERT_EQ(g->selected(), 1);
-    mouse(g, QEvent::MouseMove, QPoint(p.px + 10, p.py), Qt::NoButton, Qt::LeftButton);
-    mouse(g, QEvent::MouseButtonRelease, QPoint(p.px + 10, p.py), Qt::LeftButton, Qt::NoButton);
+    moveTo(g, QPoint(p.px + 10, p.py));
+    release(g, QPoint(p.px + 10, p.py));
     EXPECT_EQ(coreValue(cutoff), 110);
     EXPECT_EQ(g->pointList().at(1).xValue, 110);
-    ASSERT_TRUE(pumpUntil([&] { return port.sent().size() > before; }));
+    ASSERT_TRUE(pumpUntil([&] { return port.sent().size() > before; }, 5000));
     // A parameter change: system exclusive, the value in its last data bytes.
     const QByteArray last = port.sent().constLast();
     EXPECT_EQ(static_cast<unsigned char>(last.front()), 0xF0);
@@ -163,15 +149,15 @@ TEST_F(GraphsOnCore, EnvelopeDragWritesTheStageTime)
     ASSERT_NE(release, nullptr);
     ASSERT_GT(g->pointList().at(4).xMax, 10);
     setFromCore(release, 0);
-    ASSERT_TRUE(pumpUntil([&] { return g->pointList().at(4).xValue == 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return g->pointList().at(4).xValue == 0; }, 5000));
     g->grab();
     const GraphPoint p = g->pointList().at(4);
     const auto before = port.sent().size();
-    mouse(g, QEvent::MouseButtonPress, QPoint(p.px, p.py), Qt::LeftButton, Qt::LeftButton);
+    press(g, QPoint(p.px, p.py));
     ASSERT_EQ(g->selected(), 4);
-    mouse(g, QEvent::MouseMove, QPoint(p.px + 7, p.py), Qt::NoButton, Qt::LeftButton);
+    moveTo(g, QPoint(p.px + 7, p.py));
     EXPECT_EQ(coreValue(release), 7);
-    EXPECT_TRUE(pumpUntil([&] { return port.sent().size() > before; }));
+    EXPECT_TRUE(pumpUntil([&] { return port.sent().size() > before; }, 5000));
 }
 
 TEST_F(GraphsOnCore, UserLFOShowsTheVoicesStepsAndItsRefreshSendsNothing)
@@ -197,7 +183,7 @@ TEST_F(GraphsOnCore, UserLFOShowsTheVoicesStepsAndItsRefreshSendsNothing)
     }
     // A template is sent.
     g->setFromTemplate(3);
-    EXPECT_TRUE(pumpUntil([&] { return !port.sent().isEmpty(); }));
+    EXPECT_TRUE(pumpUntil([&] { return !port.sent().isEmpty(); }, 5000));
     EXPECT_EQ(coreValue(g->pointList().at(0).yNotifier), 127);
 }
 
