@@ -106,6 +106,8 @@ void CFilterEdit::UpdatePoints(PointList& list)
 
     GraphPoint& p0 = list[0];
     const int gain = p0.yValue;
+    // The gain point's row over `depth` pixels of its own range.
+    auto gainRow = [&p0, gain, Bt](int depth) { return p0.yMax == 0 ? Bt : Bt - depth * gain / p0.yMax; };
     switch (filterType) {
     case Lpf24D:
     case Lpf24A:
@@ -146,7 +148,7 @@ void CFilterEdit::UpdatePoints(PointList& list)
         GraphPoint& p1 = list[1];
         GraphPoint& p2 = list[2];
         p0.px = 4;
-        p0.py = p0.yMax == 0 ? Bt : Bt - (Bt - M + 10) * gain / p0.yMax;
+        p0.py = gainRow(Bt - M + 10);
         const int L = S + 2 * P + 4;
         const int U = w - 9 - 2 * S;
         if (L < U)
@@ -164,7 +166,7 @@ void CFilterEdit::UpdatePoints(PointList& list)
         GraphPoint& p1 = list[1];
         GraphPoint& p2 = list[2];
         p0.px = 4;
-        p0.py = p0.yMax == 0 ? Bt : Bt - (Bt - M) * gain / p0.yMax;
+        p0.py = gainRow(Bt - M);
         p1.px = P + (w - 5 - P / 2 - S - P) * p1.xValue / 255;
         p1.py = p0.py - (M - 4) * p1.yValue / 127;
         p2.px = qMin(P / 2 + p1.px + S + (w - 9 - 2 * S - P) * p2.xValue / 255, R);
@@ -175,7 +177,7 @@ void CFilterEdit::UpdatePoints(PointList& list)
         GraphPoint& p1 = list[1];
         GraphPoint& p2 = list[2];
         p0.px = R;
-        p0.py = p0.yMax == 0 ? Bt : Bt - (Bt - M) * gain / p0.yMax;
+        p0.py = gainRow(Bt - M);
         const int E = S + P / 2;
         p1.px = p1.xMax == 0 ? E : E + (w - 5 - P / 2 - E) * p1.xValue / p1.xMax;
         p1.py = p0.py - (M - 4) * p1.yValue / 127;
@@ -199,7 +201,7 @@ void CFilterEdit::UpdatePoints(PointList& list)
         GraphPoint& p2 = list[2];
         GraphPoint& p3 = list[3];
         p0.px = 4;
-        p0.py = p0.yMax == 0 ? Bt : Bt - (Bt - M + 10) * gain / p0.yMax;
+        p0.py = gainRow(Bt - M + 10);
         p1.px = p1.xMax == 0 ? 4 : 4 + (w - 13 - 2 * S) * p1.xValue / p1.xMax;
         p1.py = Bt;
         p2.px = p2.xMax == 0 ? p1.px + 22 : p1.px + 22 - S * (p2.xValue - p2.xMax) / p2.xMax;
