@@ -3,6 +3,8 @@
 // The dialogs add-on's real library on a real core, with the desktop's
 // file dialogs and message boxes answered by the test.
 
+#include "Wait.h"
+
 #include <AddOnRig.h>
 
 #include <IMemAPI.h>
@@ -20,18 +22,6 @@
 #include <functional>
 
 namespace dialogstest {
-
-inline bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // What the file dialogs and message boxes were asked, and how they answer.
 struct DesktopScript {

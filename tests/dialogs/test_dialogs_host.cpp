@@ -3,6 +3,8 @@
 // commands a musician runs from the File menu, and the about box. Under an
 // X display the windows are kept as pictures in the build folder.
 
+#include "Wait.h"
+
 #include <ComponentSite.h>
 #include <CompIMPInitialise.h>
 #include <HostObject.h>
@@ -43,14 +45,7 @@ namespace {
 
 bool waitFor(const std::function<bool()>& done, int ms = 8000)
 {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return dialogstest::waitFor(done, ms);
 }
 
 QString binDir()
