@@ -296,6 +296,50 @@ TEST_F(HostTest, TheAboutBoxShowsTheVersionLineAndKeepsItsSize)
     EXPECT_EQ(after, before);
 }
 
+// Pictures of the transmitting dialog the moment it is shown: the
+// transmission of one voice is over within a few milliseconds.
+class ShownDialogs : public QObject {
+public:
+    ShownDialogs() { qApp->installEventFilter(this); }
+    ~ShownDialogs() override { qApp->removeEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* d = qobject_cast<QDialog*>(o);
+        if (d && e->type() == QEvent::Show) {
+            shown << QString::fromLatin1(d->metaObject()->className());
+            if (shown.size() == 1)
+                QTimer::singleShot(0, d, [d] { keepPicture(d->grab(), "dialogs-transmitting.png"); });
+        }
+        return false;
+    }
+};
+
+TEST_F(HostTest, CompareModeShowsTheTransmissionsAndEndsWithThem)
+{
+    ASSERT_TRUE(doc->loadToEditBuffer(0, 4, false));
+    ShownDialogs dialogs;
+    QTimer watchdog;
+    bool hung = false;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            hung = true;
+            d->reject();
+        }
+    });
+    watchdog.start(8000);
+    // The document asks for editor 36 when compare mode starts and 34 when
+    // it ends; each sends a voice and closes by itself at 100.
+    doc->setCompareMode(true);
+    doc->setCompareMode(false);
+    EXPECT_EQ(dialogs.shown, (QStringList{QStringLiteral("TransmittingDialog"), QStringLiteral("TransmittingDialog")}));
+    EXPECT_FALSE(hung);
+    EXPECT_FALSE(doc->compareMode());
+}
+
 TEST_F(HostTest, TheToolbarIsMadeAgainAfterItWasDestroyed)
 {
     QPointer<QToolBar> first = toolbar();
