@@ -46,7 +46,7 @@ public:
     QPushButton* CancelButton;
 
 public slots:
-    virtual void execute();
+    void execute();
     virtual void selectBank(int bankNo);
     virtual void updateList(int arpType);
     virtual void selectVoice(int voiceNo);
@@ -93,7 +93,7 @@ public:
     QPushButton* CancelButton;
 
 public slots:
-    virtual void execute();
+    void execute();
     virtual void updateList(int waveType);
     virtual void selectVoice(int voiceNo);
     virtual void setWaveValue(int value);

@@ -39,7 +39,7 @@ public:
     QPushButton* CancelButton;
 
 public slots:
-    virtual void execute();
+    void execute();
     virtual void CancelButton_clicked();
     virtual void StoreButton_clicked();
     virtual void MemBankComboBox_activated(int);

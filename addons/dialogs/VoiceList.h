@@ -44,7 +44,7 @@ signals:
     void deleteVoiceParameterData();
 
 public slots:
-    virtual void execute();
+    void execute();
     virtual void setChannel(int channel);
     virtual void selectBank(int bankNo);
     virtual void selectVoice(int voiceNo);

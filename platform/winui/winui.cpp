@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMutex>
@@ -43,6 +44,12 @@ std::function<bool(const QString&)>& openHook()
 MessageBoxHook& boxHook()
 {
     static MessageBoxHook h;
+    return h;
+}
+
+FileDialogHook& fileHook()
+{
+    static FileDialogHook h;
     return h;
 }
 
@@ -122,11 +129,16 @@ QString moduleFileOf(const void* address)
 }
 
 QMessageBox::StandardButton messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
-                                       const QString& text, QMessageBox::StandardButtons buttons)
+                                       const QString& text, QMessageBox::StandardButtons buttons,
+                                       QMessageBox::StandardButton defaultButton)
 {
     if (auto h = copyOf(boxHook()))
         return h(parent, icon, caption, text, buttons);
     QMessageBox box(icon, caption, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton && (buttons & defaultButton)) {
+        box.setDefaultButton(defaultButton);
+        box.setEscapeButton(defaultButton);
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -134,6 +146,27 @@ void setMessageBoxHook(MessageBoxHook hook)
 {
     QMutexLocker guard(&hookLock());
     boxHook() = std::move(hook);
+}
+
+QString fileDialog(const FileDialogRequest& request)
+{
+    if (auto h = copyOf(fileHook()))
+        return h(request);
+    QFileDialog dialog(request.parent, request.caption, request.directory, request.filter);
+    dialog.setObjectName(request.objectName);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The callers ask about overwriting themselves.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+void setFileDialogHook(FileDialogHook hook)
+{
+    QMutexLocker guard(&hookLock());
+    fileHook() = std::move(hook);
 }
 
 } // namespace WinUI

@@ -40,9 +40,25 @@ CORLISS_EXPORT QString moduleFileOf(const void* address);
 using MessageBoxHook = std::function<QMessageBox::StandardButton(
     QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
     QMessageBox::StandardButtons buttons)>;
+// `defaultButton` is also the answer to Escape when it is one of `buttons`.
 CORLISS_EXPORT QMessageBox::StandardButton messageBox(QWidget* parent, QMessageBox::Icon icon,
                                                       const QString& caption, const QString& text,
-                                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                      QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 CORLISS_EXPORT void setMessageBoxHook(MessageBoxHook hook);
+
+// The modal file dialogs the libraries show: the hook lets tests choose the
+// file. Answers the chosen path, empty when the dialog was cancelled.
+struct FileDialogRequest {
+    bool save = false;
+    QWidget* parent = nullptr;
+    QString caption;
+    QString directory;   // start folder, or a file to start on
+    QString filter;      // ";;"-separated, empty for all files
+    QString objectName;  // the dialog's object name; not shown
+};
+using FileDialogHook = std::function<QString(const FileDialogRequest& request)>;
+CORLISS_EXPORT QString fileDialog(const FileDialogRequest& request);
+CORLISS_EXPORT void setFileDialogHook(FileDialogHook hook);
 
 } // namespace WinUI
