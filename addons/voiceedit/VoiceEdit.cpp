@@ -483,6 +483,12 @@ void VoiceEdit::connectMemAPI()
         if (CNameEditor* e = nameEditor(type))
             e->setValidator(nullptr);
 
+    // A text slider whose parameter holds the value it started with would
+    // show no text until the value changes.
+    for (CTextSlider* s : findChildren<CTextSlider*>())
+        if (s->isConnected())
+            s->forceUpdate();
+
     // Notifiers report changes only: the arpeggio labels show the bound
     // voice's types at once.
     arpChangedNormal(0);

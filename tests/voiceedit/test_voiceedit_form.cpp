@@ -377,6 +377,15 @@ TEST_F(WindowFixture, TempoDialAndTextSliderShareOneParameter)
     const int before = dial->value();
     QTest::keyClick(dial, before < dial->maximum() ? Qt::Key_Up : Qt::Key_Down);
     QTRY_COMPARE_WITH_TIMEOUT(slider->value(), dial->value(), 3000);
+    // A slider whose value is the one it started with shows its text too.
+    for (const char* name : {"cTextSliderElmLFOSpeedPlugin", "cTextSliderElmLFODelayPlugin", "cTextSliderArpTempoNormal"}) {
+        auto* s = find<CTextSlider>(name);
+        QString text;
+        core.memAPI()->MAPI_valueText(short(s->middle() + s->channelBase()), 0, &text, nullptr, s->value(), 0,
+                                      short(s->high()), short(s->low()));
+        EXPECT_FALSE(text.isEmpty()) << name;
+        EXPECT_EQ(s->valueText(), text) << name;
+    }
     auto* lfo = find<CDial>("EltLFOSpeedPlugin");
     auto* lfoText = find<CTextSlider>("cTextSliderElmLFOSpeedPlugin");
     core.memAPI()->MAPI_setValue(lfo->high(), lfo->low(), lfo->middle(), 77, 0, 1);
