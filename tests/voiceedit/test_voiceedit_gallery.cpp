@@ -8,6 +8,9 @@
 
 #include "VoiceEditRig.h"
 
+#include <CPopup.h>
+#include <CPopupItem.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
@@ -41,6 +44,10 @@ TEST_F(Gallery, ThreePages)
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         EXPECT_EQ(stack->currentIndex(), page);
+        // The plug-in page with a board, so its voice lists are filled.
+        if (page == 2)
+            if (auto* board = window->findChild<CPopup*>(QStringLiteral("cPluginBoardName")))
+                board->setSelection(1);
         window->repaint();
         QCoreApplication::processEvents();
         const QImage shot = window->screen()->grabWindow(window->winId()).toImage();

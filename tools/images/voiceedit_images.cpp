@@ -42,8 +42,9 @@ void face(QPainter& p, const QRect& r, bool lit, bool tracking)
 }
 
 // A strip of three frames (on, off, tracking) with lettering; `litWhenOn`
-// false draws on and off alike (buttons that open a window).
-QImage strip(QSize frame, const QString& text, bool litWhenOn, int extraRows = 0)
+// false draws on and off alike (buttons that open a window). `offText`
+// letters the off frame when it differs.
+QImage strip(QSize frame, const QString& text, bool litWhenOn, int extraRows = 0, const QString& offText = QString())
 {
     QImage img(frame.width(), frame.height() * 3 + extraRows, QImage::Format_RGB32);
     img.fill(kPanelColour);
@@ -56,7 +57,7 @@ QImage strip(QSize frame, const QString& text, bool litWhenOn, int extraRows = 0
         const int lines = int(text.count(QLatin1Char('\n'))) + 1;
         p.setFont(arial(std::max(7, std::min(10, (frame.height() - 2) / lines))));
         p.setPen(lit ? QColor(20, 20, 20) : (state == 2 ? kCyan : kLetterColour));
-        p.drawText(r, Qt::AlignCenter, text);
+        p.drawText(r, Qt::AlignCenter, state == 1 && !offText.isEmpty() ? offText : text);
     }
     p.end();
     return img;
@@ -210,7 +211,7 @@ const Register bgPlugin(kSet, QStringLiteral("halvar_HLV-Nimbus_PluginTop.png"),
 const Register knob1(kSet, QStringLiteral("halvar_knob1states.png"), [] { return knob(26, 29); });
 const Register knob3(kSet, QStringLiteral("halvar_knob3states.png"), [] { return knob(27, 29, 29); });
 const Register offSwitch(kSet, QStringLiteral("halvar_HLV_OFF.png"),
-                         [] { return strip(QSize(22, 11), QStringLiteral("ON"), true); });
+                         [] { return strip(QSize(22, 11), QStringLiteral("ON"), true, 0, QStringLiteral("OFF")); });
 const Register detailButton(kSet, QStringLiteral("halvar_HLV_DETAIL.png"),
                             [] { return strip(QSize(40, 11), QStringLiteral("DETAIL"), false); });
 const Register el1(kSet, QStringLiteral("halvar_EL1Link.png"),
