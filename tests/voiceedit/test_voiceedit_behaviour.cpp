@@ -10,6 +10,7 @@
 #include <COnOffButton.h>
 #include <CPopup.h>
 #include <CPopupItem.h>
+#include <CPixmapSwitcher.h>
 #include <CSimpleNotifier.h>
 #include <IHalvarVoiceData.h>
 #include <SharedSettings.h>
@@ -410,4 +411,39 @@ TEST_F(Behaviour, BoundOnceAndTheToolbarsButtonsShown)
     QMetaObject::invokeMethod(window, "OnDirty", Q_ARG(bool, true));
     EXPECT_FALSE(store->isHidden());
     EXPECT_FALSE(compare->isHidden());
+}
+
+// The sub-category texts follow the main category, and its picture shows
+// the category's frame; the routing picture follows the connection.
+TEST_F(Behaviour, DependentListsAndPicturesFollowTheirParameters)
+{
+    bind();
+    load(kNormalBank, 1);
+    auto* main = find<CPopup>("CPullDownMenuNormalCat");
+    auto* sub = find<CPopup>("CPullDownMenuNormalSubCat");
+    auto* picture = find<CPixmapSwitcher>("cVoiceCategoryPixmapNormal");
+    ASSERT_EQ(main->labelList().size(), 17);
+    // The category's notifier hears of the change from the memory task.
+    main->setSelection(1);
+    QTRY_COMPARE_WITH_TIMEOUT(picture->getCurrentImageID(), 1, 3000);
+    const QStringList first = sub->labelList();
+    main->setSelection(2);
+    QTRY_COMPARE_WITH_TIMEOUT(picture->getCurrentImageID(), 2, 3000);
+    EXPECT_NE(sub->labelList(), first) << "the sub-category list did not follow the main category";
+    ASSERT_FALSE(sub->labelList().isEmpty());
+    for (int v = 0; v < sub->labelList().size(); ++v) {
+        QString text;
+        core.memAPI()->MAPI_valueText(short(sub->middle() + sub->channelBase()), 0, &text, nullptr, v, 0,
+                                      short(sub->high()), short(sub->low()));
+        EXPECT_EQ(sub->labelList().value(v), text) << v;
+    }
+
+    load(kDrumBank, 1);
+    auto* routing = find<CPopup>("routingSelectDrum");
+    auto* display = find<CPixmapSwitcher>("routingDisplayDrum");
+    for (int v : {2, 1, 0}) {
+        routing->setSelection(v);
+        EXPECT_EQ(display->getCurrentImageID(), v);
+        EXPECT_EQ(coreValue(routing), v);
+    }
 }

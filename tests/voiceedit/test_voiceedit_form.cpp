@@ -413,3 +413,41 @@ TEST_F(WindowFixture, SortedBankPopupsMapByValue)
     lsb->setSelection(0);
     EXPECT_EQ(coreValue(lsb), 1) << "row 0 shows the label of value 1";
 }
+
+// The focus chain runs through the pages in the tables' order, past the
+// controls that are no focus stop, from the normal page on to the drum and
+// plug-in pages.
+TEST_F(WindowFixture, FocusChainFollowsTheTables)
+{
+    const std::pair<const char*, const char*> links[] = {
+        {"CPullDownMenuNormalCat", "CPullDownMenuNormalSubCat"},
+        {"PortaPullDownNormal", "cOnOffButtonPortaDetailNormal"},
+        {"cOnOffButtonPortaDetailNormal", "cHotspotLabelArpeggioBankTypeNormal"},
+        {"el1_thru_btnNormal", "butt_normal_elt_2"},
+        {"routingSelectNormal", "cOnOffButtonInsEffADetailNormal"},
+        {"CPullDownMenuTuningScaleNormal", "CPullDownMenuDrumCat"},
+        {"CtrlAssign2Drum", "CPullDownMenuPluginCat"},
+        {"cOnOffButtonCtrlDrum", "cOnOffButtonKeyDrum"},
+    };
+    for (const auto& [from, to] : links) {
+        QWidget* w = find<QWidget>(from);
+        ASSERT_NE(w, nullptr) << from;
+        // The next widget that Tab stops at: focusable and not taken out.
+        QWidget* next = w->nextInFocusChain();
+        while (next != w && (!(next->focusPolicy() & Qt::TabFocus) || next->isHidden()))
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next->objectName(), QString::fromLatin1(to)) << from;
+    }
+}
+
+// The open window keeps the texts and addresses it was made with.
+TEST_F(WindowFixture, LanguageChangeOnTheOpenWindowChangesNothing)
+{
+    bind();
+    const QString caption = window->windowTitle();
+    ASSERT_NE(caption, QStringLiteral("Form1"));
+    QMetaObject::invokeMethod(window, "languageChange");
+    EXPECT_EQ(window->windowTitle(), caption);
+    EXPECT_TRUE(find<CTextSlider>("cTextSliderAuditionNoteShiftNormal")->namedAddress().isEmpty());
+    EXPECT_TRUE(find<CPopup>("cPullDownMenuNrmComARPBank")->namedAddress().isEmpty());
+}
