@@ -66,6 +66,15 @@ protected:
         return core.memAPI()->MAPI_getValue(p->high(), p->low(), p->middle(), 0, nullptr);
     }
 
+    // The core's display text of `value` for a bound control's parameter.
+    QString valueText(const TMemProxy* p, int value) const
+    {
+        QString text;
+        core.memAPI()->MAPI_valueText(static_cast<short>(p->middle() + p->channelBase()), 0, &text, nullptr, value, 0,
+                                      static_cast<short>(p->high()), static_cast<short>(p->low()));
+        return text;
+    }
+
     testsupport::CoreRig core;
     QWidget* window = nullptr;
     IEditorExtensions* extensions = nullptr;

@@ -431,12 +431,8 @@ TEST_F(Behaviour, DependentListsAndPicturesFollowTheirParameters)
     QTRY_COMPARE_WITH_TIMEOUT(picture->getCurrentImageID(), 2, 3000);
     EXPECT_NE(sub->labelList(), first) << "the sub-category list did not follow the main category";
     ASSERT_FALSE(sub->labelList().isEmpty());
-    for (int v = 0; v < sub->labelList().size(); ++v) {
-        QString text;
-        core.memAPI()->MAPI_valueText(short(sub->middle() + sub->channelBase()), 0, &text, nullptr, v, 0,
-                                      short(sub->high()), short(sub->low()));
-        EXPECT_EQ(sub->labelList().value(v), text) << v;
-    }
+    for (int v = 0; v < sub->labelList().size(); ++v)
+        EXPECT_EQ(sub->labelList().value(v), valueText(sub, v)) << v;
 
     load(kDrumBank, 1);
     auto* routing = find<CPopup>("routingSelectDrum");

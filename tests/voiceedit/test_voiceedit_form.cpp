@@ -380,9 +380,7 @@ TEST_F(WindowFixture, TempoDialAndTextSliderShareOneParameter)
     // A slider whose value is the one it started with shows its text too.
     for (const char* name : {"cTextSliderElmLFOSpeedPlugin", "cTextSliderElmLFODelayPlugin", "cTextSliderArpTempoNormal"}) {
         auto* s = find<CTextSlider>(name);
-        QString text;
-        core.memAPI()->MAPI_valueText(short(s->middle() + s->channelBase()), 0, &text, nullptr, s->value(), 0,
-                                      short(s->high()), short(s->low()));
+        const QString text = valueText(s, s->value());
         EXPECT_FALSE(text.isEmpty()) << name;
         EXPECT_EQ(s->valueText(), text) << name;
     }
