@@ -16,6 +16,7 @@
 #include <SharedSettings.h>
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTimer>
@@ -442,4 +443,34 @@ TEST_F(Behaviour, DependentListsAndPicturesFollowTheirParameters)
         EXPECT_EQ(display->getCurrentImageID(), v);
         EXPECT_EQ(coreValue(routing), v);
     }
+}
+
+// A board chosen in the pop-up is announced with its name and its index
+// (selection minus one) and becomes the document's board.
+TEST_F(Behaviour, BoardChoiceIsAnnouncedWithNameAndIndex)
+{
+    bind();
+    load(kPluginBank);
+    auto* board = find<CPopup>("cPluginBoardName");
+    ASSERT_GE(board->labelList().size(), 6);
+    QSignalSpy changed(window, SIGNAL(pluginBoardChanged(QString, int)));
+    board->setSelection(5);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toString(), board->labelList().value(5));
+    EXPECT_TRUE(changed[0][0].toString().startsWith(QStringLiteral("Fenwick-")));
+    EXPECT_EQ(changed[0][1].toInt(), 4);
+    EXPECT_EQ(coreValue(board), 5);
+    board->setSelection(0);
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed[1][0].toString(), QStringLiteral("----------"));
+    EXPECT_EQ(changed[1][1].toInt(), -1);
+
+    QSignalSpy native(window, SIGNAL(pluginNativeParamClick(QString, int)));
+    find<COnOffButton>("cOnOffButtonNativeParamPlugin")->click();
+    EXPECT_EQ(native.size(), 0) << "no board, no native parameters";
+    board->setSelection(3);
+    find<COnOffButton>("cOnOffButtonNativeParamPlugin")->click();
+    ASSERT_EQ(native.size(), 1);
+    EXPECT_EQ(native[0][0].toString(), board->labelList().value(3));
+    EXPECT_EQ(native[0][1].toInt(), 2);
 }
