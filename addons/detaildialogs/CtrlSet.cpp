@@ -22,6 +22,8 @@ void CtrlSet::connectMemAPI()
 {
     if (!memAPI())
         return;
+    // Many of these controls name parameters only some voice kinds have.
+    refreshControls();
     emit signalInitialise();
     emit signalUpdateTabs();
 }
@@ -44,6 +46,8 @@ void CtrlSetComLFO::connectMemAPI()
 {
     if (!memAPI())
         return;
+    // Many of these controls name parameters only some voice kinds have.
+    refreshControls();
     emit signalInitialise();
     emit signalUpdateTabs();
 }

@@ -6,6 +6,7 @@
 #include <CPopupItem.h>
 #include <CTextSlider.h>
 #include <FormBuilder.h>
+#include <TMemProxy.h>
 
 #include <QPalette>
 #include <QTabWidget>
@@ -149,4 +150,11 @@ void DetailForm::setPageTitle(int index, const QString& text)
 {
     if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("tabWidget2")))
         tabs->setTabText(index, text);
+}
+
+void DetailForm::refreshControls()
+{
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* proxy = dynamic_cast<TMemProxy*>(w))
+            proxy->process(nullptr, 0, 0);
 }

@@ -49,6 +49,9 @@ protected:
     // Maps every "StaticText" placeholder label of the table to the address
     // of the text slider standing 16 pixels below it; entries kept.
     void mapPlaceholderLabels(const FormTable::Item* items, std::size_t count);
+    // Has every parameter-bound control read its parameter once, so one
+    // whose parameter the voice kind lacks hides itself.
+    void refreshControls();
     // The title of page `index` of tabWidget2.
     void setPageTitle(int index, const QString& text);
 };

@@ -9,6 +9,8 @@
 #include <CPopupItem.h>
 #include <CTextSlider.h>
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace detailtest;
@@ -186,4 +188,42 @@ TEST_F(DrumInsertion, Fader1PutsTheDrumAddressOnThePort)
     // The text slider of the same row follows.
     auto* slider = child<CTextSlider>(w, sliderName(1));
     EXPECT_TRUE(QTest::qWaitFor([&] { return slider->value() == v; }, 3000));
+}
+
+// Opening a dialog takes the document's compare mode as it is: the
+// document announces nothing, so no other window refreshes.
+TEST_F(DrumInsertion, OpeningADialogAnnouncesNoCompareMode)
+{
+    QSignalSpy announced(rig.core.document(), SIGNAL(enterCompareMode(bool)));
+    ASSERT_TRUE(announced.isValid());
+    ASSERT_NE(rig.open(21), nullptr);
+    ASSERT_NE(rig.open(22), nullptr);
+    ASSERT_NE(rig.open(7), nullptr);
+    EXPECT_EQ(announced.count(), 0);
+}
+
+// The insertion effect of a normal and a plug-in voice: their own blocks.
+TEST(InsertionOnCore, NormalAndPluginDialogsBindTheirBlocks)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.ready());
+    struct Case {
+        int number;
+        const char* kind;
+        const char* address;
+    };
+    for (const Case& c : {Case{5, "Norm", "00kNormalCommonInsA/kNrmInsAParam1"},
+                          Case{13, "Plug", "00kPluginCommonInsA/kPlgInsAParam1"},
+                          Case{6, "Norm", "00kNormalCommonInsB/kNrmInsBParam1"},
+                          Case{14, "Plug", "00kPluginCommonInsB/kPlgInsBParam1"}}) {
+        ASSERT_TRUE(rig.loadVoiceOfKind(c.kind)) << c.kind;
+        QWidget* w = rig.open(c.number);
+        ASSERT_NE(w, nullptr);
+        const bool b = c.number == 6 || c.number == 14;
+        auto* s = child<CTextSlider>(w, sliderName(1, b));
+        EXPECT_EQ(s->namedAddress(), QString::fromLatin1(c.address)) << c.number;
+        EXPECT_TRUE(s->isConnected()) << c.number;
+        EXPECT_NE(text(w, nameLabel(1, b)), QStringLiteral("StaticText")) << c.number;
+        EXPECT_EQ(w->palette().color(QPalette::Window), QColor(192, 192, 192));
+    }
 }
