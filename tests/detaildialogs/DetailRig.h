@@ -10,6 +10,7 @@
 #include <SharedSettings.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -56,7 +57,9 @@ public:
         QWidget* w = lib->createEditor(number, nullptr);
         if (!w)
             return nullptr;
+        // As the server does: closing hides (KeepOnClose), its font.
         w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->setFont(QFont(QStringLiteral("Arial"), 8));
         if (IEditorExtensions* ext = lib->editorExtensions(w, nullptr))
             ext->setMemAPI(core.memAPI());
         w->show();
