@@ -381,6 +381,22 @@ TEST(PopulationHelper, OneNotifierPerWatchedParameter)
     EXPECT_EQ(d.helper.notifierCount(), 2) << "another channel is another parameter";
 }
 
+// A label of a parameter only the plug-in block has is resolved as the
+// plug-in voice names it, so it is named; as written it resolves nowhere.
+TEST(PopulationHelper, LabelsOfKindOnlyParametersResolveAsTheKindNamesThem)
+{
+    Dialog d;
+    d.api.add(QStringLiteral("00kPluginElement/kPlgElmMWPM"), 0x4C, 0x0B, 0, 127);
+    d.api.names.insert(0, QStringLiteral("MW PM"));
+    QLabel* l = d.label("textLabel1", QStringLiteral("StaticText"), 0, 0);
+    CTextSlider* s = d.control("cTextSlider1", QStringLiteral("00kNormalElement/kNrmElmMWPM"), 0, 16);
+    d.map.insert(QStringLiteral("textLabel1"), QStringLiteral("00kNormalElement/kNrmElmMWPM"));
+    d.attach(kVoiceKindPlugin);
+    EXPECT_EQ(s->namedAddress(), QStringLiteral("00kPluginElement/kPlgElmMWPM"));
+    EXPECT_EQ(l->text(), QStringLiteral("MW PM@0"));
+    EXPECT_EQ(d.helper.labelOf(s), l);
+}
+
 // --- channels of the real core
 
 TEST(PopulationHelperOnCore, DrumKeyAddressesUseTheCurrentDrumKey)
