@@ -9,9 +9,13 @@ namespace {
 constexpr int kWidth = 367;
 constexpr int kHeight = 349;
 
-// One empty page in the tab widget every detail dialog has.
-void emptyPage(DetailForm* form)
+// A fixed-size form with one empty page in the tab widget every detail
+// dialog has.
+void emptyForm(DetailForm* form)
 {
+    form->setMinimumSize(kWidth, kHeight);
+    form->setMaximumSize(kWidth, kHeight);
+    form->resize(kWidth, kHeight);
     auto* tabs = new QTabWidget(form);
     tabs->setObjectName(QStringLiteral("tabWidget2"));
     tabs->setGeometry(0, 0, kWidth, kHeight);
@@ -25,10 +29,7 @@ void emptyPage(DetailForm* form)
 ELDetail::ELDetail(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : DetailForm(parent, name, modal, flags, "ELDetail")
 {
-    setMinimumSize(kWidth, kHeight);
-    setMaximumSize(kWidth, kHeight);
-    emptyPage(this);
-    finishForm(kWidth, kHeight);
+    emptyForm(this);
 }
 
 void ELDetail::setElement(const int element)
@@ -50,10 +51,7 @@ void ELDetail::connectMemAPI()
 PluginElementDetail::PluginElementDetail(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : DetailForm(parent, name, modal, flags, "PluginElementDetail")
 {
-    setMinimumSize(kWidth, kHeight);
-    setMaximumSize(kWidth, kHeight);
-    emptyPage(this);
-    finishForm(kWidth, kHeight);
+    emptyForm(this);
 }
 
 void PluginElementDetail::connectMemAPI()
@@ -67,10 +65,7 @@ void PluginElementDetail::connectMemAPI()
 DrumKeyDetail::DrumKeyDetail(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : DetailForm(parent, name, modal, flags, "DrumKeyDetail")
 {
-    setMinimumSize(kWidth, kHeight);
-    setMaximumSize(kWidth, kHeight);
-    emptyPage(this);
-    finishForm(kWidth, kHeight);
+    emptyForm(this);
 }
 
 void DrumKeyDetail::connectMemAPI()
@@ -84,10 +79,7 @@ void DrumKeyDetail::connectMemAPI()
 NativeForm::NativeForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags, const char* defaultName)
     : DetailForm(parent, name, modal, flags, defaultName)
 {
-    setMinimumSize(kWidth, kHeight);
-    setMaximumSize(kWidth, kHeight);
-    emptyPage(this);
-    finishForm(kWidth, kHeight);
+    emptyForm(this);
 }
 
 void NativeForm::connectMemAPI()

@@ -227,3 +227,28 @@ TEST(InsertionOnCore, NormalAndPluginDialogsBindTheirBlocks)
         EXPECT_EQ(w->palette().color(QPalette::Window), QColor(192, 192, 192));
     }
 }
+
+// The parameters of an effect type show their own value texts: a choice
+// by its name, a time with its unit.
+TEST_F(DrumInsertion, ParametersShowTheirValueTexts)
+{
+    QWidget* w = rig.open(21);
+    ASSERT_NE(w, nullptr);
+    Rig::settle();
+    struct Case {
+        const char* type;
+        int row;
+        const char* name;
+        const char* value;
+    };
+    for (const Case& c : {Case{"Compressor", 4, "Ratio", "3.0"}, Case{"Compressor", 1, "Attack", "5 ms"},
+                          Case{"Cross Delay", 4, "Input Select", "L"}, Case{"Auto Pan", 4, "Pan Direction", "L<->R"},
+                          Case{"Lo-Fi", 5, "Filter Type", "Thru"}, Case{"Hall", 7, "Density", "Dense"}}) {
+        setTypeByName(w, QStringLiteral("cPullDownMenu2495"), QString::fromLatin1(c.type));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return text(w, nameLabel(c.row)) == QString::fromLatin1(c.name); }, 3000))
+            << c.type << ": " << text(w, nameLabel(c.row)).toStdString();
+        auto* slider = child<CTextSlider>(w, sliderName(c.row));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return slider->valueText() == QString::fromLatin1(c.value); }, 3000))
+            << c.type << " " << c.name << ": " << slider->valueText().toStdString();
+    }
+}
