@@ -74,6 +74,8 @@ public:
         : T(parent, name, false, Qt::WindowFlags()), m_addOn(addOn), m_services(services), m_kind(kind)
     {
         this->setAttribute(Qt::WA_DeleteOnClose, true);
+        // Readable from outside the add-on, whose classes are hidden.
+        this->setProperty("detailVoiceKind", int(kind));
         DetailAdapter::scanLabels(this, this->labelAddressMap);
         m_launcher = new DetailDialogsSlotHelper(m_services);
         m_population = new DetailDialogsPopulationHelper(this);

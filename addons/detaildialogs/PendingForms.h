@@ -8,6 +8,7 @@
 
 class ELDetail : public DetailForm {
     Q_OBJECT
+    Q_PROPERTY(int element READ element)
 public:
     ELDetail(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
     int element() const { return m_element; }

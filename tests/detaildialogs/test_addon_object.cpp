@@ -91,6 +91,7 @@ struct WindowCase {
     const char* className; // null: no window
     const char* objectName;
     int width, height;
+    int kind = 0;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os)
@@ -116,6 +117,7 @@ TEST_P(Windows, ClassNameAndSize)
     EXPECT_EQ(hr, S_OK);
     EXPECT_STREQ(w->metaObject()->className(), c.className);
     EXPECT_EQ(w->objectName(), QString::fromLatin1(c.objectName));
+    EXPECT_EQ(w->property("detailVoiceKind").toInt(), c.kind);
     EXPECT_TRUE(w->isWindow());
     EXPECT_NE(qobject_cast<QDialog*>(w.get()), nullptr);
     EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose)) << "the server clears it for KeepOnClose";
@@ -138,25 +140,25 @@ TEST_P(Windows, ClassNameAndSize)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Windows,
-    ::testing::Values(WindowCase{0, nullptr, nullptr, 0, 0}, WindowCase{1, "ELDetail", "Element 1 detail", 0, 0},
-                      WindowCase{2, "ELDetail", "Element 2 detail", 0, 0},
-                      WindowCase{4, "ELDetail", "Element 4 detail", 0, 0},
-                      WindowCase{5, "InsertionEFA", "Insertion Effect 1", 367, 349},
-                      WindowCase{6, "InsertionEFB", "Insertion Effect 2", 367, 349},
-                      WindowCase{7, "Reverb", "Reverb", 367, 349}, WindowCase{8, "Arpeggio", "Arpeggio", 327, 350},
-                      WindowCase{9, "Chorus", "Chorus", 367, 349},
-                      WindowCase{10, "CtrlSet", "Controller Set", 565, 300},
-                      WindowCase{11, "CtrlSetComLFO", "Controller Set Common LFO", 585, 450},
-                      WindowCase{12, "PortamentoDetail", "Portamento", 327, 244},
-                      WindowCase{13, "InsertionEFA", "Insertion Effect 1", 367, 349},
-                      WindowCase{20, "PluginElementDetail", "Plugin Element", 0, 0},
-                      WindowCase{21, "InsertionEFA", "Insertion Effect 1", 367, 349},
-                      WindowCase{22, "InsertionEFB", "Insertion Effect 2", 367, 349},
-                      WindowCase{24, "Arpeggio", "Arpeggio", 327, 350},
-                      WindowCase{28, "DrumKeyDetail", "Drum Key", 0, 0},
-                      WindowCase{29, "FenwickQM", "Fenwick-QM Native Parameter", 0, 0},
-                      WindowCase{31, "FenwickSW", "Fenwick-SW Native Parameter", 0, 0},
-                      WindowCase{35, "FenwickXJ", "Fenwick-XJ Native Parameter", 0, 0},
+    ::testing::Values(WindowCase{0, nullptr, nullptr, 0, 0}, WindowCase{1, "ELDetail", "Element 1 detail", 0, 0, 1},
+                      WindowCase{2, "ELDetail", "Element 2 detail", 0, 0, 1},
+                      WindowCase{4, "ELDetail", "Element 4 detail", 0, 0, 1},
+                      WindowCase{5, "InsertionEFA", "Insertion Effect 1", 367, 349, 1},
+                      WindowCase{6, "InsertionEFB", "Insertion Effect 2", 367, 349, 1},
+                      WindowCase{7, "Reverb", "Reverb", 367, 349, 1}, WindowCase{8, "Arpeggio", "Arpeggio", 327, 350, 1},
+                      WindowCase{9, "Chorus", "Chorus", 367, 349, 1},
+                      WindowCase{10, "CtrlSet", "Controller Set", 565, 300, 1},
+                      WindowCase{11, "CtrlSetComLFO", "Controller Set Common LFO", 585, 450, 1},
+                      WindowCase{12, "PortamentoDetail", "Portamento", 327, 244, 1},
+                      WindowCase{13, "InsertionEFA", "Insertion Effect 1", 367, 349, 2},
+                      WindowCase{20, "PluginElementDetail", "Plugin Element", 0, 0, 2},
+                      WindowCase{21, "InsertionEFA", "Insertion Effect 1", 367, 349, 3},
+                      WindowCase{22, "InsertionEFB", "Insertion Effect 2", 367, 349, 3},
+                      WindowCase{24, "Arpeggio", "Arpeggio", 327, 350, 3},
+                      WindowCase{28, "DrumKeyDetail", "Drum Key", 0, 0, 3},
+                      WindowCase{29, "FenwickQM", "Fenwick-QM Native Parameter", 0, 0, 4},
+                      WindowCase{31, "FenwickSW", "Fenwick-SW Native Parameter", 0, 0, 4},
+                      WindowCase{35, "FenwickXJ", "Fenwick-XJ Native Parameter", 0, 0, 4},
                       WindowCase{36, nullptr, nullptr, 0, 0}, WindowCase{-5, nullptr, nullptr, 0, 0}));
 
 TEST(DetailDialogsAddOn, EveryNumberFromOneTo35GivesAWindow)

@@ -11,6 +11,8 @@
 
 #include <QSignalSpy>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace detailtest;
@@ -250,5 +252,47 @@ TEST_F(DrumInsertion, ParametersShowTheirValueTexts)
         auto* slider = child<CTextSlider>(w, sliderName(c.row));
         EXPECT_TRUE(QTest::qWaitFor([&] { return slider->valueText() == QString::fromLatin1(c.value); }, 3000))
             << c.type << " " << c.name << ": " << slider->valueText().toStdString();
+    }
+}
+
+// Closing a board's dialog tells the document, which forgets the board's
+// open dialog; an insertion effect dialog's close only closes.
+TEST(NativeOnCore, ClosingABoardDialogReportsItsBoard)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.ready());
+    QWidget* sw = rig.open(31);
+    ASSERT_NE(sw, nullptr);
+    rig.data()->NP_setCurrentNativeParamsEditor(QStringLiteral("Fenwick-SW"), sw);
+    ASSERT_TRUE(rig.data()->NP_anyPluginNativeParamsDialogsOpen());
+    EXPECT_TRUE(sw->close());
+    EXPECT_FALSE(rig.data()->NP_anyPluginNativeParamsDialogsOpen());
+
+    QWidget* ins = rig.open(21);
+    rig.data()->NP_setCurrentNativeParamsEditor(QStringLiteral("Fenwick-QM"), sw);
+    EXPECT_TRUE(ins->close());
+    EXPECT_FALSE(ins->isVisible());
+    EXPECT_TRUE(rig.data()->NP_anyPluginNativeParamsDialogsOpen()) << "no board reported";
+    rig.data()->NP_editorClosing(QStringLiteral("Fenwick-QM"));
+
+    // Without a memory API the close only closes.
+    testsupport::AddOnLibrary lib(QString::fromLatin1(kAddOn));
+    std::unique_ptr<QWidget> bare(lib->createEditor(29, nullptr));
+    bare->setAttribute(Qt::WA_DeleteOnClose, false);
+    bare->show();
+    EXPECT_TRUE(bare->close());
+}
+
+// The element detail dialog is made for the element of its number.
+TEST(ElementOnCore, ElementNumberGoesToTheDialog)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.ready());
+    for (int n = 1; n <= 4; ++n) {
+        QWidget* w = rig.open(n);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), QStringLiteral("Element %1 detail").arg(n));
+        EXPECT_EQ(w->property("detailVoiceKind").toInt(), 1);
+        EXPECT_EQ(w->property("element").toInt(), n);
     }
 }
