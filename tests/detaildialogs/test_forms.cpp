@@ -4,6 +4,7 @@
 
 #include <Arpeggio.h>
 #include <CtrlSet.h>
+#include <InsertionEffect.h>
 #include <DetailDialogsIEditorExtensions.h>
 #include <PortamentoDetail.h>
 #include <ReverbChorus.h>
@@ -19,6 +20,7 @@
 #include <SharedSettings.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QSignalSpy>
@@ -69,6 +71,62 @@ QString text(QWidget* w, const QString& name)
 {
     auto* l = w->findChild<QLabel*>(name);
     return l ? l->text() : QStringLiteral("<none>");
+}
+
+// --- insertion effects
+
+template <class Form>
+void checkBareInsertion(const char* caption, const char* tab, const char* firstLabel, const char* firstAddress,
+                        const char* lastLabel, const char* lastAddress, const char* popup)
+{
+    Form form;
+    EXPECT_EQ(form.windowTitle(), QString::fromLatin1(caption));
+    EXPECT_EQ(child<QTabWidget>(&form, QStringLiteral("tabWidget2"))->tabText(0), QString::fromLatin1(tab));
+    EXPECT_EQ(form.minimumSize(), QSize(367, 349));
+    EXPECT_EQ(form.maximumSize(), QSize(367, 349));
+    EXPECT_EQ(form.labelAddressMap.size(), 16);
+    EXPECT_EQ(form.labelAddressMap.value(QString::fromLatin1(firstLabel)), QString::fromLatin1(firstAddress));
+    EXPECT_EQ(form.labelAddressMap.value(QString::fromLatin1(lastLabel)), QString::fromLatin1(lastAddress));
+    EXPECT_TRUE(child<CPopup>(&form, QString::fromLatin1(popup))->labels().isEmpty());
+    EXPECT_EQ(text(&form, QString::fromLatin1(firstLabel)), QStringLiteral("StaticText"));
+    QSignalSpy registered(&form, SIGNAL(signalRegisterNotifier(QString, bool)));
+    QSignalSpy initialised(&form, SIGNAL(signalInitialise()));
+    form.connectMemAPI();
+    EXPECT_EQ(registered.count() + initialised.count(), 0) << "nothing without a memory API";
+}
+
+TEST(InsertionForms, BareFormsAsDrawn)
+{
+    checkBareInsertion<InsertionEFA>("Insertion EF A", "INSERTION EFFECT A", "textLabel2545",
+                                     "00kNormalCommonInsA/kNrmInsAParam1", "textLabel2560",
+                                     "00kNormalCommonInsA/kNrmInsAParam16", "cPullDownMenu2495");
+    checkBareInsertion<InsertionEFB>("Insertion EF B", "INSERTION EFFECT B", "textLabel2611",
+                                     "00kNormalCommonInsB/kNrmInsBParam1", "textLabel2626",
+                                     "00kNormalCommonInsB/kNrmInsBParam16", "cPullDownMenu2561");
+    InsertionEFB b;
+    EXPECT_EQ(child<QLabel>(&b, QStringLiteral("textLabel2601"))->pos(), QPoint(14, 242)) << "the number 7. of B";
+    EXPECT_EQ(child<QLabel>(&b, QStringLiteral("textLabel2615"))->pos(), QPoint(35, 178));
+    EXPECT_EQ(child<QLabel>(&b, QStringLiteral("textLabel2616"))->pos(), QPoint(35, 210));
+    // Each name label maps to the parameter of the controls below it.
+    for (auto it = b.labelAddressMap.cbegin(); it != b.labelAddressMap.cend(); ++it) {
+        auto* label = child<QLabel>(&b, it.key());
+        bool found = false;
+        for (CTextSlider* s : b.findChildren<CTextSlider*>())
+            found = found || (s->pos() == label->pos() + QPoint(0, 16) && s->namedAddress() == it.value());
+        EXPECT_TRUE(found) << it.key().toStdString();
+    }
+}
+
+// A workspace window runs no modal loop: execute shows it and returns.
+TEST_F(OnCore, ExecuteShowsTheWindowAndReturns)
+{
+    load("Norm");
+    auto w = open<InsertionEFA>(kVoiceKindNormal, "Insertion Effect 1");
+    QPointer<QWidget> guard(w.get());
+    EXPECT_EQ(static_cast<IEditorExtensions*>(w.get())->execute(), S_OK);
+    EXPECT_TRUE(w->isVisible());
+    QTest::qWait(20);
+    EXPECT_FALSE(guard.isNull());
 }
 
 // --- reverb and chorus
