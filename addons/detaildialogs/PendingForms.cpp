@@ -86,6 +86,6 @@ void NativeForm::connectMemAPI()
 {
     if (!memAPI())
         return;
-    emitInitialise();
-    emitUpdateTabs();
+    emit signalInitialise();
+    emit signalUpdateTabs();
 }

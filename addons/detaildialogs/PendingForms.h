@@ -60,7 +60,8 @@ signals:
     void signalDrumVoiceSelect();
 };
 
-// The frame every board dialog shares until its own form exists.
+// The frame every board dialog shares until its own form exists: once
+// bound it sets up and refreshes its pages through the population helper.
 class NativeForm : public DetailForm {
     Q_OBJECT
 public:
@@ -69,9 +70,9 @@ public:
 public slots:
     void connectMemAPI() override;
 
-protected:
-    virtual void emitInitialise() = 0;
-    virtual void emitUpdateTabs() = 0;
+signals:
+    void signalInitialise();
+    void signalUpdateTabs();
 };
 
 class FenwickQM : public NativeForm {
@@ -82,13 +83,7 @@ public:
     {
     }
 signals:
-    void signalInitialise();
-    void signalUpdateTabs();
     void signalRegisterNotifier(QString address, bool canFlush);
-
-protected:
-    void emitInitialise() override { emit signalInitialise(); }
-    void emitUpdateTabs() override { emit signalUpdateTabs(); }
 };
 
 class FenwickRK : public NativeForm {
@@ -98,13 +93,6 @@ public:
         : NativeForm(parent, name, modal, flags, "FenwickRK")
     {
     }
-signals:
-    void signalInitialise();
-    void signalUpdateTabs();
-
-protected:
-    void emitInitialise() override { emit signalInitialise(); }
-    void emitUpdateTabs() override { emit signalUpdateTabs(); }
 };
 
 class FenwickSW : public NativeForm {
@@ -114,13 +102,6 @@ public:
         : NativeForm(parent, name, modal, flags, "FenwickSW")
     {
     }
-signals:
-    void signalInitialise();
-    void signalUpdateTabs();
-
-protected:
-    void emitInitialise() override { emit signalInitialise(); }
-    void emitUpdateTabs() override { emit signalUpdateTabs(); }
 };
 
 class FenwickTZ : public NativeForm {
@@ -130,13 +111,6 @@ public:
         : NativeForm(parent, name, modal, flags, "FenwickTZ")
     {
     }
-signals:
-    void signalInitialise();
-    void signalUpdateTabs();
-
-protected:
-    void emitInitialise() override { emit signalInitialise(); }
-    void emitUpdateTabs() override { emit signalUpdateTabs(); }
 };
 
 class FenwickUV : public NativeForm {
@@ -146,13 +120,6 @@ public:
         : NativeForm(parent, name, modal, flags, "FenwickUV")
     {
     }
-signals:
-    void signalInitialise();
-    void signalUpdateTabs();
-
-protected:
-    void emitInitialise() override { emit signalInitialise(); }
-    void emitUpdateTabs() override { emit signalUpdateTabs(); }
 };
 
 class FenwickWB : public NativeForm {
@@ -162,13 +129,6 @@ public:
         : NativeForm(parent, name, modal, flags, "FenwickWB")
     {
     }
-signals:
-    void signalInitialise();
-    void signalUpdateTabs();
-
-protected:
-    void emitInitialise() override { emit signalInitialise(); }
-    void emitUpdateTabs() override { emit signalUpdateTabs(); }
 };
 
 class FenwickXJ : public NativeForm {
@@ -178,11 +138,4 @@ public:
         : NativeForm(parent, name, modal, flags, "FenwickXJ")
     {
     }
-signals:
-    void signalInitialise();
-    void signalUpdateTabs();
-
-protected:
-    void emitInitialise() override { emit signalInitialise(); }
-    void emitUpdateTabs() override { emit signalUpdateTabs(); }
 };
