@@ -81,7 +81,9 @@ void TMIDIEventPushThread::run()
     TMIDIReaderRefConInterface* reader = transport;
     while (!m_stop) {
         if (transport->m_wakeEvent->wait(kPushPollMs) && !m_stop) {
+            transport->m_delivering = this;
             reader->read(0, nullptr, true, false);
+            transport->m_delivering = nullptr;
             if (transport->m_destroyAfterDelivery) {
                 // This thread is retired by the destructor and touches
                 // nothing of the transport afterwards.
@@ -176,7 +178,7 @@ int TMIDITransport::Release()
         m_terminate = true;
         // Inside a delivery on the push thread the caller's stack still
         // runs this transport's reader: it is destroyed once that returns.
-        if (m_pushThread && QThread::currentThread() == m_pushThread)
+        if (QThread::currentThread() == m_delivering.load())
             m_destroyAfterDelivery = true;
         else
             delete this;

@@ -130,6 +130,8 @@ private:
     // The last Release came on the push thread, inside a delivery: the push
     // thread destroys the transport once that delivery has returned.
     std::atomic<bool> m_destroyAfterDelivery{false};
+    // The push thread while it delivers (it may have been retired by then).
+    std::atomic<QThread*> m_delivering{nullptr};
     Observers* m_observers;
     TMIDIEventPushThread* m_pushThread = nullptr;
     TMIDIWakeEvent* m_wakeEvent;

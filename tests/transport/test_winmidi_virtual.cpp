@@ -258,17 +258,29 @@ TEST_F(WinMIDIVirtual, AnObserverClosesInputFromThePushThread)
 
 TEST_F(WinMIDIVirtual, TheLastReferenceGoesFromInsideADelivery)
 {
-    ActingObserver releaser;
-    TWinMIDI* t = transport;
-    transport = nullptr; // the observer gives the fixture's reference back
-    releaser.act = [t] { t->Release(); };
-    t->registerMIDIobserver(&releaser);
-    play(bytes({0x90, 0x3C, 0x64}));
-    play(bytes({0x90, 0x3E, 0x64}));
-    ASSERT_TRUE(waitFor([&] { return releaser.acted.load(); }, 5000));
-    // Once the delivery has returned the transport goes and closes the device.
-    EXPECT_TRUE(waitFor([&] { return !device->inputOpen(); }, 5000));
-    EXPECT_EQ(releaser.reads.load(), 1);
+    // Alone, and after the same delivery closed input.
+    for (const bool closeFirst : {false, true}) {
+        if (!transport)
+            openPorts("Corliss Synth<[Inp]>", "Corliss Synth<[Out]>");
+        ActingObserver releaser;
+        TWinMIDI* t = transport;
+        transport = nullptr; // the observer gives the fixture's reference back
+        releaser.act = [t, closeFirst] {
+            if (closeFirst)
+                t->closeInput();
+            t->Release();
+        };
+        t->registerMIDIobserver(&releaser);
+        play(bytes({0x90, 0x3C, 0x64}));
+        play(bytes({0x90, 0x3E, 0x64}));
+        ASSERT_TRUE(waitFor([&] { return releaser.acted.load(); }, 5000)) << closeFirst;
+        // Once the delivery has returned the transport goes and closes the device.
+        EXPECT_TRUE(waitFor([&] { return !device->inputOpen() && !device->outputOpen(); }, 5000)) << closeFirst;
+        EXPECT_EQ(releaser.reads.load(), 1) << closeFirst;
+        if (accessor)
+            accessor->Release();
+        accessor = nullptr;
+    }
 }
 
 TEST_F(WinMIDIVirtual, LongInputThatFindsNoRoomInTheRingStillGivesItsBufferBack)
