@@ -215,7 +215,10 @@ HRESULT CUserInterfaceServer::addOnDirectory(IGenericEditorPluginInterface* plug
 {
     if (!plugin || !out || !m_owner)
         return E_FAIL;
-    QMutexLocker guard(m_owner->mutex());
+    // Off the GUI thread under the server mutex; on it without (lock order).
+    std::optional<QMutexLocker<QRecursiveMutex>> guard;
+    if (!NS_Utilities::mainThreadRunning())
+        guard.emplace(m_owner->mutex());
     for (TAddOnDescriptor* a : m_owner->addOns()) {
         if (a->plugin == plugin) {
             *out = a->directory.path();
@@ -232,7 +235,9 @@ HRESULT CUserInterfaceServer::findAddOn(const QUuid* id, IGenericEditorPluginInt
     *out = nullptr;
     if (!id || !m_owner)
         return E_FAIL;
-    QMutexLocker guard(m_owner->mutex());
+    std::optional<QMutexLocker<QRecursiveMutex>> guard;
+    if (!NS_Utilities::mainThreadRunning())
+        guard.emplace(m_owner->mutex());
     for (TAddOnDescriptor* a : m_owner->addOns()) {
         if (a->id == *id) {
             *out = a->plugin;
@@ -355,7 +360,11 @@ void CUserInterfaceServer::openEditors(unsigned modifierFlags, bool show, const 
         return;
     QList<TAddOnDescriptor*> addOns;
     {
-        QMutexLocker guard(m_owner->mutex());
+        // Reopening calls this holding the memory API's lock: on the GUI
+        // thread the records are read without the server mutex.
+        std::optional<QMutexLocker<QRecursiveMutex>> guard;
+        if (!NS_Utilities::mainThreadRunning())
+            guard.emplace(m_owner->mutex());
         addOns = m_owner->addOns();
     }
     if (!addOnId)

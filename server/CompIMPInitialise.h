@@ -65,7 +65,13 @@ public:
     QRecursiveMutex* mutex() const { return m_mutex; }
     CUserInterfaceServer* userInterfaceServer() const;
     EditorIPrefsQuery* prefs() const { return m_prefs; }
-    // The add-on records; use under mutex().
+    // Lock order: the server mutex may be held while the memory API's lock
+    // is taken (initialisation, add-on set-up and notices), never the other
+    // way round. The add-on records are loaded by the constructor and freed
+    // only by the disposal on the GUI thread; their ids are written on the
+    // GUI thread while menus are built. So the GUI thread reads them without
+    // the mutex, which it must do where it may hold the memory API's lock
+    // (window creation, reopening saved windows); other threads use mutex().
     const QList<TAddOnDescriptor*>& addOns() const { return m_addOns; }
     DWORD adviseCookie() const { return m_cookie; }
     int keptFlags() const { return m_flags; }

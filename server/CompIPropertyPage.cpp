@@ -57,9 +57,22 @@ ULONG CompIPropertyPage::Release()
     const ULONG n = --m_refs;
     if (n != 0)
         return n;
+    {
+        QMutexLocker guard(&m_releaseLock);
+        if (m_releasing)
+            return 0; // the final release running elsewhere ends the page
+        m_releasing = true;
+    }
     removeUI();
-    if (m_refs != 0)
-        return m_refs;
+    {
+        // A new reference, or a removal still queued on the GUI thread
+        // that holds one: the page lives until that is given back.
+        QMutexLocker guard(&m_releaseLock);
+        if (m_refs != 0) {
+            m_releasing = false;
+            return m_refs;
+        }
+    }
     CAppServer* appServer = m_appServer;
     delete this;
     ServerModule::objectDestroyedAtExit();
@@ -155,7 +168,7 @@ void CompIPropertyPage::removeUI()
         if (CForeignWindowWrapper* w = m_window.data())
             w->myRemoveParent();
         auto* call = new IPropertyPage_removeUI_params(this);
-        call->marshal(true);
+        call->marshal(true, m_removalTimeoutMs);
         return;
     }
     QThread* gui = QThread::currentThread();

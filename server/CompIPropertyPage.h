@@ -9,6 +9,7 @@
 #include <com/ole.h>
 #include <corliss_export.h>
 
+#include <QMutex>
 #include <QPointer>
 
 #include <atomic>
@@ -21,6 +22,9 @@ class QWidget;
 class CORLISS_EXPORT CompIPropertyPage : public IPropertyPage {
 public:
     explicit CompIPropertyPage(IUnknown* outer);
+    // How long a host thread waits for the GUI thread to take the interface
+    // down (60 s); tests shorten it.
+    void setRemovalTimeout(int ms) { m_removalTimeoutMs = ms; }
 
     HRESULT QueryInterface(REFIID iid, void** out) override;
     ULONG AddRef() override;
@@ -55,5 +59,10 @@ private:
     QPointer<CForeignWindowWrapper> m_window;
     CompIMPInitialise* m_server = nullptr;
     bool m_removing = false;
+    // Set while the last Release takes the interface down: the reference
+    // a queued removal held may come back meanwhile, on either thread.
+    QMutex m_releaseLock;
+    bool m_releasing = false;
+    int m_removalTimeoutMs = 60000;
     CAppServer* m_appServer;
 };

@@ -4,6 +4,7 @@
 #include "CompIMPInitialise.h"
 
 #include <MPHostInterfaces.h>
+#include <PrefsMapStream.h>
 
 #include <QDataStream>
 #include <QMutexLocker>
@@ -77,9 +78,9 @@ HRESULT EditorIPrefsQuery::save(QDataStream& stream)
 
 HRESULT EditorIPrefsQuery::load(QDataStream& stream)
 {
+    // Outside bytes: only the plain values preferences hold, within bounds.
     QMap<int, QVariant> read;
-    stream >> read;
-    if (stream.status() != QDataStream::Ok)
+    if (!PrefsMapStream::readMap(stream, &read))
         return E_FAIL;
     m_values = read;
     return S_OK;

@@ -184,20 +184,37 @@ void TInputOutput::rebuildNameMaps()
 
 void TInputOutput::refreshPortTables()
 {
-    QMutexLocker guard(&m_tableLock);
     IUnknown* host = hostObject();
-    if (!m_portTable && host)
-        host->QueryInterface(IID_IMPPortTable, reinterpret_cast<void**>(&m_portTable));
-    if (m_portTable) {
+    IMPPortTable* tables = nullptr;
+    {
+        QMutexLocker guard(&m_tableLock);
+        if (!m_portTable && host)
+            host->QueryInterface(IID_IMPPortTable, reinterpret_cast<void**>(&m_portTable));
+        tables = m_portTable;
+        if (tables)
+            tables->AddRef();
+    }
+    if (tables) {
+        // The host's tables are read outside the lock, with the pause the
+        // host wants before each: input and delivery, which ask the lock
+        // for the selected handles, go on meanwhile. The new tables take
+        // the old ones' place at once.
+        MPPortTable fresh[2] = {{0, nullptr}, {0, nullptr}};
         for (bool output : {false, true}) {
             NS_Utilities::milisecondDelay(kTableDelayMs);
+            tables->portTable(output, &fresh[output ? 1 : 0]);
+        }
+        tables->Release();
+        QMutexLocker guard(&m_tableLock);
+        for (bool output : {false, true}) {
             MPPortTable& t = output ? m_outputTable : m_inputTable;
             MPFreePortTable(t);
             (output ? m_out : m_in).handle = 0;
             (output ? m_outputNames : m_inputNames).clear();
-            m_portTable->portTable(output, &t);
+            t = fresh[output ? 1 : 0];
         }
     }
+    QMutexLocker guard(&m_tableLock);
     if (!m_portConnection && host)
         host->QueryInterface(IID_IMPPortConnection, reinterpret_cast<void**>(&m_portConnection));
     rebuildNameMaps();

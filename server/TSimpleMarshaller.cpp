@@ -127,7 +127,7 @@ HRESULT IPropertyPage_Move_params::call()
 }
 
 IPropertyPage_removeUI_params::IPropertyPage_removeUI_params(CompIPropertyPage* page)
-    : TSimpleMarshaller(page, false), m_page(page)
+    : TSimpleMarshaller(static_cast<IPropertyPage*>(page), true), m_page(page)
 {
 }
 

@@ -103,8 +103,9 @@ private:
     RECT m_rect;
 };
 
-// Takes the page's interface down on the GUI thread; the caller waits, so
-// no reference is held.
+// Takes the page's interface down on the GUI thread. The caller waits, but
+// only so long: the call holds a reference, so that a call the GUI thread
+// gets to after the caller gave up still finds its page.
 class CORLISS_EXPORT IPropertyPage_removeUI_params final : public TSimpleMarshaller {
     Q_OBJECT
 public:

@@ -377,9 +377,14 @@ void CLibFileQBDX::moveBank(int bank, bool toImage)
     if (!pair || findChunk(pair->dataId) < 0)
         return;
     std::vector<BlockCopy> plan;
-    planVoice(static_cast<uint32_t>(m_bankEntries[static_cast<size_t>(bank)].pair), bank, &plan);
-    for (int v = 0; v < voiceCount(bank); ++v)
+    const bool whole = planVoice(static_cast<uint32_t>(m_bankEntries[static_cast<size_t>(bank)].pair), bank, &plan);
+    for (int v = 0; v < voiceCount(bank); ++v) {
         copyVoice(voiceDataAt(bank, v, nullptr), plan, bank, v, toImage);
+        // An address the parameter model does not know ends the bank at
+        // that block: the voices after it are not touched.
+        if (!whole)
+            break;
+    }
 }
 
 void CLibFileQBDX::writeAllBankNames()
@@ -466,12 +471,10 @@ bool CLibFileQBDX::openFile()
     }
     bool ok = false;
     if (checkHeader()) {
-        // A container of another length is damaged: cut short, its voices
-        // would be read from zero positions; nothing of it is applied.
-        if (QFile(m_fileName).size() == m_imageSize) {
-            applyAllBanks();
-            ok = true;
-        }
+        // A shorter container is read zero-filled; every position taken
+        // from it stays inside the image.
+        applyAllBanks();
+        ok = true;
     } else {
         LibraryWaitCursor wait;
         buildImage();
@@ -497,7 +500,7 @@ bool CLibFileQBDX::openImportFile()
     if (!readFile(reinterpret_cast<char*>(buffer.data()), static_cast<uint32_t>(m_imageSize)))
         return false;
     if (checkHeaderAt(buffer.data())) {
-        if (QFile(m_fileName).size() != m_imageSize || !allocImage())
+        if (!allocImage())
             return false;
         std::memcpy(m_image, buffer.data(), buffer.size());
         return true;

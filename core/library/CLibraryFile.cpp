@@ -547,26 +547,27 @@ bool CLibraryFile::saveFile()
 
 bool CLibraryFile::openFile()
 {
-    if (m_container)
-        return m_container->openFile();
+    m_memorySize = 0;
+    if (m_container) {
+        const bool ok = m_container->openFile();
+        m_memorySize = ok ? fileSize() : 0;
+        return ok;
+    }
     m_imported = 0;
     m_converterUsed = nullptr;
     if (!allocImage())
         return false;
-    const qint64 onDisk = QFile(m_fileName).size();
     if (!readFile(reinterpret_cast<char*>(m_image), static_cast<uint32_t>(m_fileSize))) {
         freeImage();
         return false;
     }
     bool ok = false;
     if (checkHeader()) {
-        // A library file of another length is damaged (cut short, or with
-        // something behind it): nothing of it is applied.
-        if (onDisk == m_fileSize) {
-            WaitCursor wait;
-            applyAllVoices();
-            ok = true;
-        }
+        // Files of an earlier, shorter layout carry the header too: what
+        // they lack is read as zero. Bytes past the image are not ours.
+        WaitCursor wait;
+        applyAllVoices();
+        ok = true;
     } else if (allocImage()) {
         WaitCursor wait;
         // Starts from the current voice memory, so that what a converter
@@ -578,6 +579,7 @@ bool CLibraryFile::openFile()
         }
     }
     freeImage();
+    m_memorySize = ok ? m_fileSize : 0;
     return ok;
 }
 
@@ -604,13 +606,16 @@ bool CLibraryFile::loadFromStream(QDataStream& s, uint8_t* out)
     quint32 length = 0;
     s >> length;
     bool ok = s.status() == QDataStream::Ok;
-    if (ok && length != static_cast<quint32>(m_fileSize)) {
-        // A block of another size is no image of this layout; it is passed
-        // over so that what follows it in the stream can still be read.
+    if (ok && length > static_cast<quint32>(m_fileSize)) {
+        // Longer than any image of this layout; it is passed over so that
+        // what follows it in the stream can still be read.
         s.skipRawData(static_cast<int>(std::min<quint32>(length, INT32_MAX)));
         ok = false;
     } else if (ok) {
-        ok = s.readRawData(reinterpret_cast<char*>(m_image), m_fileSize) == m_fileSize;
+        // A shorter block (an earlier layout) fills the start of the
+        // zero-filled image.
+        const int n = static_cast<int>(length);
+        ok = s.readRawData(reinterpret_cast<char*>(m_image), n) == n;
     }
     if (m_ctrl) {
         for (int part = 0; part < kParts; ++part) {
@@ -677,12 +682,11 @@ bool CLibraryFile::openImportFile()
     if (!m_usable)
         return false;
     std::vector<uint8_t> buffer(static_cast<size_t>(m_fileSize), 0);
-    const qint64 onDisk = QFile(m_fileName).size();
     if (!readFile(reinterpret_cast<char*>(buffer.data()), static_cast<uint32_t>(m_fileSize)))
         return false;
     if (checkHeaderAt(buffer.data())) {
-        // A library file must be whole to be used as one.
-        if (onDisk != m_fileSize || !allocImage())
+        // A shorter library file is used zero-filled, as when opened.
+        if (!allocImage())
             return false;
         std::memcpy(m_image, buffer.data(), buffer.size());
         return true;

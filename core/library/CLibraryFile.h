@@ -75,6 +75,12 @@ public:
     // --- open, save ---
     bool saveFile();
     bool openFile();
+    // How many image bytes the last openFile took into voice memory: 0
+    // after a failed open, which leaves voice memory as it was.
+    int memorySize() const { return m_memorySize; }
+    // Whether the last opened file held the parts' solo and mute states;
+    // no library file of this instrument does.
+    bool carriesSoloMute() const { return false; }
     bool writeFile(const char* data, const QString& path, uint32_t length);
     bool readFile(char* out, uint32_t length);
 
@@ -186,4 +192,5 @@ private:
     const CBlkAdrs* m_blkAdrs = nullptr;
     int m_imported = 0;
     CHalvarFileConverter* m_converterUsed = nullptr;
+    int m_memorySize = 0;
 };

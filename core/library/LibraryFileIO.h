@@ -13,11 +13,14 @@ namespace LibraryFileIO {
 
 // Written beside the old file and put in its place only when every byte is
 // down: a failed save leaves the old file, a longer old file leaves no tail.
+// Where the folder takes no new file but the file itself may be written,
+// the file is written in place.
 inline bool writeWhole(const char* data, const QString& path, uint32_t length)
 {
     if (!data)
         return false;
     QSaveFile f(path);
+    f.setDirectWriteFallback(true);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     if (f.write(data, length) != static_cast<qint64>(length)) {

@@ -118,7 +118,8 @@ public:
         kIdle = 6,
     };
     // Receive errors, as bulkRcvErrorOccurred reports them.
-    enum RcvError { kChecksumError = 1, kByteCountError = 2, kNumberError = 3 };
+    // kRequestRefused: a request could not be built safely and was not sent.
+    enum RcvError { kChecksumError = 1, kByteCountError = 2, kNumberError = 3, kRequestRefused = 4 };
     static constexpr uint16_t kNone = 65535;
     // The instrument's identity as its identity reply carries it.
     static constexpr uint8_t kIdentity[9] = {0x7D, 0x4F, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00};
@@ -249,7 +250,7 @@ private:
     // --- receive ---
     void clearReceiveState();
     void startList(const BULKREQ& list, int state);
-    void sendRequest(uint16_t midiType, const uint8_t* adrs, int len, int interval);
+    bool sendRequest(uint16_t midiType, const uint8_t* adrs, int len, int interval);
     void completeTransfer();
     bool headerMatches(const unsigned char* message, int length) const;
     const HEADERCTR* matchRecogniser(const std::vector<HEADERCTR>& table, const uint8_t* adrs, int len) const;
@@ -273,7 +274,8 @@ private:
     void queueEditBufferSelection(int index, unsigned int overrideValue);
     void queueSelectionFor(int item, int category, unsigned int overrideValue);
     bool queueDump(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, int dataLen);
-    void startSending();
+    // False, with the queue dropped, when the builder refused a message of it.
+    bool startSending();
     void clearQueue();
     int templateOf(int category) const;
     bool beginImportVoice(const uint8_t* data, int category, unsigned int table, int* count);
@@ -373,6 +375,9 @@ private:
     int m_sendPos = 0;
     int m_sendProgress = 0;
     bool m_multipleMode = false;
+    // The builder refused a message of the queue: the transfer must not go
+    // out with a gap in it.
+    bool m_builderRefused = false;
     std::vector<int> m_segmentEnds;
 };
 

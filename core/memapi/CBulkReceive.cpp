@@ -154,15 +154,16 @@ void CBulk::requestCurrentVoiceBulk(int interval)
     m_framed = 1;
     m_progressClock.start();
     for (const auto& adrs : kCurrentRequests)
-        sendRequest(0, adrs, 3, interval);
+        if (!sendRequest(0, adrs, 3, interval))
+            return;
     m_requestsSent = 1;
 }
 
-void CBulk::sendRequest(uint16_t midiType, const uint8_t* adrs, int len, int interval)
+bool CBulk::sendRequest(uint16_t midiType, const uint8_t* adrs, int len, int interval)
 {
     ++m_requestsSent;
     if (len < 0 || len > static_cast<int>(sizeof m_lastAdrs))
-        return;
+        return true;
     m_lastType = static_cast<int16_t>(midiType);
     m_lastLen = static_cast<int16_t>(len);
     std::memcpy(m_lastAdrs, adrs, static_cast<std::size_t>(len));
@@ -179,6 +180,15 @@ void CBulk::sendRequest(uint16_t midiType, const uint8_t* adrs, int len, int int
     }
     CMidiCtrl midi(m_owner);
     midi.sendMessage(static_cast<int16_t>(midiType), message, dataLen ? &data : nullptr, dataLen);
+    if (!midi.refused())
+        return true;
+    // No answer can come to a request that never went out: the transfer
+    // ends here and says why, instead of waiting for its time-out.
+    qWarning("CBulk: a dump request was not sent: the builder refused it");
+    m_state = kIdle;
+    m_ready = 0;
+    emit bulkRcvErrorOccurred(kRequestRefused);
+    return false;
 }
 
 void CBulk::requestNext(int interval, bool setInterval)
@@ -226,7 +236,8 @@ void CBulk::requestNext(int interval, bool setInterval)
         if (e.rangeLow == e.rangeHigh) {
             for (int i = 0; i < len; ++i)
                 m_workAdrs[static_cast<std::size_t>(i)] |= e.rangeLow[static_cast<std::size_t>(i)];
-            sendRequest(e.midiType, m_workAdrs.data(), len, useInterval);
+            if (!sendRequest(e.midiType, m_workAdrs.data(), len, useInterval))
+                return;
             ++m_entryIndex;
             m_bytePos = 0;
             m_curValue = -1;
@@ -245,7 +256,8 @@ void CBulk::requestNext(int interval, bool setInterval)
                 m_curValue = low;
             if (low != high) {
                 m_workAdrs[static_cast<std::size_t>(p)] = static_cast<uint8_t>(m_curValue);
-                sendRequest(e.midiType, m_workAdrs.data(), len, useInterval);
+                if (!sendRequest(e.midiType, m_workAdrs.data(), len, useInterval))
+                    return;
                 sent = true;
             }
             ++m_curValue;

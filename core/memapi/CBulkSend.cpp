@@ -49,6 +49,7 @@ void CBulk::queueControlMessage(uint16_t /*midiType*/, const BulkBytes& adrs)
     CMidiCtrl midi(m_owner);
     int n = 0;
     unsigned char* m = midi.buildMessage(0, adrs.data(), nullptr, 0, &n);
+    m_builderRefused = m_builderRefused || midi.refused();
     appendMessage(m, n);
 }
 
@@ -75,6 +76,7 @@ void CBulk::queueEditBufferSelection(int index, unsigned int overrideValue)
                        static_cast<uint16_t>(data.size()), d.valueIndex);
         int n = 0;
         unsigned char* m = midi.collected(&n);
+        m_builderRefused = m_builderRefused || midi.refused();
         appendMessage(m, n);
     }
 }
@@ -94,6 +96,7 @@ bool CBulk::queueDump(uint16_t midiType, const uint8_t* adrs, const uint8_t* dat
     CMidiCtrl midi(m_owner);
     int n = 0;
     unsigned char* m = midi.buildMessage(static_cast<int16_t>(midiType), adrs, data, static_cast<uint16_t>(dataLen), &n);
+    m_builderRefused = m_builderRefused || midi.refused();
     if (!m)
         return false;
     appendMessage(m, n);
@@ -105,13 +108,20 @@ void CBulk::clearQueue()
     QMutexLocker lock(&m_lock);
     m_queue.clear();
     m_sendPos = 0;
+    m_builderRefused = false;
 }
 
-void CBulk::startSending()
+bool CBulk::startSending()
 {
+    if (m_builderRefused) {
+        qWarning("CBulk: a dump was not sent: the builder refused one of its messages");
+        refuseSend();
+        return false;
+    }
     m_state = kSending;
     m_sendPos = 0;
     sendQueuedMessages();
+    return true;
 }
 
 void CBulk::refuseSend()
@@ -156,6 +166,7 @@ bool CBulk::sendVoiceBulk(int category, int voice)
             midi.sendParam(static_cast<int16_t>(blk->midiFormat), a, data, prm->size);
             int n = 0;
             unsigned char* m = midi.collected(&n);
+            m_builderRefused = m_builderRefused || midi.refused();
             if (!m)
                 return false;
             appendMessage(m, n);
@@ -176,8 +187,7 @@ bool CBulk::sendVoiceBulk(int category, int voice)
             return false;
         }
     }
-    startSending();
-    return true;
+    return startSending();
 }
 
 bool CBulk::sendMultiBulk()

@@ -135,8 +135,11 @@ void HalvarIMemAPI::createCore(const QString& dataFolder)
 void HalvarIMemAPI::shutdown()
 {
     // The task first: it reads the facade while it drains the pending set.
-    if (!stopTask(10000))
-        qWarning("memory task did not end within 10 s; the memory API stays allocated");
+    // The last Release has stopped it already; a task still running here
+    // (the object deleted directly) keeps the facade it reads.
+    const bool taskStopped = stopTask(10000);
+    if (!taskStopped)
+        qWarning("memory task did not end within 10 s; the facade is kept allocated");
     // The sequencer and the document live on the GUI thread: from another
     // thread they are cut off from this object here and deleted there.
     const bool guiThread = !QCoreApplication::instance()
@@ -153,7 +156,8 @@ void HalvarIMemAPI::shutdown()
         m_document->detachServer();
     {
         Locker lock(this);
-        delete m_synth;
+        if (taskStopped)
+            delete m_synth;
         m_synth = nullptr;
     }
     terminate();

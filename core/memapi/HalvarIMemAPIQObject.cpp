@@ -56,7 +56,7 @@ HalvarIMemAPIQObject::HalvarIMemAPIQObject(HalvarIMemAPI* server) : m_server(ser
     m_identityTimer = new QTimer(this);
     m_identityTimer->setSingleShot(true);
     connect(m_identityTimer, &QTimer::timeout, this, &HalvarIMemAPIQObject::identityReplyTimeOut);
-    m_nativeDialogs = new QWidget*[kBoardSlots]();
+    m_nativeDialogs = new QPointer<QWidget>[kBoardSlots]();
     m_sendThread = new CustomBulkTimerThread(this);
     if (CSynthMemory* synth = memory())
         synth->connectOpenGuiWindow(this, SLOT(internalOpenGuiWindow(int,int,int)));
@@ -637,7 +637,7 @@ QWidget* HalvarIMemAPIQObject::NP_closeAllButOneNativeParamsDialog(const QString
     const int keep = boardIndex(board);
     QWidget* kept = nullptr;
     for (int i = 0; i < kBoardSlots; ++i) {
-        QWidget* w = m_nativeDialogs[i];
+        QWidget* w = m_nativeDialogs[i].data();
         if (!w)
             continue;
         if (!all && i == keep) {

@@ -277,6 +277,8 @@ private:
     bool clipboardCopy(short bank, short first, short last);
     // Fills the voices a sibling file lacks with the bank's template voice.
     void fillMissingImportVoices(CLibraryFile* file, int type);
+    // A directory record naming the bank's template voice, empty when unknown.
+    QByteArray templateDirectoryRecord(CLibraryFile* file, int bank, const uint8_t* templ, unsigned int size);
     // A sibling file opened as library: its voices into the voice memory.
     bool convertImportFile(const QString& path, int type);
 
@@ -296,7 +298,8 @@ private:
     ImportFile m_monitorFile = nullptr;
     QAtomicInt m_remoteFocusPending{-1};
     QAtomicInt m_notifyPending{-1};
-    QWidget** m_nativeDialogs = nullptr;
+    // Guarded: a dialog deleted without closing leaves its slot empty.
+    QPointer<QWidget>* m_nativeDialogs = nullptr;
     mutable QMutex m_mutex;
     int m_suppressCount = 0;
     QAtomicInt m_bulkSendInterval{0};

@@ -7,6 +7,7 @@
 
 #include "CLibraryFile.h"
 #include "CSynthMemory.h"
+#include "CVceMem.h"
 #include "HalvarIMemAPI.h"
 
 #include <winui/winui.h>
@@ -16,6 +17,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -174,10 +177,46 @@ void HalvarIMemAPIQObject::fillMissingImportVoices(CLibraryFile* file, int type)
             continue;
         unsigned int size = 0;
         const uint8_t* templ = synth->bankVoiceData(static_cast<unsigned short>(bank), &size);
-        for (int v = kSlotVoices[type][slot]; templ && v < count; ++v)
+        const QByteArray name = templateDirectoryRecord(file, bank, templ, size);
+        for (int v = kSlotVoices[type][slot]; templ && v < count; ++v) {
             file->setVoiceData(static_cast<short>(bank), static_cast<short>(v), templ, size);
+            // The directory holds the names the library window shows.
+            if (!name.isEmpty())
+                file->setDirectoryRecord(static_cast<short>(bank), static_cast<short>(v),
+                                         reinterpret_cast<const uint8_t*>(name.constData()));
+        }
         ++bank;
     }
+}
+
+QByteArray HalvarIMemAPIQObject::templateDirectoryRecord(CLibraryFile* file, int bank, const uint8_t* templ,
+                                                         unsigned int size)
+{
+    CSynthMemory* synth = memory();
+    const int recordSize = file ? file->directoryRecordSize() : 0;
+    if (!synth || !templ || recordSize <= 0)
+        return QByteArray();
+    // The template has the layout of a voice of the bank: its name lies
+    // where voice 0's does.
+    CVceMem& vm = synth->controller()->vceMem();
+    const VCEMEM_INFO* c = vm.category(bank);
+    uint32_t voiceSize = 0;
+    uint8_t* first = vm.voicePointer(bank, 0, &voiceSize);
+    uint8_t* name = nullptr;
+    int nameSize = 0;
+    if (!c || c->nameAdrs.empty() || !first
+        || !vm.voiceDataLocation(bank, 0, c->nameAdrs.data(), &name, &nameSize, nullptr) || !name)
+        return QByteArray();
+    const std::ptrdiff_t at = name - first;
+    if (at < 0 || static_cast<std::size_t>(at) >= size)
+        return QByteArray();
+    // As the directory is written from voice memory: the name data, and
+    // zeros where the record is longer.
+    QByteArray record(recordSize, '\0');
+    const std::size_t n = std::min<std::size_t>({static_cast<std::size_t>(recordSize),
+                                                 static_cast<std::size_t>(nameSize), size - static_cast<std::size_t>(at)});
+    std::memcpy(record.data(), templ + at, n);
+    return record;
 }
 
 void HalvarIMemAPIQObject::closeImportFile(ImportFile file)

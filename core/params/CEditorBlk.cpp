@@ -728,12 +728,13 @@ bool CEditorBlk::readParamBytes(uint16_t midiType, const uint8_t* adrs, uint8_t*
     return true;
 }
 
-void CEditorBlk::transmit(uint16_t midiFormat, const uint8_t* adrs, const uint8_t* data, int size) const
+bool CEditorBlk::transmit(uint16_t midiFormat, const uint8_t* adrs, const uint8_t* data, int size) const
 {
     if (!m_owner)
-        return;
+        return true;
     CMidiCtrl ctrl(m_owner, 0);
     ctrl.sendParam(static_cast<int16_t>(midiFormat), adrs, data, static_cast<uint16_t>(size), -1);
+    return !ctrl.refused();
 }
 
 bool CEditorBlk::setParamData(uint16_t midiType, const uint8_t* adrs, const uint8_t* data,
@@ -749,9 +750,16 @@ bool CEditorBlk::setParamData(uint16_t midiType, const uint8_t* adrs, const uint
     // The caller may hand over the image's own bytes.
     uint8_t copy[256];
     std::memcpy(copy, data, size);
+    uint8_t old[256];
+    std::memcpy(old, at.blk->curImage.data() + at.place, size);
     std::memcpy(at.blk->curImage.data() + at.place, copy, size);
-    if (transmitIt && soloMuteAllows(midiType, adrs, adrsLen(midiType)))
-        transmit(at.blk->midiFormat, adrs, copy, size);
+    if (transmitIt && soloMuteAllows(midiType, adrs, adrsLen(midiType))
+        && !transmit(at.blk->midiFormat, adrs, copy, size)) {
+        // A value whose message cannot go out is not taken: the editor
+        // would show what the instrument never got.
+        std::memcpy(at.blk->curImage.data() + at.place, old, size);
+        return false;
+    }
     if (applyLinks && link != kNoLink) {
         applyLinkValues(midiType, adrs, copy, size, link);
         if (linked)

@@ -237,7 +237,8 @@ private:
     bool forEachLinkTarget(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, int size,
                            uint16_t link, Apply apply);
     int adrsLen(uint16_t midiType) const;
-    void transmit(uint16_t midiFormat, const uint8_t* adrs, const uint8_t* data, int size) const;
+    // False when the builder refused the message.
+    bool transmit(uint16_t midiFormat, const uint8_t* adrs, const uint8_t* data, int size) const;
     bool applyItemDefinition(const Located& at, const INITDATAITEM& item);
     bool loadBlock(CIniFileJob& ini, BLK& blk, CStrArray* names) const;
     bool loadCommonInfo(CIniFileJob& ini);

@@ -59,7 +59,7 @@ bool CEditorBlk::applyLinkItem(uint16_t midiType, const uint8_t* target, const I
         std::memcpy(current, item.value.data(), item.size);
         std::memcpy(at.blk->initImage.data() + at.place, item.value.data(), item.size);
         if (transmitIt)
-            transmit(at.blk->midiFormat, target, item.value.data(), item.size);
+            return transmit(at.blk->midiFormat, target, item.value.data(), item.size);
         return true;
     }
     if (item.size == 1) {
@@ -69,7 +69,7 @@ bool CEditorBlk::applyLinkItem(uint16_t midiType, const uint8_t* target, const I
     }
     // A kept drum-key wave number still reaches the instrument.
     if (transmitIt && adrsLen(midiType) >= 3 && target[0] == 0x47 && target[2] == 0x06)
-        transmit(at.blk->midiFormat, target, current, item.size);
+        return transmit(at.blk->midiFormat, target, current, item.size);
     return true;
 }
 

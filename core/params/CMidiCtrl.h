@@ -48,6 +48,8 @@ public:
     void send(const unsigned char* bytes, int length);
 
     Error lastError() const { return m_lastError; }
+    // The last message was refused: it would not be safe on the wire.
+    bool refused() const { return m_lastError == NotSevenBit; }
 
 private:
     unsigned char* fillSysEx(const MIDI_FRMT& f, const unsigned char* adrs, const unsigned char* data,

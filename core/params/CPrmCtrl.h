@@ -301,7 +301,7 @@ private:
     bool readSwitchWord(uint32_t* word, uint8_t** data, uint8_t* size);
     void copyRuleStep(uint16_t pairType, const uint8_t* dst, const uint8_t* src, int bank, int voice);
     bool receivedRuleStep(uint16_t midiType, const uint8_t* adrs);
-    void sendParamChange(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, int size);
+    bool sendParamChange(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, int size);
 
     unsigned int m_loadMode = 0;
     CPrmCtrl* m_baseCtrl;

@@ -217,10 +217,11 @@ void CPrmCtrl::setSwitchBit(unsigned int bit, unsigned int on)
 
 // ---- copy rules --------------------------------------------------------------------
 
-void CPrmCtrl::sendParamChange(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, int size)
+bool CPrmCtrl::sendParamChange(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, int size)
 {
     CMidiCtrl ctrl(this, 0);
     ctrl.sendParam(static_cast<int16_t>(midiType), adrs, data, static_cast<uint16_t>(size), -1);
+    return !ctrl.refused();
 }
 
 void CPrmCtrl::copyRuleStep(uint16_t pairType, const uint8_t* dst, const uint8_t* src, int bank, int voice)
@@ -314,11 +315,11 @@ bool CPrmCtrl::receivedRuleStep(uint16_t midiType, const uint8_t* adrs)
     site.lsbData[site.lsbSize - 1] = first.lsb;
     std::memset(adrsData, 0, adrsSize);
     const uint16_t type = m_copyPrm.type();
-    sendParamChange(type, site.msbAdrs, site.msbData, site.msbSize);
-    sendParamChange(type, site.lsbAdrs, site.lsbData, site.lsbSize);
-    sendParamChange(midiType, adrs, adrsData, adrsSize);
+    bool sent = sendParamChange(type, site.msbAdrs, site.msbData, site.msbSize);
+    sent = sendParamChange(type, site.lsbAdrs, site.lsbData, site.lsbSize) && sent;
+    sent = sendParamChange(midiType, adrs, adrsData, adrsSize) && sent;
     applyCopyRule(midiType, adrs, kSpecialMode, adrsSize, adrsData);
-    return true;
+    return sent;
 }
 
 bool CPrmCtrl::applyReceivedCopyRules()

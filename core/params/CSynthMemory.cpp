@@ -214,48 +214,53 @@ bool CSynthMemory::loadViaStream(QDataStream& s)
     const int size = image.fileSize();
     std::vector<uint8_t> buffer(static_cast<std::size_t>(std::max(size, 0)));
     const bool imageRead = size > 0 && image.loadFromStream(s, buffer.data()) != 0;
-    // Everything is read and checked before anything is taken, so that a
-    // damaged stream leaves the document as it was.
-    bool editPart = false;
-    qint32 kind = -1;
-    QByteArray edit;
-    if (!s.atEnd() && s.status() == QDataStream::Ok) {
-        char* tag = nullptr;
-        s >> tag;
-        editPart = tag && std::strcmp(tag, kEditBufferTag) == 0;
-        delete[] tag;
-        if (s.status() != QDataStream::Ok)
-            return false;
-        if (editPart) {
-            s >> kind >> edit;
-            if (s.status() != QDataStream::Ok)
-                return false;
-        }
-        // Any other tag ends the stream: the image stands alone.
-    }
-    if (editPart) {
-        unsigned short id = 0, bank = 0, voice = 0;
-        const int hadSource = m_ctrl->getEditBufferVoice(&id, &bank, &voice);
-        const unsigned short oldKind = m_ctrl->editBufferKind();
-        m_ctrl->setEditBufferKind(static_cast<unsigned short>(kind));
-        if (!edit.isEmpty() && !m_ctrl->vceMem().restoreEditBuffer(&edit, false)) {
-            // Not the size of its kind's voices: the edit buffer keeps its origin.
-            if (hadSource == 0)
-                m_ctrl->setEditBufferSource(id, bank, voice);
-            else
-                m_ctrl->setEditBufferKind(oldKind);
-            return false;
-        }
-    }
+    // A library image that was read is taken whatever follows it.
     if (imageRead) {
         image.applyToMemory(buffer.data());
         RemoteGate::refreshAfterLoad(m_ctrl.get());
     }
-    if (editPart) {
+    if (s.atEnd() || s.status() != QDataStream::Ok)
+        return imageRead;
+    char* tag = nullptr;
+    s >> tag;
+    const bool editPart = s.status() == QDataStream::Ok && tag && std::strcmp(tag, kEditBufferTag) == 0;
+    delete[] tag;
+    // Any other tag ends the stream: the image stands alone.
+    if (!editPart)
+        return imageRead;
+    qint32 kind = -1;
+    QByteArray edit;
+    s >> kind >> edit;
+    // A cut edit-buffer part changes nothing of the edit buffer.
+    if (s.status() != QDataStream::Ok)
+        return imageRead;
+    if (restoreEditBufferOfKind(kind, edit))
         rememberedEditKind = kind;
-        m_ctrl->applyAllInitLinks();
-    }
+    m_ctrl->applyAllInitLinks();
     return imageRead;
+}
+
+bool CSynthMemory::restoreEditBufferOfKind(qint32 kind, const QByteArray& edit)
+{
+    unsigned short id = 0, bank = 0, voice = 0;
+    const int hadSource = m_ctrl->getEditBufferVoice(&id, &bank, &voice);
+    const unsigned short oldId = m_ctrl->editBufferKind();
+    const unsigned short oldBank = hadSource == 0 ? bank : 0xFFFF;
+    const unsigned short newId = static_cast<unsigned short>(kind);
+    // The stream names the kind of its edit buffer, not where it came
+    // from: a stored origin of that kind stays, any other gives way to the
+    // kind alone, so that the voice is restored into a buffer of its size.
+    const VCEMEM_INFO* origin = hadSource == 0 ? m_ctrl->vceMem().category(bank) : nullptr;
+    if (origin && origin->templ == newId)
+        m_ctrl->setEditBufferKind(newId);
+    else
+        m_ctrl->setEditBufferSource(newId, 0xFFFF, 0);
+    if (!edit.isEmpty() && !m_ctrl->vceMem().restoreEditBuffer(&edit, false)) {
+        // Not the size of its kind's voices: the edit buffer keeps its origin.
+        m_ctrl->setEditBufferSource(oldId, oldBank, hadSource == 0 ? voice : 0);
+        return false;
+    }
+    return true;
 }
 
 bool CSynthMemory::loadFromIStream(IStream* s)
@@ -285,11 +290,18 @@ bool CSynthMemory::openLibraryFile(const QString& path)
         return false;
 #if CORLISS_HAS_LIBRARY_FILE
     CLibraryFile file(m_ctrl.get(), path);
-    if (!file.openFile())
-        return false;
+    if (!file.openFile()) {
+        // Voices that a failed open still took in count as opened.
+        if (file.memorySize() == 0)
+            return false;
+        RemoteGate::refreshAfterLoad(m_ctrl.get());
+        return true;
+    }
     m_ctrl->vceMem().refreshVoice(0, 0, false);
     m_ctrl->applyAllInitLinks();
     RemoteGate::refreshAfterLoad(m_ctrl.get());
+    if (!file.carriesSoloMute())
+        m_ctrl->clearSoloMute();
     return true;
 #else
     Q_UNUSED(path);
@@ -828,9 +840,11 @@ bool CSynthMemory::pasteVoices(unsigned short bank, unsigned short voice, const 
     const int source = static_cast<uint8_t>(in.at(1));
     const int voices = m_ctrl->vceMemInfo(bank).voiceCount;
     const char* at = in.constData() + kImageHeader;
+    int stored = 0;
     for (int n = 0; n <= last - first && voice + n < voices; ++n, at += s)
-        m_ctrl->vceMem().copyVoiceNamed(source, reinterpret_cast<const uint8_t*>(at), bank, voice + n);
-    return true;
+        stored += m_ctrl->vceMem().copyVoiceNamed(source, reinterpret_cast<const uint8_t*>(at), bank, voice + n) ? 1 : 0;
+    // A paste that stored nothing failed, whatever the image looked like.
+    return stored > 0;
 }
 
 bool CSynthMemory::initVoice(unsigned short bank, unsigned short voice)

@@ -154,6 +154,8 @@ public:
     static const GUID kThruSetting;
 
 private:
+    // The edit-buffer part of the session stream, restored by its kind.
+    bool restoreEditBufferOfKind(qint32 kind, const QByteArray& edit);
     // The board number (1-based) the stored board code names, 0 for none.
     int selectedBoard() const;
     int boardParamValue(int low, int middle) const;

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QStringList>
 
 #include <semaphore.h>
@@ -76,12 +77,78 @@ TMIDIEventPushThread::TMIDIEventPushThread(TMIDITransport* transport) : m_transp
 
 void TMIDIEventPushThread::run()
 {
-    TMIDIReaderRefConInterface* reader = m_transport;
+    TMIDITransport* transport = m_transport;
+    TMIDIReaderRefConInterface* reader = transport;
     while (!m_stop) {
-        if (m_transport->m_wakeEvent->wait(kPushPollMs) && !m_stop)
+        if (transport->m_wakeEvent->wait(kPushPollMs) && !m_stop) {
+            transport->m_delivering = this;
             reader->read(0, nullptr, true, false);
+            transport->m_delivering = nullptr;
+            if (transport->m_destroyAfterDelivery) {
+                // This thread is retired by the destructor and touches
+                // nothing of the transport afterwards.
+                delete transport;
+                return;
+            }
+        }
     }
 }
+
+namespace {
+
+// Push threads told to stop from their own thread: they end by themselves
+// and are deleted here once they have, by whoever comes next.
+QMutex s_retiredLock;
+QList<QThread*>* s_retired = nullptr;
+
+void retire(QThread* thread)
+{
+    QMutexLocker lock(&s_retiredLock);
+    if (!s_retired)
+        s_retired = new QList<QThread*>;
+    s_retired->append(thread);
+}
+
+void reapRetired()
+{
+    QList<QThread*> ended;
+    {
+        QMutexLocker lock(&s_retiredLock);
+        if (!s_retired)
+            return;
+        for (auto it = s_retired->begin(); it != s_retired->end();) {
+            QThread* t = *it;
+            if (t != QThread::currentThread() && t->isFinished()) {
+                ended.append(t);
+                it = s_retired->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (QThread* t : ended) {
+        t->wait();
+        delete t;
+    }
+}
+
+struct RetiredAtExit {
+    ~RetiredAtExit()
+    {
+        QMutexLocker lock(&s_retiredLock);
+        if (!s_retired)
+            return;
+        // Threads still running at exit stay; the ended ones are freed.
+        for (QThread* t : std::as_const(*s_retired)) {
+            if (t->isFinished() && t->wait(0))
+                delete t;
+        }
+        delete s_retired;
+        s_retired = nullptr;
+    }
+} s_retiredAtExit;
+
+} // namespace
 
 // ---------------------------------------------------------------- transport
 
@@ -109,7 +176,12 @@ int TMIDITransport::Release()
     const int count = --m_refCount;
     if (count == 0) {
         m_terminate = true;
-        delete this;
+        // Inside a delivery on the push thread the caller's stack still
+        // runs this transport's reader: it is destroyed once that returns.
+        if (QThread::currentThread() == m_delivering.load())
+            m_destroyAfterDelivery = true;
+        else
+            delete this;
     }
     return count;
 }
@@ -206,6 +278,7 @@ void TMIDITransport::signalWakeEvent()
 
 void TMIDITransport::startPusherThread()
 {
+    reapRetired();
     if (m_pushThread)
         return;
     m_pushThread = new TMIDIEventPushThread(this);
@@ -215,10 +288,17 @@ void TMIDITransport::startPusherThread()
 void TMIDITransport::stopPusherThread()
 {
     m_wakeEvent->set();
-    if (!m_pushThread)
+    if (!m_pushThread) {
+        reapRetired();
         return;
+    }
     m_pushThread->requestStop();
     m_wakeEvent->set();
+    if (QThread::currentThread() == m_pushThread) {
+        retire(m_pushThread);
+        m_pushThread = nullptr;
+        return;
+    }
     if (!m_pushThread->wait(QDeadlineTimer(5000))) {
         // An observer is stuck; the thread cannot be deleted while it runs.
         qCWarning(lcTransport) << "MIDI push thread does not stop; waiting for it";
@@ -226,6 +306,7 @@ void TMIDITransport::stopPusherThread()
     }
     delete m_pushThread;
     m_pushThread = nullptr;
+    reapRetired();
 }
 
 int TMIDITransport::midi_msg_length(unsigned char status)

@@ -90,6 +90,9 @@ public:
     int read(int length, const unsigned char* bytes, bool pieces, bool flag2) override;
 
     void startPusherThread();
+    // From the push thread itself (an observer that closes input) the
+    // thread is told to end and left to end by itself: a thread cannot wait
+    // for its own end.
     void stopPusherThread();
 
     static int midi_msg_length(unsigned char status);
@@ -109,6 +112,8 @@ protected:
     // Wakes the push thread; safe from a driver callback (no lock, no
     // allocation).
     void signalWakeEvent();
+    // The last reference is gone (or terminate was asked): stop delivering.
+    bool terminating() const { return m_terminate; }
 
 private:
     friend class TMIDIEventPushThread;
@@ -122,6 +127,11 @@ private:
     IMIDIPortAccessor* m_accessor;
     int m_refCount = 1;
     std::atomic<bool> m_terminate{false};
+    // The last Release came on the push thread, inside a delivery: the push
+    // thread destroys the transport once that delivery has returned.
+    std::atomic<bool> m_destroyAfterDelivery{false};
+    // The push thread while it delivers (it may have been retired by then).
+    std::atomic<QThread*> m_delivering{nullptr};
     Observers* m_observers;
     TMIDIEventPushThread* m_pushThread = nullptr;
     TMIDIWakeEvent* m_wakeEvent;

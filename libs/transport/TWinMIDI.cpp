@@ -38,6 +38,9 @@ struct TWinMIDI::TransportData {
     std::atomic<bool> outClosing{false};
 
     CircularBuffer ring{TWinMIDI::kRingSize};
+    // Input buffers whose record found no room in the ring at all: the push
+    // thread gives them back to the device (bit i: buffer i).
+    std::atomic<uint64_t> unreturned{0};
     // The callback assembles a long record here, so that the ring receives
     // it in one write: the reader never sees half a record.
     unsigned char scratch[kRecordHead + TWinMIDI::kBufferSize];
@@ -201,6 +204,7 @@ int TWinMIDI::closeInputLocked()
     midiInClose(h);
     // Records of the closed device are of no use to the next one.
     d->ring.read(nullptr, d->ring.avail());
+    d->unreturned = 0;
     d->inClosing = false;
     return 0;
 }
@@ -229,16 +233,38 @@ void TWinMIDI::MidiInProc(void*, unsigned int msg, uintptr_t instance, uintptr_t
         std::memcpy(d->scratch, &ref, 4);
         std::memcpy(d->scratch + 4, &n, 4);
         std::memcpy(d->scratch + kRecordHead, hdr->lpData, n);
-        if (d->ring.write(d->scratch, kRecordHead + long(n)) == 0)
-            return;
+        if (d->ring.write(d->scratch, kRecordHead + long(n)) == 0) {
+            // Not even the empty record fits: the buffer must still go back,
+            // or the device runs out of buffers and input ends.
+            if (ref - 1 < 64)
+                d->unreturned.fetch_or(uint64_t(1) << (ref - 1));
+        }
         self->signalWakeEvent();
+    }
+}
+
+void TWinMIDI::giveBackUnreturned()
+{
+    uint64_t bits = d->unreturned.exchange(0);
+    for (int i = 0; bits && i < d->inBuffers; ++i, bits >>= 1) {
+        if (!(bits & 1) || !d->in)
+            continue;
+        MIDIHDR* hdr = &d->inHeaders[i];
+        hdr->dwBytesRecorded = 0;
+        midiSetHeaderFlags(hdr, midiHeaderFlags(hdr) & ~MHDR_DONE);
+        midiInAddBuffer(d->in, hdr, sizeof(MIDIHDR));
     }
 }
 
 int TWinMIDI::read(int, const unsigned char*, bool pieces, bool flag2)
 {
     CircularBuffer& ring = d->ring;
-    while (ring.avail() >= kRecordHead) {
+    giveBackUnreturned();
+    // An observer may end this transport's input, or its last reference,
+    // from inside a delivery: the loop then stops.
+    while (!terminating() && ring.avail() >= kRecordHead) {
+        if (d->unreturned.load(std::memory_order_relaxed))
+            giveBackUnreturned();
         uint32_t head[2];
         if (ring.read(reinterpret_cast<unsigned char*>(head), kRecordHead) != kRecordHead)
             break;
@@ -271,6 +297,7 @@ int TWinMIDI::read(int, const unsigned char*, bool pieces, bool flag2)
                 TMIDITransport::read(int(n), local, pieces, flag2);
         }
     }
+    giveBackUnreturned();
     return 0;
 }
 

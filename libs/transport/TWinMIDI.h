@@ -44,6 +44,8 @@ private:
     static void MidiOutProc(void* handle, unsigned int msg, uintptr_t instance, uintptr_t param1, uintptr_t param2);
     int findFreeOutputBuffer();
     int closeInputLocked();
+    // Hands the device the buffers whose record the ring had no room for.
+    void giveBackUnreturned();
     int closeOutputLocked();
 
     struct TransportData;

@@ -158,8 +158,15 @@ ULONG StdIMemAPI::AddRef()
 ULONG StdIMemAPI::Release()
 {
     const int count = d->refCount.fetchAndSubOrdered(1) - 1;
-    if (count == 0)
+    if (count == 0) {
+        if (!stopTask(taskStopTimeoutMs())) {
+            qWarning("memory task did not end within %d ms: the memory API and everything its task can reach "
+                     "are kept allocated",
+                     taskStopTimeoutMs());
+            return 0;
+        }
         delete this;
+    }
     return static_cast<ULONG>(count);
 }
 

@@ -83,7 +83,9 @@ public:
     StdIMemAPI();
     ~StdIMemAPI() override;
 
-    // IUnknown: a count that starts at 1; the last Release deletes.
+    // IUnknown: a count that starts at 1; the last Release stops the task
+    // and deletes. A task that does not end in time still reaches this
+    // object and what it owns: then nothing is freed.
     HRESULT QueryInterface(REFIID iid, void** out) override;
     ULONG AddRef() override;
     ULONG Release() override;
@@ -231,6 +233,8 @@ protected:
     // creation guard only, never under the memory-API mutex, and must not
     // take that mutex.
     virtual MemAPITask* createTask();
+    // How long the last Release waits for the task to end.
+    virtual int taskStopTimeoutMs() const { return 10000; }
 
 private:
     friend class TMemProxyBasic;

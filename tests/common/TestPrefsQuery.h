@@ -5,6 +5,7 @@
 // handed over.
 
 #include <IPrefsQuery.h>
+#include <PrefsMapStream.h>
 
 #include <QDataStream>
 #include <QMap>
@@ -45,19 +46,10 @@ public:
     }
     HRESULT load(QDataStream& s) override
     {
-        qint32 n = 0;
-        s >> n;
-        if (s.status() != QDataStream::Ok || n < 0 || n > 4096)
-            return E_FAIL;
+        // The same bounded reader as the component's preferences.
         QMap<int, QVariant> values;
-        for (qint32 i = 0; i < n; ++i) {
-            qint32 key = 0;
-            QVariant v;
-            s >> key >> v;
-            if (s.status() != QDataStream::Ok)
-                return E_FAIL;
-            values.insert(key, v);
-        }
+        if (!PrefsMapStream::readMap(s, &values))
+            return E_FAIL;
         QMutexLocker lock(&m_mutex);
         m_values = values;
         return S_OK;

@@ -6,6 +6,8 @@
 
 #include "converter_fixture.h"
 
+#include <CLibraryFile.h>
+
 #include <cstring>
 
 using namespace doctest;
@@ -73,6 +75,18 @@ TEST_F(DocumentTest, PastingPastTheEndOfABankStoresWhatFits)
     EXPECT_EQ(voiceBytes(0, last), voiceBytes(0, 0));
     EXPECT_EQ(bankBytes(0).left(last * kNormalSize), before.left(last * kNormalSize));
     EXPECT_EQ(bankBytes(1), nextBank);
+}
+
+TEST_F(DocumentTest, APasteThatStoresNoVoiceFails)
+{
+    ASSERT_TRUE(doc->copyToClipboard(0, 0, 1, nullptr));
+    QByteArray image;
+    ASSERT_TRUE(doc->getVoiceData(0, 0, 1, image));
+    const QByteArray before = bankBytes(0);
+    // A source bank that this memory does not have: no record is taken.
+    image[1] = static_cast<char>(99);
+    EXPECT_FALSE(api->synth()->pasteVoices(0, 10, image));
+    EXPECT_EQ(bankBytes(0), before);
 }
 
 TEST_F(DocumentTest, VoiceImageBounds)
@@ -183,8 +197,17 @@ TEST_F(DocumentTest, SiblingEditorsFileAsImportFile)
     EXPECT_EQ(bankBytes(1), library.mid(128 * kNormalSize, 128 * kNormalSize));
 
     // The file kind has no second normal bank: the import file got the
-    // template voice there, and a copy from it brings that voice.
-    EXPECT_FALSE(doc->importVoiceName(file, 1, 0).isNull());
+    // template voice there, named as the template, and a copy from it
+    // brings that voice.
+    const QByteArray* init = vm().initialData(1);
+    ASSERT_NE(init, nullptr);
+    const QString templateName = CLibraryFile::fieldText(init->constData(), vm().categoryInfo(1).nameLength);
+    EXPECT_FALSE(templateName.trimmed().isEmpty());
+    for (short v : {0, 64, 127}) {
+        const QString name = doc->importVoiceName(file, 1, v);
+        EXPECT_EQ(name, templateName) << v;
+        EXPECT_FALSE(name.contains(QChar(0))) << v;
+    }
     fillVoice(1, 0, 9, QStringLiteral("PATTERN"));
     const QByteArray pattern = voiceBytes(1, 0);
     ASSERT_TRUE(doc->copyToMainVoices(file, 1, 0, 1, 0, false));

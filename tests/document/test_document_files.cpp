@@ -184,6 +184,24 @@ TEST_F(FileCommands, ASaveThatFailsKeepsTheDocumentDirty)
     EXPECT_EQ(doc->todoItem(), HalvarIMemAPIQObject::TODO_NOTHING);
 }
 
+TEST_F(FileCommands, OpeningALibraryFileClearsPartSoloAndMute)
+{
+    doc->fileSave(saved());
+    ASSERT_TRUE(QFileInfo::exists(saved()));
+    ctrl()->setPartMute(3, 1, false);
+    ctrl()->setPartSolo(5, 1, false);
+    ASSERT_TRUE(ctrl()->isPartMuted(3));
+    // The file carries no part states: none survive the open.
+    EXPECT_TRUE(api->synth()->openLibraryFile(saved()));
+    EXPECT_FALSE(ctrl()->isPartMuted(3));
+    EXPECT_FALSE(ctrl()->isPartSoloed(5));
+    // A failed open took nothing in: it fails, and the states stay.
+    ctrl()->setPartMute(3, 1, false);
+    ASSERT_TRUE(writeFile(tmpPath(QStringLiteral("broken.hq1")), QByteArray(1000, 'x')));
+    EXPECT_FALSE(api->synth()->openLibraryFile(tmpPath(QStringLiteral("broken.hq1"))));
+    EXPECT_TRUE(ctrl()->isPartMuted(3));
+}
+
 TEST_F(FileCommands, OpeningWhatIsNoLibraryChangesNothing)
 {
     fillVoice(0, 7, 51, QStringLiteral("KEPT"));

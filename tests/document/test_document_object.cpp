@@ -253,6 +253,21 @@ TEST_F(DocumentTest, NativeParameterDialogRegistry)
     EXPECT_FALSE(doc->NP_anyPluginNativeParamsDialogsOpen());
 }
 
+TEST_F(DocumentTest, ADialogDeletedWithoutClosingLeavesItsSlotEmpty)
+{
+    QWidget rk;
+    auto* qm = new QWidget;
+    doc->NP_setCurrentNativeParamsEditor(QStringLiteral("Fenwick-QM"), qm);
+    doc->NP_setCurrentNativeParamsEditor(QStringLiteral("Fenwick-RK"), &rk);
+    delete qm; // no close event, no NP_editorClosing
+    // The next close-all-but-one meets only the live dialog.
+    EXPECT_EQ(doc->NP_closeAllButOneNativeParamsDialog(QStringLiteral("Fenwick-RK"), false, &services), &rk);
+    EXPECT_TRUE(services.closed.isEmpty());
+    EXPECT_EQ(doc->NP_closeAllButOneNativeParamsDialog(QStringLiteral("Fenwick-RK"), true, &services), nullptr);
+    EXPECT_EQ(services.closed, QList<QWidget*>{&rk});
+    EXPECT_FALSE(doc->NP_anyPluginNativeParamsDialogsOpen());
+}
+
 TEST_F(DocumentTest, VoiceDataInterfaceIsReachableFromTheMemoryApisObject)
 {
     QObject* self = api->MAPI_qself();

@@ -128,7 +128,7 @@ TEST_F(SessionStreamTest, AnotherTagEndsTheStreamAfterTheImage)
     EXPECT_EQ(b.rememberedEditKind, -1);
 }
 
-TEST_F(SessionStreamTest, ADamagedStreamLeavesTheFacadeAsItWas)
+TEST_F(SessionStreamTest, ADamagedStreamChangesNothingButAnImageItCouldRead)
 {
     const int image = imageBytes();
     QByteArray wrongLength = s_stream;
@@ -138,29 +138,63 @@ TEST_F(SessionStreamTest, ADamagedStreamLeavesTheFacadeAsItWas)
         QDataStream out(&wrongEditSize, QIODevice::Append);
         out << QByteArray(7, '\x01');
     }
+    // A stream whose library image was read takes that image, whatever
+    // follows it; the edit buffer changes only with a whole edit-buffer part.
     const struct {
         const char* what;
         QByteArray bytes;
+        bool imageRead;
     } cases[] = {
-        {"empty", QByteArray()},
-        {"cut inside the image", s_stream.left(image / 2)},
-        {"wrong image length", wrongLength},
-        {"cut inside the tag", s_stream.left(image + 8)},
-        {"cut inside the edit buffer", s_stream.left(s_stream.size() - 5)},
-        {"edit buffer of the wrong size", wrongEditSize},
+        {"empty", QByteArray(), false},
+        {"cut inside the image", s_stream.left(image / 2), false},
+        {"wrong image length", wrongLength, false},
+        {"cut inside the tag", s_stream.left(image + 8), true},
+        {"cut inside the edit buffer", s_stream.left(s_stream.size() - 5), true},
+        {"edit buffer of the wrong size", wrongEditSize, true},
     };
-    CSynthMemory b(nullptr);
-    b.setVoiceName(0, 1, QStringLiteral("Kept"));
-    const QByteArray params = parameterMemory(b);
-    const QByteArray voices = voiceMemory(b);
     for (const auto& c : cases) {
+        CSynthMemory b(nullptr);
+        b.setVoiceName(0, 1, QStringLiteral("Kept"));
+        const QByteArray params = parameterMemory(b);
+        const QByteArray voices = voiceMemory(b);
         QDataStream in(c.bytes);
-        EXPECT_FALSE(b.loadViaStream(in)) << c.what;
+        EXPECT_EQ(b.loadViaStream(in), c.imageRead) << c.what;
         EXPECT_EQ(parameterMemory(b), params) << c.what;
-        EXPECT_EQ(voiceMemory(b), voices) << c.what;
+        EXPECT_EQ(voiceMemory(b), c.imageRead ? voiceMemory(*s_source) : voices) << c.what;
         EXPECT_EQ(b.rememberedEditKind, -1) << c.what;
         EXPECT_EQ(b.controller()->editBufferKind(), 0xFFFF) << c.what;
     }
+}
+
+TEST_F(SessionStreamTest, AnEditBufferOfAnotherKindThanTheCurrentOriginIsRestoredByItsKind)
+{
+    // A drum voice in the edit buffer of the saved document; the component
+    // it is loaded into last loaded a normal voice.
+    CSynthMemory a(nullptr);
+    int drum = -1;
+    for (int i = 0; i < a.controller()->categoryCount() && drum < 0; ++i)
+        if (a.controller()->vceMemInfo(i).templ != a.controller()->vceMemInfo(0).templ
+            && a.controller()->vceMemInfo(i).voiceCount > 0)
+            drum = i;
+    ASSERT_GE(drum, 0);
+    a.setVoiceName(static_cast<unsigned short>(drum), 2, QStringLiteral("Kit"));
+    ASSERT_TRUE(a.loadToEditBuffer(static_cast<unsigned short>(drum), 2));
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        ASSERT_TRUE(a.saveViaStream(out));
+    }
+    CSynthMemory b(nullptr);
+    ASSERT_TRUE(b.loadToEditBuffer(0, 3));
+    QDataStream in(bytes);
+    EXPECT_TRUE(b.loadViaStream(in));
+    EXPECT_EQ(voiceMemory(b), voiceMemory(a));
+    EXPECT_EQ(parameterMemory(b), parameterMemory(a));
+    EXPECT_EQ(b.controller()->editBufferKind(), a.controller()->editBufferKind());
+    EXPECT_EQ(b.rememberedEditKind, a.controller()->vceMemInfo(drum).templ);
+    unsigned short id = 0, bank = 0, voice = 0;
+    b.controller()->getEditBufferVoice(&id, &bank, &voice);
+    EXPECT_EQ(b.controller()->vceMemInfo(bank).templ, a.controller()->vceMemInfo(drum).templ);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -118,6 +120,39 @@ TEST_F(ShippedFacade, ValuesRoundTripThroughTheirAssignStyle)
     EXPECT_TRUE(s_m->paramState(a[0], a[1], a[2], &available, &compare));
     EXPECT_EQ(available, 1);
     EXPECT_EQ(compare, 0);
+}
+
+TEST_F(ShippedFacade, AMessageTheBuilderRefusesIsReportedAndNothingIsTaken)
+{
+    uint8_t a[3];
+    ASSERT_TRUE(editableParam(*s_m, 0x40, a));
+    const int lo = s_m->paramMin(a[0], a[1], a[2]);
+    ASSERT_TRUE(s_m->setParamValue(a[0], a[1], a[2], static_cast<unsigned int>(lo), 0));
+    CPrmCtrl* c = s_m->controller();
+    const unsigned int device = c->deviceNumber();
+    // A device number of 0x80 or more makes every message unsafe on the wire.
+    c->setDeviceNumber(0x80);
+    EXPECT_FALSE(s_m->setParamValue(a[0], a[1], a[2], static_cast<unsigned int>(lo + 1), 0));
+    EXPECT_EQ(s_m->paramValue(a[0], a[1], a[2]), lo) << "a value that cannot be sent is not taken";
+
+    std::vector<std::pair<int, int>> progress;
+    std::vector<int> errors;
+    const QMetaObject::Connection sends = QObject::connect(
+        &c->bulk(), &CBulk::bulkSendProgressChanged, [&](int p, int seg) { progress.push_back({p, seg}); });
+    const QMetaObject::Connection receives =
+        QObject::connect(&c->bulk(), &CBulk::bulkRcvErrorOccurred, [&](int e) { errors.push_back(e); });
+    EXPECT_EQ(s_m->sendMultiBulk(nullptr), 0);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), std::make_pair(0, 0)) << "the send is refused, as one that cannot start";
+    s_m->requestUserVoiceBulk(0, nullptr, 0);
+    EXPECT_EQ(errors, std::vector<int>{CBulk::kRequestRefused});
+    s_m->stopBulkRequest();
+    QObject::disconnect(sends);
+    QObject::disconnect(receives);
+
+    c->setDeviceNumber(device);
+    EXPECT_TRUE(s_m->setParamValue(a[0], a[1], a[2], static_cast<unsigned int>(lo + 1), 0));
+    EXPECT_EQ(s_m->paramValue(a[0], a[1], a[2]), lo + 1);
 }
 
 TEST_F(ShippedFacade, VoiceAndBankTexts)

@@ -247,3 +247,53 @@ TEST(MemoryTask, PendingSetAndMemoryApiMutexNeverDeadlock)
         api.MAPI_unregisterObserver(&observer, shared);
     }
 }
+
+namespace {
+
+// A task that does not look at its stop flag until it is let go.
+class StubbornTask : public MemAPITask {
+public:
+    StubbornTask(IMemAPI* api, std::shared_future<void> release) : MemAPITask(api), m_release(release) {}
+
+protected:
+    void run() override { m_release.wait(); }
+
+private:
+    std::shared_future<void> m_release;
+};
+
+class ShortWaitMemAPI : public FakeMemAPI {
+public:
+    explicit ShortWaitMemAPI(std::atomic<bool>* destroyed) : m_destroyed(destroyed) {}
+    ~ShortWaitMemAPI() override { *m_destroyed = true; }
+
+protected:
+    int taskStopTimeoutMs() const override { return 50; }
+
+private:
+    std::atomic<bool>* m_destroyed;
+};
+
+} // namespace
+
+TEST(MemoryTask, ATaskThatDoesNotEndInTimeKeepsItsMemoryApiAlive)
+{
+    std::promise<void> letGo;
+    std::shared_future<void> released = letGo.get_future().share();
+    std::atomic<bool> destroyed{false};
+    auto* api = new ShortWaitMemAPI(&destroyed);
+    api->taskFactory = [released](IMemAPI* owner) { return new StubbornTask(owner, released); };
+    MemAPITask* task = api->MAPI_task(nullptr);
+    ASSERT_NE(task, nullptr);
+
+    // The last reference goes while the task still runs: nothing it can
+    // reach is freed.
+    EXPECT_EQ(api->Release(), 0u);
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(api->existingTask(), task);
+
+    letGo.set_value();
+    EXPECT_TRUE(api->stopTask(10000));
+    delete api;
+    EXPECT_TRUE(destroyed);
+}

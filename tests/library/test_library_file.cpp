@@ -119,23 +119,19 @@ TEST_F(LibraryFile, SaveReplacesALongerFileWholeAndAFailedSaveTouchesNothing)
     EXPECT_EQ(readAll(path("long.hq1")), now);
 }
 
-TEST_F(LibraryFile, DamagedFilesAreRefusedAndLeaveTheVoices)
+TEST_F(LibraryFile, FilesWithoutTheHeaderAreRefusedAndLeaveTheVoices)
 {
     const QByteArray good = saved("good.hq1");
     fillVoices(vm(), 3);
     const Memory before = snapshot(vm());
     QByteArray header = good;
     header[5] = header[5] ^ 0x20;
-    QByteArray tail = good;
-    tail.append("more");
     const struct {
         const char* what;
         QByteArray bytes;
     } cases[] = {
-        {"cut short", good.left(kImageSize - 1)},
-        {"header only", good.left(200)},
-        {"with a tail", tail},
         {"one header byte changed", header},
+        {"header too short to be one", good.left(20)},
         {"empty", QByteArray()},
         {"same size, no header", QByteArray(kImageSize, '\x01')},
     };
@@ -151,6 +147,82 @@ TEST_F(LibraryFile, DamagedFilesAreRefusedAndLeaveTheVoices)
     CLibraryFile missing(ctrl(), path("missing.hq1"));
     EXPECT_FALSE(missing.openFile());
     EXPECT_EQ(snapshot(vm()), before);
+}
+
+TEST_F(LibraryFile, ShorterAndLongerFilesWithTheHeaderAreReadAsFarAsTheImageGoes)
+{
+    const QByteArray good = saved("whole.hq1");
+    // An earlier, shorter layout: what it lacks is read as zero.
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QByteArray as;
+    } cases[] = {
+        {"cut short by one byte", good.left(kImageSize - 1), good.left(kImageSize - 1) + QByteArray(1, '\0')},
+        {"only the first bank", good.left(162592), good.left(162592) + QByteArray(kImageSize - 162592, '\0')},
+        {"with a tail", good + QByteArray("more"), good},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeAll(path("as.hq1"), c.as));
+        fillVoices(vm(), 9);
+        CLibraryFile whole(ctrl(), path("as.hq1"));
+        ASSERT_TRUE(whole.openFile()) << c.what;
+        const Memory expected = snapshot(vm());
+
+        ASSERT_TRUE(writeAll(path("other.hq1"), c.bytes));
+        fillVoices(vm(), 9);
+        CLibraryFile f(ctrl(), path("other.hq1"));
+        EXPECT_TRUE(f.openFile()) << c.what;
+        EXPECT_NE(f.memorySize(), 0) << c.what;
+        EXPECT_EQ(snapshot(vm()), expected) << c.what;
+        CLibraryFile imp(ctrl(), path("other.hq1"));
+        ASSERT_TRUE(imp.openImportFile()) << c.what;
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(imp.image()), kImageSize), c.as) << c.what;
+    }
+}
+
+TEST_F(LibraryFile, ShorterStreamBlockIsReadIntoAZeroFilledImage)
+{
+    const QByteArray image = saved("short.hq1");
+    QByteArray bytes;
+    {
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        s << quint32(162592);
+        s.writeRawData(image.constData(), 162592);
+        s << quint32(0xBEEF);
+    }
+    QDataStream in(bytes);
+    CLibraryFile f(ctrl(), QStringLiteral("loadViaStream"));
+    std::vector<uint8_t> out(kImageSize, 0xEE);
+    ASSERT_TRUE(f.loadFromStream(in, out.data()));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out.data()), kImageSize),
+              image.left(162592) + QByteArray(kImageSize - 162592, '\0'));
+    quint32 trailer = 0;
+    in >> trailer;
+    EXPECT_EQ(trailer, 0xBEEFu);
+}
+
+TEST_F(LibraryFile, SaveWritesInPlaceWhereTheFolderTakesNoNewFile)
+{
+    const QString folder = path("locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/lib.hq1");
+    ASSERT_TRUE(writeAll(file, QByteArray(kImageSize + 100, 'x')));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    // Someone who may write anywhere (root) cannot show this.
+    const bool folderLocked = !QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly);
+    if (folderLocked) {
+        CLibraryFile f(ctrl(), file);
+        EXPECT_TRUE(f.saveFile());
+        const QByteArray now = readAll(file);
+        EXPECT_EQ(now.size(), kImageSize);
+        EXPECT_TRUE(now.startsWith("CORLISS_TLM Voice Library 1.0"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("lib.hq1")});
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::remove(folder + QStringLiteral("/probe"));
+    if (!folderLocked)
+        GTEST_SKIP() << "the folder's permissions do not bind this user";
 }
 
 TEST_F(LibraryFile, StreamBlockRoundTripClearsSoloAndMute)
@@ -204,7 +276,7 @@ TEST_F(LibraryFile, BadStreamBlocksAreRefused)
         bool trailerReadable;
     } cases[] = {
         {"longer than an image", block(kImageSize + 16, image + QByteArray(16, 0)), true},
-        {"shorter than an image", block(1000, image.left(1000)), true},
+        {"shorter than an image, without the header", block(10, image.left(10)), true},
         {"length beyond the stream", block(kImageSize, image.left(5000)), false},
         {"no library header", block(kImageSize, foreign), true},
         {"empty stream", QByteArray(), false},

@@ -442,19 +442,68 @@ TEST_F(QbdxFile, NameLongerThanItsFieldIsCutToTheField)
     EXPECT_EQ(name, QStringLiteral("SHORT"));
 }
 
-TEST_F(QbdxFile, WholeFileOfAnotherLengthIsNotApplied)
+TEST_F(QbdxFile, ContainerOfAnotherLengthIsReadAsFarAsTheImageGoes)
 {
     const QByteArray good = saved("good.hq1");
-    fillVoices(vm(), 7);
-    const Memory current = snapshot(vm());
-    for (const QByteArray& file : {good.left(good.size() - 1), good + QByteArray(3, '\0')}) {
-        ASSERT_TRUE(writeAll(path("len.hq1"), file));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QByteArray as;
+    } cases[] = {
+        {"one byte short", good.left(good.size() - 1), good.left(good.size() - 1) + QByteArray(1, '\0')},
+        {"with a tail", good + QByteArray(3, '\0'), good},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeAll(path("as.hq1"), c.as));
+        fillVoices(vm(), 7);
+        CLibraryFile whole(ctrl(), path("as.hq1"));
+        ASSERT_TRUE(whole.openFile()) << c.what;
+        const Memory expected = snapshot(vm());
+        ASSERT_TRUE(writeAll(path("len.hq1"), c.bytes));
+        fillVoices(vm(), 7);
         CLibraryFile f(ctrl(), path("len.hq1"));
-        EXPECT_FALSE(f.openFile());
-        EXPECT_TRUE(snapshot(vm()) == current);
+        EXPECT_TRUE(f.openFile()) << c.what;
+        EXPECT_TRUE(snapshot(vm()) == expected) << c.what;
         CLibraryFile imp(ctrl(), path("len.hq1"));
-        EXPECT_FALSE(imp.openImportFile());
+        EXPECT_TRUE(imp.openImportFile()) << c.what;
     }
+}
+
+TEST_F(QbdxFile, UnknownAddressEndsTheBank)
+{
+    // The normal banks' list names, as its second address, one the
+    // parameter model does not know.
+    auto c = variant({{"[BankBlkNormal]\r\nsize=32\r\n0=0,407000\r\n1=0,400000\r\n",
+                       "[BankBlkNormal]\r\nsize=32\r\n0=0,407000\r\n1=0,7F7F7F\r\n"}});
+    CVceMem& cvm = c->ctrl->vceMem();
+    fillVoices(cvm, 3);
+    const QByteArray file = saved("odd.hq1", c->ctrl.get());
+    const QByteArray tpl = readAll(s_defs->templatePath());
+    ASSERT_EQ(file.size(), tpl.size());
+    const int body = chunk(tpl, "DTNO");
+    ASSERT_GT(body, 0);
+    const auto* t = reinterpret_cast<const uint8_t*>(tpl.constData());
+    auto position = [&](int v) { return body - 32 + int(be32(t + body + 32 * v + 8)); };
+    const uint8_t first[3] = {0x40, 0x70, 0x00};
+    auto block = [&](int voice) {
+        uint8_t* data = nullptr;
+        int size = 0;
+        EXPECT_TRUE(cvm.voiceDataLocation(0, voice, first, &data, &size, nullptr));
+        return QByteArray(reinterpret_cast<const char*>(data), size);
+    };
+    const QByteArray voice0 = block(0);
+    ASSERT_FALSE(voice0.isEmpty());
+    EXPECT_EQ(file.mid(position(0), voice0.size()), voice0) << "the block before the unknown address is written";
+    EXPECT_EQ(file.mid(position(1), voice0.size()), tpl.mid(position(1), voice0.size()))
+        << "the bank ends there: the next voice keeps the template's bytes";
+    ASSERT_NE(block(1), tpl.mid(position(1), voice0.size()));
+
+    fillVoices(cvm, 4);
+    const QByteArray voice1 = block(1);
+    CLibraryFile f(c->ctrl.get(), path("odd.hq1"));
+    ASSERT_TRUE(f.openFile());
+    EXPECT_EQ(block(0), voice0) << "read back up to the unknown address";
+    EXPECT_EQ(block(1), voice1) << "the voices after it are not read";
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // Fuzz entry of the memory API's state in the host's project: any bytes as
 // a COM stream (the tagged layout with its length, or the older layout)
-// load or are refused, without harm.
+// load or are refused, without harm. The preferences are the component's
+// own object, so its reader of the preference map meets the bytes too.
 
+#include <EditorIPrefsQuery.h>
 #include <HalvarIMemAPI.h>
-#include <TestPrefsQuery.h>
 
 #include <com/stream.h>
 
@@ -13,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static TestPrefsQuery* prefs = new TestPrefsQuery;
+    static EditorIPrefsQuery* prefs = new EditorIPrefsQuery(nullptr);
     static HalvarIMemAPI* api = [] {
         auto* a = new HalvarIMemAPI;
         a->createCore();

@@ -34,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -72,9 +74,26 @@ public:
     HRESULT MAPI_attachMIDIPorts(TMIDIProxyInOut* port, IPrefsQuery* prefs, quint32 pair,
                                  IClientServices* services) override
     {
+        if (lockingAttach) {
+            // As the core does: under the memory API's lock, here taken with
+            // a time limit so that a lock-order fault ends instead of hanging.
+            QDeadlineTimer deadline(5000);
+            while (MAPI_tryLock() != 0) {
+                if (deadline.hasExpired()) {
+                    attachTimedOut = true;
+                    return E_FAIL;
+                }
+                QThread::yieldCurrentThread();
+            }
+            attaches.push_back({port, prefs, pair, services});
+            MAPI_lock(false);
+            return S_OK;
+        }
         attaches.push_back({port, prefs, pair, services});
         return S_OK;
     }
+    std::atomic<bool> lockingAttach{false};
+    std::atomic<bool> attachTimedOut{false};
     HRESULT MAPI_notify(const GUID& event) override
     {
         notices.push_back(event);
@@ -550,6 +569,155 @@ TEST_F(ComponentTest, PreferencesKeepTheirDefaultsAndSurviveADamagedStream)
     EXPECT_TRUE(s.atEnd());
     m_component->Uninitialise();
     EXPECT_EQ(prefs->hostPreferences(reinterpret_cast<void**>(&hostPrefs)), E_FAIL);
+}
+
+TEST_F(ComponentTest, PreferencesOfAnyButPlainTypesAreRefusedAndLeaveTheStore)
+{
+    m_component = create();
+    ASSERT_EQ(initialise(m_component, m_host), S_OK);
+    EditorIPrefsQuery* prefs = m_component->prefs();
+    prefs->setValue(516, 30);
+    auto mapOf = [](int version, const QVariant& v) {
+        QByteArray bytes;
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        s.setVersion(version);
+        s << QMap<int, QVariant>{{0, 5}, {516, v}};
+        return bytes;
+    };
+    QVariantList nested{1};
+    for (int i = 0; i < 200; ++i)
+        nested = QVariantList{nested};
+    QByteArray pixmap;
+    {
+        // A picture type, as a crafted project carries it: refused by its
+        // type before any of it is read, so no picture is made without a GUI.
+        QDataStream s(&pixmap, QIODevice::WriteOnly);
+        s << quint32(1) << qint32(516) << quint32(QMetaType::QPixmap) << qint8(0) << quint32(0xFFFFFFFF);
+    }
+    QByteArray longText;
+    {
+        QDataStream s(&longText, QIODevice::WriteOnly);
+        s << quint32(1) << qint32(516) << quint32(QMetaType::QString) << qint8(0) << quint32(0x7FFFFFF0);
+    }
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int version;
+    } refused[] = {
+        {"nested lists", mapOf(QDataStream::Qt_6_0, nested), QDataStream::Qt_6_0},
+        {"a string list", mapOf(QDataStream::Qt_6_0, QStringList{"a", "b"}), QDataStream::Qt_6_0},
+        {"a map", mapOf(QDataStream::Qt_6_0, QVariantMap{{"k", 1}}), QDataStream::Qt_6_0},
+        {"nested lists, oldest layout", mapOf(QDataStream::Qt_3_3, nested), QDataStream::Qt_3_3},
+        {"a picture", pixmap, QDataStream::Qt_6_0},
+        {"a text longer than the stream", longText, QDataStream::Qt_6_0},
+    };
+    for (const auto& c : refused) {
+        QDataStream s(c.bytes);
+        s.setVersion(c.version);
+        EXPECT_EQ(prefs->load(s), E_FAIL) << c.what;
+        EXPECT_EQ(prefs->value(516).toInt(), 30) << c.what;
+    }
+    // Plain values load in both layouts the payload has used.
+    for (int version : {int(QDataStream::Qt_3_3), int(QDataStream::Qt_6_0)}) {
+        const QByteArray bytes = mapOf(version, QStringLiteral("{00000000-0000-0000-0000-000000000001}"));
+        QDataStream s(bytes);
+        s.setVersion(version);
+        EXPECT_EQ(prefs->load(s), S_OK) << version;
+        EXPECT_EQ(prefs->value(516).toString(), QStringLiteral("{00000000-0000-0000-0000-000000000001}"));
+        EXPECT_EQ(prefs->value(0).toInt(), 5);
+        prefs->setValue(516, 30);
+    }
+}
+
+TEST_F(ComponentTest, UninitialiseOnAHostThreadMeetsAGuiThreadHoldingTheMemoryApiLock)
+{
+    m_component = create();
+    ASSERT_EQ(initialise(m_component, m_host), S_OK);
+    m_core->lockingAttach = true;
+    // The GUI thread holds the memory API's lock as it does while it
+    // reopens saved windows, and asks for an add-on meanwhile.
+    m_core->MAPI_lock(true);
+    std::thread host([&] { m_component->Uninitialise(); });
+    // The host thread is inside the server mutex once it waits for the lock.
+    QDeadlineTimer deadline(3000);
+    while (!deadline.hasExpired()) {
+        if (!m_component->mutex()->tryLock())
+            break;
+        m_component->mutex()->unlock();
+        QThread::yieldCurrentThread();
+    }
+    IGenericEditorPluginInterface* plugin = nullptr;
+    const QUuid id = m_component->addOns().first()->id;
+    QString folder;
+    m_component->userInterfaceServer()->findAddOn(&id, &plugin);
+    m_component->userInterfaceServer()->addOnDirectory(m_component->addOns().first()->plugin, &folder);
+    const bool timedOutMeanwhile = m_core->attachTimedOut;
+    m_core->MAPI_lock(false);
+    host.join();
+    EXPECT_FALSE(timedOutMeanwhile);
+    EXPECT_FALSE(m_core->attachTimedOut);
+    EXPECT_FALSE(folder.isEmpty());
+    m_core->lockingAttach = false;
+}
+
+namespace {
+
+// The host, with a hook into its port-table answers.
+class HookedHost final : public IMPPortTable {
+public:
+    explicit HookedHost(CHostObject* inner) : m_inner(inner) { m_inner->AddRef(); }
+    ~HookedHost() { m_inner->Release(); }
+    HRESULT QueryInterface(REFIID iid, void** out) override
+    {
+        if (iid == IID_IMPPortTable) {
+            AddRef();
+            *out = static_cast<IMPPortTable*>(this);
+            return S_OK;
+        }
+        return static_cast<IConnectionPointContainer*>(m_inner)->QueryInterface(iid, out);
+    }
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override { return --m_refs; }
+    HRESULT portTable(bool output, MPPortTable* table) override
+    {
+        if (onTable)
+            onTable();
+        return m_inner->portTable(output, table);
+    }
+    std::function<void()> onTable;
+
+private:
+    CHostObject* m_inner;
+    std::atomic<ULONG> m_refs{1};
+};
+
+} // namespace
+
+TEST_F(ComponentTest, RereadingThePortTablesLeavesThePortObjectFreeMeanwhile)
+{
+    HookedHost hooked(m_host);
+    m_component = create();
+    int flags = 0x41;
+    ASSERT_EQ(m_component->Initialise(&hooked, m_midi, nullptr, nullptr, &flags), S_OK);
+    TInputOutput* port = m_component->portAt(0);
+    ASSERT_NE(port, nullptr);
+    // While the host is asked (and in the pauses before), another thread
+    // (MIDI input, delivery) gets through to the port object.
+    std::vector<std::future<int>> asks;
+    std::atomic<int> stalled{0};
+    hooked.onTable = [&] {
+        asks.push_back(std::async(std::launch::async, [port] { return port->numberOfPlugs(false); }));
+        if (asks.back().wait_for(std::chrono::seconds(2)) != std::future_status::ready)
+            ++stalled;
+    };
+    port->refreshPortTables();
+    hooked.onTable = nullptr;
+    for (auto& f : asks)
+        f.wait();
+    EXPECT_EQ(asks.size(), 2u);
+    EXPECT_EQ(stalled.load(), 0);
+    EXPECT_EQ(port->numberOfPlugs(false), 1);
+    m_component->Uninitialise();
 }
 
 TEST_F(ComponentTest, LastReleaseFromAHostThreadWaitsForTheGuiThread)

@@ -7,7 +7,11 @@
 #include <ServerIds.h>
 #include <ServerModule.h>
 
+#include <CAppServer.h>
 #include <com/ole.h>
+
+#include <QDeadlineTimer>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -33,13 +37,26 @@ T* create(const GUID& clsid, const IID& iid)
     return static_cast<T*>(p);
 }
 
+// The module without add-ons and without a core while it lives.
+struct BareModule {
+    BareModule()
+    {
+        ServerModule::setAddOnFolder(noAddOns.path());
+        ServerModule::setMemAPIFactory(withoutCore);
+    }
+    ~BareModule()
+    {
+        ServerModule::setMemAPIFactory(nullptr);
+        ServerModule::setAddOnFolder(QString());
+    }
+    QTemporaryDir noAddOns;
+};
+
 } // namespace
 
 TEST(PropertyPage, LivesInTheHostWidgetAndParksTheWorkspace)
 {
-    QTemporaryDir noAddOns;
-    ServerModule::setAddOnFolder(noAddOns.path());
-    ServerModule::setMemAPIFactory(withoutCore);
+    BareModule module;
     auto* component = create<IMPInitialise>(CLSID_GenericEditor, IID_IMPInitialise);
     auto* server = dynamic_cast<CompIMPInitialise*>(component);
     ASSERT_NE(server, nullptr);
@@ -101,6 +118,49 @@ TEST(PropertyPage, LivesInTheHostWidgetAndParksTheWorkspace)
     component->Release();
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    ServerModule::setMemAPIFactory(nullptr);
-    ServerModule::setAddOnFolder(QString());
+}
+
+namespace {
+long appServerUses()
+{
+    CAppServer& s = CAppServer::Instance();
+    const long n = s.usageCount() - 1;
+    s.release();
+    return n;
+}
+} // namespace
+
+TEST(PropertyPage, LastReleaseOnAHostThreadThatGivesUpWaitingLeavesThePageToItsQueuedRemoval)
+{
+    BareModule module;
+    auto* component = create<IMPInitialise>(CLSID_GenericEditor, IID_IMPInitialise);
+    auto* page = create<IPropertyPage>(CLSID_GenericEditorPropertyPage, IID_IPropertyPage);
+    ASSERT_NE(page, nullptr);
+    QWidget host;
+    host.resize(320, 240);
+    host.show();
+    IUnknown* objects[1] = {component};
+    page->SetObjects(1, objects);
+    const RECT rect{0, 0, 320, 240};
+    ASSERT_EQ(page->Activate(reinterpret_cast<HWND>(host.winId()), &rect, FALSE), S_OK);
+    auto* impl = dynamic_cast<CompIPropertyPage*>(page);
+    ASSERT_NE(impl, nullptr);
+    ASSERT_NE(impl->window(), nullptr);
+    impl->setRemovalTimeout(20);
+    const long uses = appServerUses();
+
+    // The GUI thread is busy (it waits for the host thread), so the host
+    // thread's wait for the removal runs out.
+    std::thread hostThread([&] { page->Release(); });
+    hostThread.join();
+    // The queued removal still holds the page.
+    EXPECT_EQ(appServerUses(), uses);
+    // Once the GUI thread gets to it, the window goes and then the page.
+    QDeadlineTimer deadline(5000);
+    while (appServerUses() == uses && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(appServerUses(), uses - 1);
+    component->Release();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
 }

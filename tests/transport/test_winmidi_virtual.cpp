@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -205,3 +207,104 @@ TEST_F(WinMIDIVirtual, UnpluggedDeviceFailsSendingWithoutHarm)
 }
 
 } // namespace
+
+namespace {
+
+// Does one thing to the transport from inside its first delivery, on the
+// push thread, then records what comes after.
+struct ActingObserver : TMIDIReaderRefConInterface {
+    std::function<void()> act;
+    std::atomic<int> reads{0};
+    std::atomic<bool> acted{false};
+    int read(int length, const unsigned char*, bool, bool) override
+    {
+        if (!acted.exchange(true) && act)
+            act();
+        ++reads;
+        return length;
+    }
+};
+
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(WinMIDIVirtual, AnObserverClosesInputFromThePushThread)
+{
+    ActingObserver closer;
+    std::atomic<int> closed{-2};
+    closer.act = [&] { closed = transport->closeInput(); };
+    transport->registerMIDIobserver(&closer);
+    play(bytes({0x90, 0x3C, 0x64}));
+    ASSERT_TRUE(waitFor([&] { return closed.load() != -2; }, 5000));
+    EXPECT_EQ(closed.load(), 0);
+    EXPECT_TRUE(waitFor([&] { return !device->inputOpen(); }, 5000));
+    EXPECT_EQ(transport->closeInput(), -1);
+    // Input opens again with a push thread of its own.
+    ASSERT_NE(transport->openInput(inDevice), nullptr);
+    const size_t before = observer.count();
+    play(largestDump());
+    EXPECT_TRUE(observer.waitForCount(before + 1, 5000));
+}
+
+TEST_F(WinMIDIVirtual, TheLastReferenceGoesFromInsideADelivery)
+{
+    // Alone, and after the same delivery closed input.
+    for (const bool closeFirst : {false, true}) {
+        if (!transport)
+            openPorts("Corliss Synth<[Inp]>", "Corliss Synth<[Out]>");
+        ActingObserver releaser;
+        TWinMIDI* t = transport;
+        transport = nullptr; // the observer gives the fixture's reference back
+        releaser.act = [t, closeFirst] {
+            if (closeFirst)
+                t->closeInput();
+            t->Release();
+        };
+        t->registerMIDIobserver(&releaser);
+        play(bytes({0x90, 0x3C, 0x64}));
+        play(bytes({0x90, 0x3E, 0x64}));
+        ASSERT_TRUE(waitFor([&] { return releaser.acted.load(); }, 5000)) << closeFirst;
+        // Once the delivery has returned the transport goes and closes the device.
+        EXPECT_TRUE(waitFor([&] { return !device->inputOpen() && !device->outputOpen(); }, 5000)) << closeFirst;
+        EXPECT_EQ(releaser.reads.load(), 1) << closeFirst;
+        if (accessor)
+            accessor->Release();
+        accessor = nullptr;
+    }
+}
+
+TEST_F(WinMIDIVirtual, LongInputThatFindsNoRoomInTheRingStillGivesItsBufferBack)
+{
+    // The push thread is held inside a delivery while the ring fills with
+    // short messages; long messages then find no room at all.
+    std::promise<void> letGo;
+    std::shared_future<void> released = letGo.get_future().share();
+    ActingObserver holder;
+    holder.act = [released] { released.wait(); };
+    transport->registerMIDIobserver(&holder);
+    play(bytes({0x90, 0x3C, 0x64}));
+    ASSERT_TRUE(waitFor([&] { return holder.acted.load(); }, 5000));
+    for (int i = 0; i < TWinMIDI::kRingSize / 8 + 16; ++i)
+        play(bytes({0xB0, 0x07, i % 128}));
+    // As many long messages as the device has buffers: each one's record is lost.
+    for (int i = 0; i < TWinMIDI::kInputBuffers; ++i)
+        play(sysex(100, i));
+    ASSERT_TRUE(device->waitIdle(20000));
+    letGo.set_value();
+    ASSERT_TRUE(waitFor([&] { return holder.reads.load() > TWinMIDI::kRingSize / 8 - 2 * TWinMIDI::kInputBuffers; },
+                        20000));
+    // Input still works: the device got its buffers back.
+    const QByteArray probe = sysex(300, 7);
+    play(probe);
+    EXPECT_TRUE(waitFor([&] { return observer.messages().contains(probe); }, 5000));
+}
