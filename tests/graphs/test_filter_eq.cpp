@@ -202,6 +202,33 @@ TEST(FilterGraph, DragKindsOfLpf6AndThru)
     EXPECT_EQ(thru.g.dragKind(thru.g.pointList().at(0), 0, 0), 3);
 }
 
+TEST(FilterGraph, LayoutOfEveryGroupAtHalfCutoffHalfResonanceFullGainHalfDistance)
+{
+    struct Case {
+        int type;
+        QList<QPoint> points;
+    };
+    const Case cases[] = {
+        {CFilterEdit::Hpf12A, {QPoint(137, 37), QPoint(71, 20)}},
+        {CFilterEdit::Bpf12D, {QPoint(44, 22), QPoint(77, 69)}},
+        {CFilterEdit::Bef12, {QPoint(4, 27), QPoint(76, 69), QPoint(109, 27)}},
+        {CFilterEdit::Bef6, {QPoint(4, 27), QPoint(72, 69), QPoint(109, 27)}},
+        {CFilterEdit::DualLPF, {QPoint(4, 37), QPoint(64, 21), QPoint(130, 69)}},
+        {CFilterEdit::DualHPF, {QPoint(137, 37), QPoint(80, 21), QPoint(68, 69)}},
+        {CFilterEdit::DualBPF, {QPoint(44, 22), QPoint(77, 69), QPoint(118, 69)}},
+        {CFilterEdit::DualBEF, {QPoint(4, 27), QPoint(44, 69), QPoint(77, 27), QPoint(118, 27)}},
+        {CFilterEdit::Lpf12_Bpf6, {QPoint(4, 37), QPoint(94, 21), QPoint(54, 37)}},
+        {CFilterEdit::Thru, {QPoint(4, 37)}},
+    };
+    for (const Case& c : cases) {
+        Filter f(c.type, 128, 64, 255, 128);
+        QList<QPoint> got;
+        for (const GraphPoint& p : f.layout())
+            got << QPoint(p.px, p.py);
+        EXPECT_EQ(got, c.points) << "type " << c.type;
+    }
+}
+
 // --- curves ---
 
 QList<int> endYs(const QList<QLine>& lines, int from, int count)
@@ -235,6 +262,37 @@ TEST(FilterCurve, HalfGainShortensTheSlopeRun)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.front(), QLine(4, 53, 57, 53));
     EXPECT_EQ(lines.back(), QLine(77, 53, 81, 69));
+}
+
+TEST(FilterCurve, BandPassBumpTopsAtTheGainLevel)
+{
+    // Cutoff point (44, 22), width point 33 pixels right: a bump 74 columns wide from x 7, 55 high.
+    Filter f(CFilterEdit::Bpf12D, 128, 64, 255);
+    const QList<QLine> lines = curveOf(f.g).lines;
+    ASSERT_FALSE(lines.isEmpty());
+    int top = 1000;
+    for (const QLine& l : lines) {
+        EXPECT_EQ(l.x2() - l.x1(), 1);
+        EXPECT_LT(l.y2(), 69);
+        top = qMin(top, l.y2());
+    }
+    EXPECT_EQ(top, 22);
+    // The first and last columns whose sample lies above the bottom edge.
+    EXPECT_EQ(lines.front().x1(), 10);
+    EXPECT_EQ(lines.back().x2(), 77);
+}
+
+TEST(FilterCurve, DrumKeyDrawsTheHighPassSlopeAndTheLowPassPeak)
+{
+    Filter f(CFilterEdit::DrumKey, 128, 64, 0);
+    const QList<QLine> lines = curveOf(f.g).lines;
+    ASSERT_EQ(lines.size(), 3 + 30 + 1);
+    EXPECT_EQ(lines[0], QLine(15, 69, 39, 37));
+    EXPECT_EQ(lines[1], QLine(39, 37, 137, 37));
+    EXPECT_EQ(lines[2], QLine(4, 37, 55, 37));
+    EXPECT_EQ(lines[3].x1(), 55);
+    EXPECT_EQ(lines[32].x2(), 85);
+    EXPECT_EQ(lines.back(), QLine(85, 37, 109, 69));
 }
 
 TEST(FilterCurve, NoResonanceMakesThePeakAFlatRunAtTheGainLevel)

@@ -6,14 +6,14 @@
 
 namespace {
 
-struct StageSpec {
+struct StageRow {
     EnvType type;
     const char* x;
     const char* y;
 };
 
 // In list order per type; types 1 and 2 share their first five stages.
-const StageSpec kStages[] = {
+const StageRow kStages[] = {
     {0, "FEkNormalElementPitch/kNrmElmPEGHoldTime", "FEkNormalElementPitch/kNrmElmPEGHoldLevel"},
     {0, "FEkNormalElementPitch/kNrmElmPEGAttackTime", "FEkNormalElementPitch/kNrmElmPEGAttackLevel"},
     {0, "FEkNormalElementPitch/kNrmElmPEGDecay1Time", "FEkNormalElementPitch/kNrmElmPEGDecay1Level"},
@@ -70,7 +70,7 @@ void CEnvelopeEdit::setEnvType(const EnvType type)
 {
     envType = type;
     clearPoints();
-    for (const StageSpec& s : kStages)
+    for (const StageRow& s : kStages)
         if (stageBelongs(s.type, type))
             addPoint(GraphPoint(QString::fromLatin1(s.x), QString::fromLatin1(s.y), 0, 0));
     if (points.size() >= 2)

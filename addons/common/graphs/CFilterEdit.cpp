@@ -68,14 +68,14 @@ void CFilterEdit::setFilterType(FilterType type)
         } else {
             QString proxyName;
             for (int i = 0; i < row->pointCount; ++i) {
-                const PointSpec& spec = row->specs[i];
-                GraphPoint p(addressSlots[spec.xSlot], addressSlots[spec.ySlot], 0, 0);
+                const PointSpec& axes = row->pointAxes[i];
+                GraphPoint p(addressSlots[axes.xSlot], addressSlots[axes.ySlot], 0, 0);
                 // A width grows as the resonance falls.
-                if (spec.xSlot == kWidth)
+                if (axes.xSlot == kWidth)
                     p.xScale = -1;
                 addPoint(p);
-                if (spec.xSlot != kNone)
-                    proxyName = addressSlots[spec.xSlot];
+                if (axes.xSlot != kNone)
+                    proxyName = addressSlots[axes.xSlot];
             }
             setNamedAddress(proxyName);
         }

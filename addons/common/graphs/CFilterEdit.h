@@ -47,7 +47,7 @@ public:
         int slopeWidth;
         bool centreLine;
         int pointCount;
-        PointSpec specs[4];
+        PointSpec pointAxes[4];
     };
     static const FilterTypeRow filterTypeTable[20];
     // The first row carrying the number; null for none.
