@@ -335,6 +335,10 @@ void NormalElement::connectMemAPI()
     eqTypeChanged(eqTypeNotifier->getValue());
     halfDamperSwChanged(halfDamperSwNotifier->getValue());
     waveNamesChanged();
+    // A value field whose value equals the one it started with is told no
+    // change by the binding and would stay blank.
+    for (CTextSlider* field : findChildren<CTextSlider*>())
+        field->forceUpdate();
 
     if (IHalvarVoiceData* voices = NS_AddOn::voiceData(api))
         OnEnterCompareMode(voices->compareMode());

@@ -4,6 +4,7 @@
 #include "ElementRig.h"
 
 #include "NormalElementAddOn.h"
+#include "NormalElementTables.h"
 
 #include <CGraphEdit.h>
 #include <CHotspotLabel.h>
@@ -135,6 +136,20 @@ TEST_F(ElementWindow, TheFormBeforeBinding)
         EXPECT_EQ(d->maximum(), 127) << name;
         EXPECT_EQ(d->nSubImages(), 29) << name;
     }
+    // The tab order is the one chain of the form, the graphs outside it.
+    QList<QWidget*> chain;
+    for (const char* name : NormalElementForm::kTabOrder)
+        chain << form.findChild<QWidget*>(QString::fromLatin1(name));
+    for (int i = 0; i + 1 < chain.size(); ++i) {
+        ASSERT_NE(chain[i], nullptr) << i;
+        QWidget* next = chain[i]->nextInFocusChain();
+        // Skipped: a control's own parts, and widgets Tab never stops at.
+        while (next && next != chain[i] && !chain.contains(next) &&
+               (chain[i]->isAncestorOf(next) || next->focusPolicy() == Qt::NoFocus))
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next, chain[i + 1]) << chain[i]->objectName().toStdString() << " -> "
+                                      << (next ? next->objectName().toStdString() + " " + next->metaObject()->className() : "");
+    }
     // The detail button is one frame of its three-frame image.
     auto* detail = form.findChild<QWidget*>(QStringLiteral("detailButton"));
     ASSERT_NE(detail, nullptr);
@@ -171,6 +186,23 @@ TEST_F(ElementWindow, Element2sCaptionAndBackground)
     ASSERT_FALSE(expected.isNull());
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     EXPECT_NE(expected, QImage(QStringLiteral(":/corliss_normalelement/halvar_normelt_bg_elt1.png")));
+}
+
+TEST_F(ElementWindow, TheValueFieldsShowTheirValuesOnceBound)
+{
+    // A value equal to the field's start value is shown as well.
+    ElementParam(core.memAPI(), "FEkNormalElementLFO/kNrmElmLFOKeyOnDelayTime", 1).set(0);
+    ElementParam(core.memAPI(), "FEkNormalElementLFO/kNrmElmLFOSpeed", 1).set(31);
+    pump();
+    NormalElementIEditorExtensions w(&core.services, nullptr);
+    w.setElement(1);
+    w.ensurePolished();
+    for (QWidget* c : w.findChildren<QWidget*>())
+        c->ensurePolished();
+    w.setMemAPI(core.memAPI());
+    pump();
+    EXPECT_EQ(w.findChild<CTextSlider*>(QStringLiteral("keyOnDelaySlider"))->valueText(), QStringLiteral("0"));
+    EXPECT_EQ(w.findChild<CTextSlider*>(QStringLiteral("lfoSpeedSlider"))->valueText(), QStringLiteral("31"));
 }
 
 TEST_F(ElementWindow, CompareModeDisablesTheWaveNameAndEnablesTheGraphs)
