@@ -46,6 +46,10 @@ TEST(ElementOnTheHost, OpenEditorOfElement3ShowsItBoundToElement3)
     EXPECT_EQ(dial3->middle() - dial2->middle(), 1);
     EXPECT_TRUE(w->isVisible());
 
+    // The workspace with both windows, for review.
+    pump(10);
+    hostWidget.grab().save(QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).filePath(QStringLiteral("../element-in-host.png")));
+
     QWidget* again = nullptr;
     ASSERT_EQ(ui->openEditor(&id, 3, &again, nullptr, true), 0);
     EXPECT_EQ(again, w);
