@@ -8,6 +8,7 @@ packages=(
   librtmidi-dev libasound2-dev libjack-jackd2-dev jackd2
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth clang
+  fonts-liberation2
 )
 missing=()
 for p in "${packages[@]}"; do
