@@ -1,0 +1,144 @@
+#include "BulkDialogSupport.h"
+
+#include <CAppServer.h>
+#include <IMemAPI.h>
+#include <TMarshallEvent.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QLayout>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QPointer>
+
+#include <cstring>
+
+namespace NS_BulkDialogs {
+
+namespace {
+
+void link(IMemAPI* memAPI, QObject* dialog, const DocumentLink& l, bool connect)
+{
+    if (l.kind == DocumentLink::DocumentSlot)
+        memAPI->MAPI_slotSignal(l.document, dialog, l.dialog, connect ? 1 : 0);
+    else
+        memAPI->MAPI_signalSlot(l.document, dialog, l.dialog, connect ? 1 : 0);
+}
+
+} // namespace
+
+void linkDocument(IMemAPI* memAPI, QObject* dialog, const DocumentLink* links, int count, bool connect)
+{
+    if (!memAPI || !dialog)
+        return;
+    for (int i = 0; i < count; ++i)
+        link(memAPI, dialog, links[i], connect);
+}
+
+void unlinkDocument(IMemAPI* memAPI, QObject* dialog, const DocumentLink* links, int count,
+                    const char* const* order, int orderCount)
+{
+    if (!memAPI || !dialog)
+        return;
+    for (int o = 0; o < orderCount; ++o) {
+        for (int i = 0; i < count; ++i) {
+            if (std::strcmp(links[i].document, order[o]) == 0)
+                link(memAPI, dialog, links[i], false);
+        }
+    }
+}
+
+QString receiveErrorText(int code)
+{
+    switch (code) {
+    case 1:
+        return QCoreApplication::translate("@default", "Bulk Data Checksum Error!");
+    case 2:
+        return QCoreApplication::translate("@default", "Bulk Data Byte Count Error!");
+    case 3:
+        return QCoreApplication::translate("@default", "Bulk Data Number Error!");
+    default:
+        return QString();
+    }
+}
+
+QString timeoutErrorText()
+{
+    return QCoreApplication::translate("@default", "Bulk Data Timeout Error!");
+}
+
+void postToGuiThread(QObject* target, void (*callback)(QObject*, int), int value)
+{
+    if (QObject* ms = CAppServer::MS()) {
+        QCoreApplication::postEvent(ms, new TMarshallEvent(target, callback, value));
+        return;
+    }
+    // No application server in this process: the application object carries
+    // the call instead, with the same guard.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QPointer<QObject> guard(target);
+        QMetaObject::invokeMethod(
+            app, [guard, callback, value] { callback(guard.data(), value); }, Qt::QueuedConnection);
+    }
+}
+
+void fixSize(QDialog* dialog)
+{
+    dialog->setFixedSize(dialog->size());
+    if (QLayout* l = dialog->layout())
+        l->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+ProgressGate::Admit ProgressGate::admit(int value, int completionWaitMs)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_closed)
+        return Gone;
+    if (m_pending && value < 100)
+        return Drop;
+    if (m_pending) {
+        // A completion is never dropped, but neither does it wait for ever:
+        // a GUI thread that cannot take the earlier value (it may itself be
+        // waiting for the lock this thread holds) gets the completion after
+        // the bound all the same.
+        const QDeadlineTimer deadline(completionWaitMs);
+        while (m_pending && !m_closed && !deadline.hasExpired())
+            m_changed.wait(&m_mutex, QDeadlineTimer(std::min<qint64>(kWaitStepMs, deadline.remainingTime())));
+        if (m_closed)
+            return Gone;
+    }
+    m_pending = true;
+    return Post;
+}
+
+void ProgressGate::applied()
+{
+    QMutexLocker lock(&m_mutex);
+    m_pending = false;
+    m_changed.wakeAll();
+}
+
+void ProgressGate::close()
+{
+    QMutexLocker lock(&m_mutex);
+    m_closed = true;
+    m_pending = false;
+    m_changed.wakeAll();
+}
+
+void ProgressGate::reset()
+{
+    QMutexLocker lock(&m_mutex);
+    m_closed = false;
+    m_pending = false;
+    m_changed.wakeAll();
+}
+
+bool ProgressGate::pending() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_pending;
+}
+
+} // namespace NS_BulkDialogs

@@ -1,0 +1,376 @@
+#include "TransmitDialogs.h"
+
+#include "BulkDialogSupport.h"
+
+#include <AddOnSupport.h>
+#include <IHalvarVoiceData.h>
+#include <IMemAPI.h>
+#include <NS_Utilities.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using NS_BulkDialogs::DocumentLink;
+
+namespace {
+
+const DocumentLink kTransmitLinks[] = {
+    {DocumentLink::DocumentSlot, "1sendUserVoiceBulk(int)", "2startBulkTransfer(int)"},
+    {DocumentLink::DocumentSignal, "2bulkProgressChanged(int)", "1setProgress(int)"},
+    {DocumentLink::DocumentSlot, "1stopBulkRequest()", "2stopBulkTransfer()"},
+};
+const DocumentLink kTransmittingLinks[] = {
+    {DocumentLink::DocumentSlot, "1sendMultiBulk()", "2startBulkTransfer()"},
+    {DocumentLink::DocumentSignal, "2bulkProgressChanged(int)", "1setProgress(int)"},
+};
+const DocumentLink kProgressLink[] = {
+    {DocumentLink::DocumentSignal, "2bulkProgressChanged(int)", "1setProgress(int)"},
+};
+
+constexpr int kCount(const auto& table) { return int(sizeof table / sizeof table[0]); }
+
+template <class Dialog>
+void progressOnGuiThread(QObject* target, int value)
+{
+    if (auto* d = qobject_cast<Dialog*>(target))
+        d->setProgress(value);
+}
+
+// Stops whatever bulk transfer the document runs.
+void stopDocumentTransfer(IMemAPI* memAPI)
+{
+    if (IHalvarVoiceData* data = NS_AddOn::voiceData(memAPI))
+        data->stopBulkRequest();
+}
+
+} // namespace
+
+// ---- TransmitDialog -------------------------------------------------------------
+
+TransmitDialog::TransmitDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("TransmitDialog"));
+    setModal(modal);
+
+    m_typeLabel = new QLabel(this);
+    m_typeLabel->setObjectName(QStringLiteral("TransmitTypeLabel"));
+    m_typeCombo = new QComboBox(this);
+    m_typeCombo->setObjectName(QStringLiteral("TransmitTypeComboBox"));
+    m_typeCombo->setEditable(false);
+    m_typeCombo->setMaxVisibleItems(kMaxKinds);
+    m_typeCombo->setMaxCount(kMaxKinds);
+    m_typeCombo->setMinimumWidth(150);
+
+    m_group = new QGroupBox(this);
+    m_group->setObjectName(QStringLiteral("GroupBox"));
+    m_group->setAlignment(Qt::AlignHCenter);
+    m_progress = new QProgressBar(m_group);
+    m_progress->setObjectName(QStringLiteral("TransmitProgressBar"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_start = new QPushButton(m_group);
+    m_start->setObjectName(QStringLiteral("StartButton"));
+    m_stop = new QPushButton(m_group);
+    m_stop->setObjectName(QStringLiteral("StopButton"));
+    m_close = new QPushButton(this);
+    m_close->setObjectName(QStringLiteral("CloseButton"));
+    m_close->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_typeLabel);
+    top->addStretch();
+    top->addWidget(m_typeCombo);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_start); // Start and Stop share the place: one is hidden
+    buttons->addWidget(m_stop);
+    buttons->addStretch();
+    auto* inGroup = new QVBoxLayout(m_group);
+    inGroup->setContentsMargins(11, 18, 11, 11);
+    inGroup->setSpacing(12);
+    inGroup->addWidget(m_progress);
+    inGroup->addLayout(buttons);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(m_close);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(11, 11, 11, 11);
+    main->setSpacing(6);
+    main->addLayout(top);
+    main->addWidget(m_group);
+    main->addLayout(bottom);
+
+    languageChange();
+    resize(minimumSizeHint().expandedTo(QSize(313, 214)));
+
+    connect(m_close, SIGNAL(clicked()), this, SLOT(close()));
+    connect(m_start, SIGNAL(clicked()), this, SLOT(StartTransfer()));
+    connect(m_stop, SIGNAL(clicked()), this, SLOT(stopTransfer()));
+    setTabOrder(m_typeCombo, m_stop);
+    setTabOrder(m_stop, m_start);
+    setTabOrder(m_start, m_close);
+}
+
+TransmitDialog::~TransmitDialog()
+{
+    unlink();
+}
+
+void TransmitDialog::unlink()
+{
+    if (!m_linked)
+        return;
+    NS_BulkDialogs::linkDocument(m_linked, this, kTransmitLinks, kCount(kTransmitLinks), false);
+    m_linked = nullptr;
+}
+
+void TransmitDialog::languageChange()
+{
+    setWindowTitle(tr("Transmit"));
+    setToolTip(QString());
+    m_typeLabel->setText(tr("TransmitType"));
+    m_group->setTitle(tr("Transmit"));
+    m_start->setText(tr("Start"));
+    m_start->setToolTip(QString());
+    m_stop->setText(tr("Stop"));
+    m_stop->setToolTip(QString());
+    m_close->setText(tr("Close"));
+    m_close->setToolTip(QString());
+    m_close->setWhatsThis(QString());
+}
+
+bool TransmitDialog::sending() const
+{
+    return !m_close->isEnabled();
+}
+
+void TransmitDialog::execute()
+{
+    QPointer<TransmitDialog> self(this);
+    NS_BulkDialogs::fixSize(this);
+    IMemAPI* api = memAPI();
+    if (api) {
+        m_progress->setTextVisible(true);
+        NS_BulkDialogs::linkDocument(api, this, kTransmitLinks, kCount(kTransmitLinks), true);
+        m_linked = api;
+        m_typeCombo->clear();
+        for (int i = 0; i < kMaxKinds; ++i) {
+            QString text;
+            api->MAPI_valueText(0, 4, &text, nullptr, i, 0, 0, 0);
+            if (text.isEmpty())
+                break;
+            m_typeCombo->addItem(text);
+        }
+        m_typeCombo->setCurrentIndex(0);
+        m_stop->hide();
+        exec();
+        if (self)
+            unlink();
+        else
+            // Closed from outside: the transmission does not go on without
+            // its window.
+            stopDocumentTransfer(api);
+    }
+    if (self)
+        deleteLater();
+}
+
+void TransmitDialog::StartTransfer()
+{
+    if (!NS_Utilities::mainThreadRunning())
+        return;
+    m_progress->setValue(0);
+    // The sending state comes before the start: a document that completes
+    // inside the call (its 100 arrives before the emit returns) leaves the
+    // dialog idle again, not stuck sending.
+    m_start->hide();
+    m_stop->show();
+    m_close->setEnabled(false);
+    m_typeCombo->setEnabled(false);
+    m_group->setTitle(tr("Transmitting..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    emit startBulkTransfer(m_typeCombo->currentIndex());
+    QApplication::restoreOverrideCursor();
+}
+
+void TransmitDialog::becomeIdle()
+{
+    m_close->setEnabled(true);
+    m_typeCombo->setEnabled(true);
+    m_start->show();
+    m_stop->hide();
+}
+
+void TransmitDialog::stopTransfer()
+{
+    if (!NS_Utilities::mainThreadRunning())
+        return;
+    m_group->setTitle(tr("Transmit"));
+    becomeIdle();
+    m_progress->setValue(0);
+    emit stopBulkTransfer();
+}
+
+void TransmitDialog::setProgress(int value)
+{
+    if (!NS_Utilities::mainThreadRunning()) {
+        NS_BulkDialogs::postToGuiThread(this, &progressOnGuiThread<TransmitDialog>, value);
+        return;
+    }
+    m_progress->setValue(value);
+    if (value == 100) {
+        m_group->setTitle(tr("Transmit completed successfully"));
+        becomeIdle();
+    }
+}
+
+void TransmitDialog::closeEvent(QCloseEvent* event)
+{
+    if (!NS_Utilities::mainThreadRunning())
+        return;
+    if (!m_close->isEnabled()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (isVisible())
+        done(QDialog::Rejected);
+}
+
+void TransmitDialog::reject()
+{
+    if (NS_Utilities::mainThreadRunning())
+        close();
+}
+
+// ---- TransmittingDialog ---------------------------------------------------------
+
+TransmittingDialog::TransmittingDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("TransmittingDialog"));
+    setModal(modal);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("TransmitProgressBar"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(20);
+    m_progress->setGeometry(20, 24, 300, 26);
+    languageChange();
+    resize(minimumSizeHint().expandedTo(QSize(340, 77)));
+}
+
+TransmittingDialog::~TransmittingDialog()
+{
+    unlink();
+}
+
+void TransmittingDialog::unlink()
+{
+    if (!m_linked)
+        return;
+    if (m_linkedForTransmit)
+        NS_BulkDialogs::linkDocument(m_linked, this, kProgressLink, kCount(kProgressLink), false);
+    else
+        NS_BulkDialogs::linkDocument(m_linked, this, kTransmittingLinks, kCount(kTransmittingLinks), false);
+    m_linked = nullptr;
+}
+
+void TransmittingDialog::languageChange()
+{
+    setWindowTitle(tr("Transmitting bulk data....."));
+}
+
+void TransmittingDialog::execute()
+{
+    QPointer<TransmittingDialog> self(this);
+    NS_BulkDialogs::fixSize(this);
+    if (IMemAPI* api = memAPI()) {
+        NS_BulkDialogs::linkDocument(api, this, kTransmittingLinks, kCount(kTransmittingLinks), true);
+        m_linked = api;
+        m_linkedForTransmit = false;
+        m_progress->setValue(0);
+        // Cleared before the start: a completion inside the call keeps its
+        // mark, and there is then no modal run to wait for one.
+        m_closeAllowed = false;
+        m_running = true;
+        emit startBulkTransfer();
+        if (self && !m_closeAllowed)
+            exec();
+        if (!self)
+            return;
+        unlink();
+    }
+    if (self)
+        deleteLater();
+}
+
+void TransmittingDialog::transmit()
+{
+    if (!NS_Utilities::mainThreadRunning())
+        return;
+    QPointer<TransmittingDialog> self(this);
+    if (IMemAPI* api = memAPI()) {
+        NS_BulkDialogs::linkDocument(api, this, kProgressLink, kCount(kProgressLink), true);
+        m_linked = api;
+        m_linkedForTransmit = true;
+        m_progress->setValue(0);
+        m_closeAllowed = false;
+        m_running = true;
+        startTransmit();
+        if (self && !m_closeAllowed)
+            exec();
+        if (!self)
+            return;
+        unlink();
+    }
+    if (self)
+        deleteLater();
+}
+
+void TransmittingDialog::setProgress(int value)
+{
+    if (!NS_Utilities::mainThreadRunning()) {
+        NS_BulkDialogs::postToGuiThread(this, &progressOnGuiThread<TransmittingDialog>, value);
+        return;
+    }
+    m_progress->setValue(value);
+    if (value == 100) {
+        m_closeAllowed = true;
+        m_running = false;
+        close();
+    }
+}
+
+void TransmittingDialog::closeEvent(QCloseEvent* event)
+{
+    if (!NS_Utilities::mainThreadRunning() || isHidden())
+        return;
+    if (!m_closeAllowed) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    done(QDialog::Rejected);
+}
+
+void TransmittingDialog::reject()
+{
+    if (!NS_Utilities::mainThreadRunning())
+        return;
+    // Escape ends the window at any time; a transmission it was showing
+    // ends with it rather than going on unseen.
+    if (m_running) {
+        m_running = false;
+        stopDocumentTransfer(memAPI());
+    }
+    QDialog::reject();
+}
