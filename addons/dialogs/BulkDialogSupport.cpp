@@ -4,13 +4,19 @@
 #include <IMemAPI.h>
 #include <TMarshallEvent.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
-#include <QLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <cstring>
 
@@ -85,9 +91,66 @@ void postToGuiThread(QObject* target, void (*callback)(QObject*, int), int value
 
 void fixSize(QDialog* dialog)
 {
+    // The size it was given, kept: a layout held to its own size hint
+    // would shrink the window below the size it was built with.
     dialog->setFixedSize(dialog->size());
-    if (QLayout* l = dialog->layout())
-        l->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+KindPicker buildKindPicker(QDialog* dialog, const char* labelName, const char* comboName, const char* barName)
+{
+    KindPicker f{};
+    f.label = new QLabel(dialog);
+    f.label->setObjectName(QString::fromLatin1(labelName));
+    f.combo = new QComboBox(dialog);
+    f.combo->setObjectName(QString::fromLatin1(comboName));
+    f.combo->setEditable(false);
+    f.combo->setMinimumWidth(150);
+    f.group = new QGroupBox(dialog);
+    f.group->setObjectName(QStringLiteral("GroupBox"));
+    f.group->setAlignment(Qt::AlignHCenter);
+    f.bar = new QProgressBar(f.group);
+    f.bar->setObjectName(QString::fromLatin1(barName));
+    f.bar->setRange(0, 100);
+    f.bar->setValue(0);
+    f.start = new QPushButton(f.group);
+    f.start->setObjectName(QStringLiteral("StartButton"));
+    f.stop = new QPushButton(f.group);
+    f.stop->setObjectName(QStringLiteral("StopButton"));
+    f.close = new QPushButton(dialog);
+    f.close->setObjectName(QStringLiteral("CloseButton"));
+    f.close->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(f.label);
+    top->addStretch();
+    top->addWidget(f.combo);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(f.start);
+    buttons->addWidget(f.stop);
+    buttons->addStretch();
+    auto* inGroup = new QVBoxLayout(f.group);
+    inGroup->setContentsMargins(11, 18, 11, 11);
+    inGroup->setSpacing(12);
+    inGroup->addWidget(f.bar);
+    inGroup->addLayout(buttons);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(f.close);
+    auto* main = new QVBoxLayout(dialog);
+    main->setContentsMargins(11, 11, 11, 11);
+    main->setSpacing(6);
+    main->addLayout(top);
+    main->addWidget(f.group);
+    main->addLayout(bottom);
+
+    QObject::connect(f.close, SIGNAL(clicked()), dialog, SLOT(close()));
+    QObject::connect(f.start, SIGNAL(clicked()), dialog, SLOT(StartTransfer()));
+    QObject::connect(f.stop, SIGNAL(clicked()), dialog, SLOT(stopTransfer()));
+    QWidget::setTabOrder(f.combo, f.stop);
+    QWidget::setTabOrder(f.stop, f.start);
+    QWidget::setTabOrder(f.start, f.close);
+    return f;
 }
 
 ProgressGate::Admit ProgressGate::admit(int value, int completionWaitMs)

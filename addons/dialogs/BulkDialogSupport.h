@@ -12,8 +12,13 @@
 #include <memory>
 
 class IMemAPI;
+class QComboBox;
 class QDialog;
+class QGroupBox;
+class QLabel;
 class QObject;
+class QProgressBar;
+class QPushButton;
 
 namespace NS_BulkDialogs {
 
@@ -42,8 +47,32 @@ QString timeoutErrorText();
 // target is gone by then.
 void postToGuiThread(QObject* target, void (*callback)(QObject*, int), int value);
 
-// Fixes the dialog to its current size, and its layout with it.
+// Fixes the dialog to its current size.
 void fixSize(QDialog* dialog);
+
+// The form the receive and transmit dialogs share: the kind of data on top,
+// a group box holding the progress bar with Start and Stop in one place
+// (one of them hidden), Close below. Its buttons reach the dialog's slots
+// StartTransfer(), stopTransfer() and close().
+struct KindPicker {
+    QLabel* label;
+    QComboBox* combo;
+    QGroupBox* group;
+    QProgressBar* bar;
+    QPushButton* start;
+    QPushButton* stop;
+    QPushButton* close;
+};
+KindPicker buildKindPicker(QDialog* dialog, const char* labelName, const char* comboName, const char* barName);
+
+// The callback of a value posted to the GUI thread: the dialog's own slot,
+// when the dialog is still there.
+template <class Dialog, void (Dialog::*Slot)(int)>
+void callOnGuiThread(QObject* target, int value)
+{
+    if (auto* d = qobject_cast<Dialog*>(target))
+        (d->*Slot)(value);
+}
 
 // One progress value in flight from another thread to the GUI thread. The
 // dialog keeps it by shared pointer and so does every caller while it
@@ -78,5 +107,18 @@ private:
 };
 
 using SharedProgressGate = std::shared_ptr<ProgressGate>;
+
+// A dialog's progress value or error code, posted to its own slot on the
+// GUI thread.
+template <class Dialog>
+void postProgress(Dialog* dialog, int value)
+{
+    postToGuiThread(dialog, &callOnGuiThread<Dialog, &Dialog::setProgress>, value);
+}
+template <class Dialog>
+void postError(Dialog* dialog, int code)
+{
+    postToGuiThread(dialog, &callOnGuiThread<Dialog, &Dialog::getBulkRcvError>, code);
+}
 
 } // namespace NS_BulkDialogs

@@ -56,20 +56,6 @@ constexpr int kCount(const auto& table) { return int(sizeof table / sizeof table
 // the document.
 constexpr int kPrefPresetsLoaded = 518;
 
-template <class Dialog>
-void progressOnGuiThread(QObject* target, int value)
-{
-    if (auto* d = qobject_cast<Dialog*>(target))
-        d->setProgress(value);
-}
-
-template <class Dialog>
-void errorOnGuiThread(QObject* target, int code)
-{
-    if (auto* d = qobject_cast<Dialog*>(target))
-        d->getBulkRcvError(code);
-}
-
 void startSingleShot(QTimer* timer, int ms)
 {
     if (!timer)
@@ -101,61 +87,17 @@ ReceiveDialog::ReceiveDialog(QWidget* parent, const char* name, bool modal, Qt::
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("ReceiveDialog"));
     setModal(modal);
 
-    m_typeLabel = new QLabel(this);
-    m_typeLabel->setObjectName(QStringLiteral("ReceiveTypeLabel"));
-    m_typeCombo = new QComboBox(this);
-    m_typeCombo->setObjectName(QStringLiteral("ReceiveTypeComboBox"));
-    m_typeCombo->setEditable(false);
-    m_typeCombo->setMinimumWidth(150);
-
-    m_group = new QGroupBox(this);
-    m_group->setObjectName(QStringLiteral("GroupBox"));
-    m_group->setAlignment(Qt::AlignHCenter);
-    m_progress = new QProgressBar(m_group);
-    m_progress->setObjectName(QStringLiteral("ReceiveProgressBar"));
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
-    m_start = new QPushButton(m_group);
-    m_start->setObjectName(QStringLiteral("StartButton"));
-    m_stop = new QPushButton(m_group);
-    m_stop->setObjectName(QStringLiteral("StopButton"));
-    m_close = new QPushButton(this);
-    m_close->setObjectName(QStringLiteral("CloseButton"));
-    m_close->setAutoDefault(false);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(m_typeLabel);
-    top->addStretch();
-    top->addWidget(m_typeCombo);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_start); // Start and Stop share the place: one is hidden
-    buttons->addWidget(m_stop);
-    buttons->addStretch();
-    auto* inGroup = new QVBoxLayout(m_group);
-    inGroup->setContentsMargins(11, 18, 11, 11);
-    inGroup->setSpacing(12);
-    inGroup->addWidget(m_progress);
-    inGroup->addLayout(buttons);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(m_close);
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(11, 11, 11, 11);
-    main->setSpacing(6);
-    main->addLayout(top);
-    main->addWidget(m_group);
-    main->addLayout(bottom);
-
+    const NS_BulkDialogs::KindPicker form =
+        NS_BulkDialogs::buildKindPicker(this, "ReceiveTypeLabel", "ReceiveTypeComboBox", "ReceiveProgressBar");
+    m_typeLabel = form.label;
+    m_typeCombo = form.combo;
+    m_group = form.group;
+    m_progress = form.bar;
+    m_start = form.start;
+    m_stop = form.stop;
+    m_close = form.close;
     languageChange();
     resize(minimumSizeHint().expandedTo(QSize(313, 212)));
-
-    connect(m_close, SIGNAL(clicked()), this, SLOT(close()));
-    connect(m_start, SIGNAL(clicked()), this, SLOT(StartTransfer()));
-    connect(m_stop, SIGNAL(clicked()), this, SLOT(stopTransfer()));
-    setTabOrder(m_typeCombo, m_stop);
-    setTabOrder(m_stop, m_start);
-    setTabOrder(m_start, m_close);
 }
 
 ReceiveDialog::~ReceiveDialog()
@@ -268,7 +210,7 @@ void ReceiveDialog::setProgress(int value)
         // while this thread waits.
         const NS_BulkDialogs::SharedProgressGate gate = m_gate;
         if (gate->admit(value) == ProgressGate::Post)
-            NS_BulkDialogs::postToGuiThread(this, &progressOnGuiThread<ReceiveDialog>, value);
+            NS_BulkDialogs::postProgress(this, value);
         return;
     }
     stopTimer(m_timer);
@@ -287,7 +229,7 @@ void ReceiveDialog::getBulkRcvError(int code)
     if (code == 0)
         return;
     if (!NS_Utilities::mainThreadRunning()) {
-        NS_BulkDialogs::postToGuiThread(this, &errorOnGuiThread<ReceiveDialog>, code);
+        NS_BulkDialogs::postError(this, code);
         return;
     }
     stopTimer(m_timer);
@@ -411,7 +353,7 @@ void ReceivingDialog::setProgress(int value)
     if (!NS_Utilities::mainThreadRunning()) {
         const NS_BulkDialogs::SharedProgressGate gate = m_gate;
         if (gate->admit(value) == ProgressGate::Post)
-            NS_BulkDialogs::postToGuiThread(this, &progressOnGuiThread<ReceivingDialog>, value);
+            NS_BulkDialogs::postProgress(this, value);
         return;
     }
     stopTimer(m_timer);
@@ -435,7 +377,7 @@ void ReceivingDialog::getBulkRcvError(int code)
     if (code == 0)
         return;
     if (!NS_Utilities::mainThreadRunning()) {
-        NS_BulkDialogs::postToGuiThread(this, &errorOnGuiThread<ReceivingDialog>, code);
+        NS_BulkDialogs::postError(this, code);
         return;
     }
     QPointer<ReceivingDialog> self(this);
@@ -634,7 +576,7 @@ void PresetReceiveDialog::stopTransfer()
 void PresetReceiveDialog::setProgress(int value)
 {
     if (!NS_Utilities::mainThreadRunning()) {
-        NS_BulkDialogs::postToGuiThread(this, &progressOnGuiThread<PresetReceiveDialog>, value);
+        NS_BulkDialogs::postProgress(this, value);
         return;
     }
     stopTimer(m_timer);
@@ -654,7 +596,7 @@ void PresetReceiveDialog::getBulkRcvError(int code)
     if (code == 0)
         return;
     if (!NS_Utilities::mainThreadRunning()) {
-        NS_BulkDialogs::postToGuiThread(this, &errorOnGuiThread<PresetReceiveDialog>, code);
+        NS_BulkDialogs::postError(this, code);
         return;
     }
     stopTimer(m_timer);

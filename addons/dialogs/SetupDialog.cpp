@@ -128,8 +128,11 @@ SetupDialog::SetupDialog(QWidget* parent, const char* name, bool modal, Qt::Wind
     m_intervalCombo = makeCombo(m_group, "DumpIntervalComboBox");
     m_dialLabel = makeLabel(m_group, "DialMovementLabel");
     m_dialCombo = makeCombo(m_group, "DialMovementComboBox");
-    for (QComboBox* c : {m_inCombo, m_outCombo})
+    // Port names are shown whole: the dialog grows with the longest.
+    for (QComboBox* c : {m_inCombo, m_outCombo}) {
         c->setMinimumWidth(200);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
 
     // As designed: the remote rows on top, then the ports and the values.
     auto* groupLayout = new QVBoxLayout(m_group);
@@ -354,7 +357,9 @@ void SetupDialog::SetupMidiComboBox(IPrefsQuery* prefs, QSettings& settings, TMI
         }
     }
     if (!selected && !wanted.isNull()) {
-        combo->addItem(tr("N/A - ") + (name.isEmpty() ? wanted.toString() : name));
+        QString shownName = name;
+        shownName.remove(marker);
+        combo->addItem(tr("N/A - ") + (shownName.isEmpty() ? wanted.toString() : shownName));
         combo->setCurrentIndex(combo->count() - 1);
     }
 }

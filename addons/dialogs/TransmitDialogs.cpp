@@ -37,13 +37,6 @@ const DocumentLink kProgressLink[] = {
 
 constexpr int kCount(const auto& table) { return int(sizeof table / sizeof table[0]); }
 
-template <class Dialog>
-void progressOnGuiThread(QObject* target, int value)
-{
-    if (auto* d = qobject_cast<Dialog*>(target))
-        d->setProgress(value);
-}
-
 // Stops whatever bulk transfer the document runs.
 void stopDocumentTransfer(IMemAPI* memAPI)
 {
@@ -61,63 +54,19 @@ TransmitDialog::TransmitDialog(QWidget* parent, const char* name, bool modal, Qt
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("TransmitDialog"));
     setModal(modal);
 
-    m_typeLabel = new QLabel(this);
-    m_typeLabel->setObjectName(QStringLiteral("TransmitTypeLabel"));
-    m_typeCombo = new QComboBox(this);
-    m_typeCombo->setObjectName(QStringLiteral("TransmitTypeComboBox"));
-    m_typeCombo->setEditable(false);
+    const NS_BulkDialogs::KindPicker form =
+        NS_BulkDialogs::buildKindPicker(this, "TransmitTypeLabel", "TransmitTypeComboBox", "TransmitProgressBar");
+    m_typeLabel = form.label;
+    m_typeCombo = form.combo;
+    m_group = form.group;
+    m_progress = form.bar;
+    m_start = form.start;
+    m_stop = form.stop;
+    m_close = form.close;
     m_typeCombo->setMaxVisibleItems(kMaxKinds);
     m_typeCombo->setMaxCount(kMaxKinds);
-    m_typeCombo->setMinimumWidth(150);
-
-    m_group = new QGroupBox(this);
-    m_group->setObjectName(QStringLiteral("GroupBox"));
-    m_group->setAlignment(Qt::AlignHCenter);
-    m_progress = new QProgressBar(m_group);
-    m_progress->setObjectName(QStringLiteral("TransmitProgressBar"));
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
-    m_start = new QPushButton(m_group);
-    m_start->setObjectName(QStringLiteral("StartButton"));
-    m_stop = new QPushButton(m_group);
-    m_stop->setObjectName(QStringLiteral("StopButton"));
-    m_close = new QPushButton(this);
-    m_close->setObjectName(QStringLiteral("CloseButton"));
-    m_close->setAutoDefault(false);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(m_typeLabel);
-    top->addStretch();
-    top->addWidget(m_typeCombo);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_start); // Start and Stop share the place: one is hidden
-    buttons->addWidget(m_stop);
-    buttons->addStretch();
-    auto* inGroup = new QVBoxLayout(m_group);
-    inGroup->setContentsMargins(11, 18, 11, 11);
-    inGroup->setSpacing(12);
-    inGroup->addWidget(m_progress);
-    inGroup->addLayout(buttons);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(m_close);
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(11, 11, 11, 11);
-    main->setSpacing(6);
-    main->addLayout(top);
-    main->addWidget(m_group);
-    main->addLayout(bottom);
-
     languageChange();
     resize(minimumSizeHint().expandedTo(QSize(313, 214)));
-
-    connect(m_close, SIGNAL(clicked()), this, SLOT(close()));
-    connect(m_start, SIGNAL(clicked()), this, SLOT(StartTransfer()));
-    connect(m_stop, SIGNAL(clicked()), this, SLOT(stopTransfer()));
-    setTabOrder(m_typeCombo, m_stop);
-    setTabOrder(m_stop, m_start);
-    setTabOrder(m_start, m_close);
 }
 
 TransmitDialog::~TransmitDialog()
@@ -223,7 +172,7 @@ void TransmitDialog::stopTransfer()
 void TransmitDialog::setProgress(int value)
 {
     if (!NS_Utilities::mainThreadRunning()) {
-        NS_BulkDialogs::postToGuiThread(this, &progressOnGuiThread<TransmitDialog>, value);
+        NS_BulkDialogs::postProgress(this, value);
         return;
     }
     m_progress->setValue(value);
@@ -291,41 +240,36 @@ void TransmittingDialog::languageChange()
 
 void TransmittingDialog::execute()
 {
+    run(false);
+}
+
+void TransmittingDialog::transmit()
+{
+    if (NS_Utilities::mainThreadRunning())
+        run(true);
+}
+
+void TransmittingDialog::run(bool byAction)
+{
     QPointer<TransmittingDialog> self(this);
-    NS_BulkDialogs::fixSize(this);
+    if (!byAction)
+        NS_BulkDialogs::fixSize(this);
     if (IMemAPI* api = memAPI()) {
-        NS_BulkDialogs::linkDocument(api, this, kTransmittingLinks, kCount(kTransmittingLinks), true);
+        if (byAction)
+            NS_BulkDialogs::linkDocument(api, this, kProgressLink, kCount(kProgressLink), true);
+        else
+            NS_BulkDialogs::linkDocument(api, this, kTransmittingLinks, kCount(kTransmittingLinks), true);
         m_linked = api;
-        m_linkedForTransmit = false;
+        m_linkedForTransmit = byAction;
         m_progress->setValue(0);
         // Cleared before the start: a completion inside the call keeps its
         // mark, and there is then no modal run to wait for one.
         m_closeAllowed = false;
         m_running = true;
-        emit startBulkTransfer();
-        if (self && !m_closeAllowed)
-            exec();
-        if (!self)
-            return;
-        unlink();
-    }
-    if (self)
-        deleteLater();
-}
-
-void TransmittingDialog::transmit()
-{
-    if (!NS_Utilities::mainThreadRunning())
-        return;
-    QPointer<TransmittingDialog> self(this);
-    if (IMemAPI* api = memAPI()) {
-        NS_BulkDialogs::linkDocument(api, this, kProgressLink, kCount(kProgressLink), true);
-        m_linked = api;
-        m_linkedForTransmit = true;
-        m_progress->setValue(0);
-        m_closeAllowed = false;
-        m_running = true;
-        startTransmit();
+        if (byAction)
+            startTransmit();
+        else
+            emit startBulkTransfer();
         if (self && !m_closeAllowed)
             exec();
         if (!self)
@@ -339,7 +283,7 @@ void TransmittingDialog::transmit()
 void TransmittingDialog::setProgress(int value)
 {
     if (!NS_Utilities::mainThreadRunning()) {
-        NS_BulkDialogs::postToGuiThread(this, &progressOnGuiThread<TransmittingDialog>, value);
+        NS_BulkDialogs::postProgress(this, value);
         return;
     }
     m_progress->setValue(value);

@@ -88,6 +88,9 @@ protected slots:
     void reject() override;
 
 private:
+    // One transmission: started by the document's multi send, or by the
+    // startTransmit() hook.
+    void run(bool byAction);
     void unlink();
 
     QProgressBar* m_progress;

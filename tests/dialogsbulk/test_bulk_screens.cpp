@@ -3,17 +3,16 @@
 // and at its end. Wants an X server (the test script runs one); the
 // pictures are saved in this build folder as bulk_*.png.
 
-#include "BulkDialogsRig.h"
+#include "SimDialogsRig.h"
 
 #include <ReceiveDialogs.h>
 #include <SetupDialog.h>
-#include <ThreadedSimSupport.h>
 #include <TransmitDialogs.h>
 
-#include <HalvarIMemAPIQObject.h>
 #include <winui/winui.h>
 
 #include <QComboBox>
+#include <QUuid>
 #include <QDir>
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -38,16 +37,15 @@ bool save(QWidget* w, const QString& name)
     return !image.isNull() && image.save(shotPath(name));
 }
 
-class Screens : public ThreadedSimCore {
+class Screens : public SimDialogsCore {
 protected:
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
             GTEST_SKIP() << "no X display";
-        ThreadedSimCore::SetUp();
+        SimDialogsCore::SetUp();
         if (HasFatalFailure())
             return;
-        doc = api->document();
         prefs.setValue(516, 5);
         // An instrument that takes its time over every answer, so the
         // progress has a middle to show.
@@ -57,14 +55,6 @@ protected:
             api->MAPI_receivePortMIDI(0, reinterpret_cast<const quint8*>(m.constData()),
                                       static_cast<quint32>(m.size()), 0, false);
         });
-    }
-    void TearDown() override
-    {
-        if (doc)
-            doc->stopBulkRequest();
-        settle();
-        if (api)
-            ThreadedSimCore::TearDown();
     }
 
     // Runs a transfer dialog: Start on `kind`, a picture at the first
@@ -98,9 +88,6 @@ protected:
         settle();
     }
 
-    AppServerUse appServer;
-    TestSettings settings;
-    HalvarIMemAPIQObject* doc = nullptr;
 };
 
 TEST_F(Screens, ReceiveOfABank)
@@ -121,14 +108,27 @@ TEST_F(Screens, TransmitOfABank)
 
 TEST_F(Screens, TheOtherWindows)
 {
+    // The setup dialog over two port pairs, one of them gone since it was
+    // chosen last time.
+    TablePorts tables;
+    tables.add(false, 1, QStringLiteral("Corliss Simulator"));
+    tables.add(true, 1, QStringLiteral("Corliss Simulator"));
+    tables.add(false, 2, QStringLiteral("USB MIDI Interface"));
+    tables.add(true, 2, QStringLiteral("USB MIDI Interface"));
+    prefs.setValue(9, QUuid::createUuid().toString());
+    prefs.setValue(12, QStringLiteral("Studio Patchbay<[Out]>"));
+    prefs.setValue(519, 4);
+    api->MAPI_attachMIDIPorts(&tables, &prefs, 0, nullptr);
     auto* setup = new Bound<SetupDialog>(api);
     runModal(setup, [&] { setup->execute(); },
              [&](QDialog* d) {
                  ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+                 child<QComboBox>(d, "MIDIInComboBox")->setCurrentIndex(1);
                  EXPECT_TRUE(save(d, QStringLiteral("setup")));
                  QTest::mouseClick(child<QPushButton>(d, "CancelButton"), Qt::LeftButton);
              });
     settle();
+    api->MAPI_attachMIDIPorts(port.get(), &prefs, 0, nullptr);
 
     prefs.setValue(518, 0);
     auto* preset = new Bound<PresetReceiveDialog>(api);

@@ -191,7 +191,8 @@ TEST_F(ReceiveDialogs, ACompletionWaitingForABlockedGuiThreadGivesUpAfterItsBoun
                 done = true;
             });
             // Blocked: no events at all while the MIDI thread waits.
-            QDeadlineTimer limit(NS_BulkDialogs::ProgressGate::kCompletionWaitMs + 3000);
+            // Well past the dialog's bound of a few seconds.
+            QDeadlineTimer limit(8000);
             while (!done.load() && !limit.hasExpired())
                 std::this_thread::yield();
             EXPECT_TRUE(done.load()) << "the completion waited without end";
@@ -234,7 +235,8 @@ TEST_F(ReceiveDialogs, ADialogDeletedWhileAValueIsPendingLetsTheWaitingThreadGo)
                 delete d;
             });
         EXPECT_FALSE(alive);
-        QDeadlineTimer limit(NS_BulkDialogs::ProgressGate::kCompletionWaitMs / 2);
+        // Sooner than the bound of a completion's wait would let it go.
+        QDeadlineTimer limit(1000);
         while (stage.load() < 3 && !limit.hasExpired())
             std::this_thread::yield();
         EXPECT_EQ(stage.load(), 3) << "the MIDI thread still waits for a dialog that is gone";

@@ -3,12 +3,10 @@
 // starts lands in the library byte for byte, and the instrument's faults
 // show their texts and leave the library as it was.
 
-#include "BulkDialogsRig.h"
+#include "SimDialogsRig.h"
 
 #include <ReceiveDialogs.h>
-#include <ThreadedSimSupport.h>
 
-#include <HalvarIMemAPIQObject.h>
 #include <winui/winui.h>
 
 #include <QComboBox>
@@ -20,27 +18,10 @@ using namespace bulktest;
 
 namespace {
 
-constexpr int kPluginBank = 3;   // "Plug-in 1 User": 64 voices, the shortest user bank
-constexpr int kUserBanks = 6;    // the banks "All" brings in
+constexpr int kPluginBank = 3; // "Plug-in 1 User": 64 voices, the shortest user bank
 
-class ReceiveSimulator : public ThreadedSimCore {
+class ReceiveSimulator : public SimDialogsCore {
 protected:
-    void SetUp() override
-    {
-        ThreadedSimCore::SetUp();
-        if (HasFatalFailure())
-            return;
-        doc = api->document();
-        ASSERT_NE(doc, nullptr);
-    }
-    void TearDown() override
-    {
-        if (doc)
-            doc->stopBulkRequest();
-        settle();
-        ThreadedSimCore::TearDown();
-    }
-
     void fillEditorBank(int category, uint32_t seed) { fillEditorBankBytes(*controller(), category, seed); }
     QByteArray library(const QList<int>& banks)
     {
@@ -56,10 +37,6 @@ protected:
             all += simBank(b);
         return all;
     }
-
-    AppServerUse appServer;
-    TestSettings settings;
-    HalvarIMemAPIQObject* doc = nullptr;
 };
 
 // The kind's place in the dialog's list, by its name.
@@ -68,7 +45,7 @@ int kindIndex(QComboBox* combo, const QString& name)
     return combo ? combo->findText(name) : -1;
 }
 
-TEST_F(ReceiveSimulator, TheMultiOneUserBankAndAllArriveByteForByteWithOneCompletion)
+TEST_F(ReceiveSimulator, OneUserBankAndAllArriveByteForByteWithOneCompletion)
 {
     struct Case {
         const char* kind;

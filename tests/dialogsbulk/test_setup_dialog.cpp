@@ -3,14 +3,13 @@
 // stores nothing. Against the simulated instrument, the ports chosen are
 // the ones the next receive goes through.
 
-#include "BulkDialogsRig.h"
+#include "SimDialogsRig.h"
 
 #include <AddOnRig.h>
 #include <CDial.h>
 #include <ReceiveDialogs.h>
 #include <SetupDialog.h>
 #include <SharedSettings.h>
-#include <ThreadedSimSupport.h>
 
 #include <CPrmCtrl.h>
 
@@ -296,11 +295,11 @@ TEST_F(Setup, TheRemoteRowsNeverShowAndTheRowsStandInTheirOrder)
 
 // The simulated instrument behind one of two port pairs: after choosing
 // its ports and OK, the next receive reaches it and its voices arrive.
-class SetupWithInstrument : public ThreadedSimCore {
+class SetupWithInstrument : public SimDialogsCore {
 protected:
     void SetUp() override
     {
-        ThreadedSimCore::SetUp();
+        SimDialogsCore::SetUp();
         if (HasFatalFailure())
             return;
         appSettings().clear();
@@ -319,16 +318,7 @@ protected:
         });
         api->MAPI_attachMIDIPorts(&ports, &prefs, 0, nullptr);
     }
-    void TearDown() override
-    {
-        if (api && api->document())
-            api->document()->stopBulkRequest();
-        settle();
-        ThreadedSimCore::TearDown();
-    }
 
-    AppServerUse appServer;
-    TestSettings settings;
     TablePorts ports;
     QUuid simIn;
     QUuid simOut;

@@ -2,13 +2,11 @@
 // multi arrive byte for byte; bound to a core on a capturing port, success
 // is exactly 100 and the ways out stop what they started.
 
-#include "BulkDialogsRig.h"
+#include "SimDialogsRig.h"
 
 #include <AddOnRig.h>
-#include <ThreadedSimSupport.h>
 #include <TransmitDialogs.h>
 
-#include <HalvarIMemAPIQObject.h>
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -26,28 +24,13 @@ namespace {
 
 constexpr int kPluginBank = 3;
 
-class TransmitSimulator : public ThreadedSimCore {
+class TransmitSimulator : public SimDialogsCore {
 protected:
     void SetUp() override
     {
-        ThreadedSimCore::SetUp();
-        if (HasFatalFailure())
-            return;
-        doc = api->document();
-        ASSERT_NE(doc, nullptr);
+        SimDialogsCore::SetUp();
         prefs.setValue(516, 0); // as fast as the instrument takes it
     }
-    void TearDown() override
-    {
-        if (doc)
-            doc->stopBulkRequest();
-        settle();
-        ThreadedSimCore::TearDown();
-    }
-
-    AppServerUse appServer;
-    TestSettings settings;
-    HalvarIMemAPIQObject* doc = nullptr;
 };
 
 TEST_F(TransmitSimulator, ABankSentFromTheDialogEqualsTheLibraryInTheInstrument)
@@ -258,7 +241,8 @@ TEST_F(TransmitDialogs, ACompletionInsideTheStartLeavesNoDialogWaitingForIt)
         auto* dialog = new AtOnce(core.memAPI());
         QPointer<QDialog> alive(dialog);
         if (!viaTransmit)
-            QObject::connect(dialog, &TransmittingDialog::startBulkTransfer, dialog, [dialog] { dialog->setProgress(100); });
+            QObject::connect(dialog, &TransmittingDialog::startBulkTransfer, dialog,
+                             [dialog] { dialog->setProgress(100); });
         const bool ended = runModal(
             dialog, [&] { viaTransmit ? dialog->transmit() : dialog->execute(); },
             [&](QDialog*) { ADD_FAILURE() << "a modal run waits for a completion that came already"; }, 200);
