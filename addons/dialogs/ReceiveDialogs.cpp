@@ -87,15 +87,7 @@ ReceiveDialog::ReceiveDialog(QWidget* parent, const char* name, bool modal, Qt::
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("ReceiveDialog"));
     setModal(modal);
 
-    const NS_BulkDialogs::KindPicker form =
-        NS_BulkDialogs::buildKindPicker(this, "ReceiveTypeLabel", "ReceiveTypeComboBox", "ReceiveProgressBar");
-    m_typeLabel = form.label;
-    m_typeCombo = form.combo;
-    m_group = form.group;
-    m_progress = form.bar;
-    m_start = form.start;
-    m_stop = form.stop;
-    m_close = form.close;
+    m_form = NS_BulkDialogs::buildKindPicker(this, "ReceiveTypeLabel", "ReceiveTypeComboBox", "ReceiveProgressBar");
     languageChange();
     resize(minimumSizeHint().expandedTo(QSize(313, 212)));
 }
@@ -120,15 +112,15 @@ void ReceiveDialog::unlink()
 void ReceiveDialog::languageChange()
 {
     setWindowTitle(tr("Receive"));
-    m_typeLabel->setText(tr("ReceiveType"));
-    m_group->setTitle(tr("Receive"));
-    m_start->setText(tr("Start"));
-    m_start->setToolTip(QString());
-    m_stop->setText(tr("Stop"));
-    m_stop->setToolTip(QString());
-    m_close->setText(tr("Close"));
-    m_close->setToolTip(QString());
-    m_close->setWhatsThis(QString());
+    m_form.label->setText(tr("ReceiveType"));
+    m_form.group->setTitle(tr("Receive"));
+    m_form.start->setText(tr("Start"));
+    m_form.start->setToolTip(QString());
+    m_form.stop->setText(tr("Stop"));
+    m_form.stop->setToolTip(QString());
+    m_form.close->setText(tr("Close"));
+    m_form.close->setToolTip(QString());
+    m_form.close->setWhatsThis(QString());
 }
 
 void ReceiveDialog::execute()
@@ -140,20 +132,20 @@ void ReceiveDialog::execute()
     connect(m_timer, SIGNAL(timeout()), this, SLOT(timeout()));
 
     if (IMemAPI* api = memAPI()) {
-        m_progress->setTextVisible(true);
+        m_form.bar->setTextVisible(true);
         NS_BulkDialogs::linkDocument(api, this, kReceiveLinks, kCount(kReceiveLinks), true);
         m_linked = api;
-        m_typeCombo->clear();
+        m_form.combo->clear();
         for (int i = 0;; ++i) {
             QString text;
             api->MAPI_valueText(0, 3, &text, nullptr, i, 0, 0, 0);
             if (text.isEmpty())
                 break;
-            m_typeCombo->addItem(text);
+            m_form.combo->addItem(text);
         }
-        m_typeCombo->addItem(tr("Preset Voices"));
-        m_typeCombo->setCurrentIndex(0);
-        m_stop->hide();
+        m_form.combo->addItem(tr("Preset Voices"));
+        m_form.combo->setCurrentIndex(0);
+        m_form.stop->hide();
         exec();
         if (self) {
             unlink();
@@ -169,24 +161,24 @@ void ReceiveDialog::StartTransfer()
 {
     if (!NS_Utilities::mainThreadRunning())
         return;
-    m_start->hide();
-    m_stop->show();
-    m_close->setEnabled(false);
-    m_typeCombo->setEnabled(false);
-    m_group->setTitle(tr("Receiving..."));
+    m_form.start->hide();
+    m_form.stop->show();
+    m_form.close->setEnabled(false);
+    m_form.combo->setEnabled(false);
+    m_form.group->setTitle(tr("Receiving..."));
     startSingleShot(m_timer, kStartTimeoutMs);
-    if (m_typeCombo->currentIndex() == m_typeCombo->count() - 1)
+    if (m_form.combo->currentIndex() == m_form.combo->count() - 1)
         emit startPresetTransfer();
     else
-        emit startBulkTransfer(m_typeCombo->currentIndex());
+        emit startBulkTransfer(m_form.combo->currentIndex());
 }
 
 void ReceiveDialog::becomeIdle()
 {
-    m_close->setEnabled(true);
-    m_typeCombo->setEnabled(true);
-    m_start->show();
-    m_stop->hide();
+    m_form.close->setEnabled(true);
+    m_form.combo->setEnabled(true);
+    m_form.start->show();
+    m_form.stop->hide();
 }
 
 void ReceiveDialog::stopTransfer()
@@ -194,12 +186,12 @@ void ReceiveDialog::stopTransfer()
     if (!NS_Utilities::mainThreadRunning())
         return;
     // Nothing received yet: the request is withdrawn; else what came stays.
-    if (m_progress->value() <= 0)
+    if (m_form.bar->value() <= 0)
         emit timeoutBulkReceive();
     else
         emit stopBulkTransfer();
     stopTimer(m_timer);
-    m_progress->setValue(0);
+    m_form.bar->setValue(0);
     becomeIdle();
 }
 
@@ -214,11 +206,11 @@ void ReceiveDialog::setProgress(int value)
         return;
     }
     stopTimer(m_timer);
-    m_progress->setValue(value);
+    m_form.bar->setValue(value);
     if (value < 100) {
         startSingleShot(m_timer, kStallTimeoutMs);
     } else {
-        m_group->setTitle(tr("Receive completed successfully"));
+        m_form.group->setTitle(tr("Receive completed successfully"));
         becomeIdle();
     }
     m_gate->applied();
@@ -236,7 +228,7 @@ void ReceiveDialog::getBulkRcvError(int code)
     emit stopBulkTransfer();
     const QString text = NS_BulkDialogs::receiveErrorText(code);
     if (!text.isEmpty())
-        m_group->setTitle(text);
+        m_form.group->setTitle(text);
     becomeIdle();
 }
 
@@ -245,13 +237,13 @@ void ReceiveDialog::timeout()
     if (!NS_Utilities::mainThreadRunning())
         return;
     emit timeoutBulkReceive();
-    m_group->setTitle(NS_BulkDialogs::timeoutErrorText());
+    m_form.group->setTitle(NS_BulkDialogs::timeoutErrorText());
     becomeIdle();
 }
 
 void ReceiveDialog::closeEvent(QCloseEvent* event)
 {
-    if (!m_close->isEnabled()) {
+    if (!m_form.close->isEnabled()) {
         event->ignore();
         return;
     }

@@ -57,13 +57,7 @@ private:
     void becomeIdle();
     void unlink();
 
-    QLabel* m_typeLabel;
-    QComboBox* m_typeCombo;
-    QGroupBox* m_group;
-    QProgressBar* m_progress;
-    QPushButton* m_start;
-    QPushButton* m_stop;
-    QPushButton* m_close;
+    NS_BulkDialogs::KindPicker m_form;
     QTimer* m_timer = nullptr;
     NS_BulkDialogs::SharedProgressGate m_gate;
     IMemAPI* m_linked = nullptr; // the memory API the links were made through, while they stand

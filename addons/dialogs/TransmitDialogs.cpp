@@ -54,17 +54,9 @@ TransmitDialog::TransmitDialog(QWidget* parent, const char* name, bool modal, Qt
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("TransmitDialog"));
     setModal(modal);
 
-    const NS_BulkDialogs::KindPicker form =
-        NS_BulkDialogs::buildKindPicker(this, "TransmitTypeLabel", "TransmitTypeComboBox", "TransmitProgressBar");
-    m_typeLabel = form.label;
-    m_typeCombo = form.combo;
-    m_group = form.group;
-    m_progress = form.bar;
-    m_start = form.start;
-    m_stop = form.stop;
-    m_close = form.close;
-    m_typeCombo->setMaxVisibleItems(kMaxKinds);
-    m_typeCombo->setMaxCount(kMaxKinds);
+    m_form = NS_BulkDialogs::buildKindPicker(this, "TransmitTypeLabel", "TransmitTypeComboBox", "TransmitProgressBar");
+    m_form.combo->setMaxVisibleItems(kMaxKinds);
+    m_form.combo->setMaxCount(kMaxKinds);
     languageChange();
     resize(minimumSizeHint().expandedTo(QSize(313, 214)));
 }
@@ -86,20 +78,20 @@ void TransmitDialog::languageChange()
 {
     setWindowTitle(tr("Transmit"));
     setToolTip(QString());
-    m_typeLabel->setText(tr("TransmitType"));
-    m_group->setTitle(tr("Transmit"));
-    m_start->setText(tr("Start"));
-    m_start->setToolTip(QString());
-    m_stop->setText(tr("Stop"));
-    m_stop->setToolTip(QString());
-    m_close->setText(tr("Close"));
-    m_close->setToolTip(QString());
-    m_close->setWhatsThis(QString());
+    m_form.label->setText(tr("TransmitType"));
+    m_form.group->setTitle(tr("Transmit"));
+    m_form.start->setText(tr("Start"));
+    m_form.start->setToolTip(QString());
+    m_form.stop->setText(tr("Stop"));
+    m_form.stop->setToolTip(QString());
+    m_form.close->setText(tr("Close"));
+    m_form.close->setToolTip(QString());
+    m_form.close->setWhatsThis(QString());
 }
 
 bool TransmitDialog::sending() const
 {
-    return !m_close->isEnabled();
+    return !m_form.close->isEnabled();
 }
 
 void TransmitDialog::execute()
@@ -108,19 +100,19 @@ void TransmitDialog::execute()
     NS_BulkDialogs::fixSize(this);
     IMemAPI* api = memAPI();
     if (api) {
-        m_progress->setTextVisible(true);
+        m_form.bar->setTextVisible(true);
         NS_BulkDialogs::linkDocument(api, this, kTransmitLinks, kCount(kTransmitLinks), true);
         m_linked = api;
-        m_typeCombo->clear();
+        m_form.combo->clear();
         for (int i = 0; i < kMaxKinds; ++i) {
             QString text;
             api->MAPI_valueText(0, 4, &text, nullptr, i, 0, 0, 0);
             if (text.isEmpty())
                 break;
-            m_typeCombo->addItem(text);
+            m_form.combo->addItem(text);
         }
-        m_typeCombo->setCurrentIndex(0);
-        m_stop->hide();
+        m_form.combo->setCurrentIndex(0);
+        m_form.stop->hide();
         exec();
         if (self)
             unlink();
@@ -137,35 +129,35 @@ void TransmitDialog::StartTransfer()
 {
     if (!NS_Utilities::mainThreadRunning())
         return;
-    m_progress->setValue(0);
+    m_form.bar->setValue(0);
     // The sending state comes before the start: a document that completes
     // inside the call (its 100 arrives before the emit returns) leaves the
     // dialog idle again, not stuck sending.
-    m_start->hide();
-    m_stop->show();
-    m_close->setEnabled(false);
-    m_typeCombo->setEnabled(false);
-    m_group->setTitle(tr("Transmitting..."));
+    m_form.start->hide();
+    m_form.stop->show();
+    m_form.close->setEnabled(false);
+    m_form.combo->setEnabled(false);
+    m_form.group->setTitle(tr("Transmitting..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    emit startBulkTransfer(m_typeCombo->currentIndex());
+    emit startBulkTransfer(m_form.combo->currentIndex());
     QApplication::restoreOverrideCursor();
 }
 
 void TransmitDialog::becomeIdle()
 {
-    m_close->setEnabled(true);
-    m_typeCombo->setEnabled(true);
-    m_start->show();
-    m_stop->hide();
+    m_form.close->setEnabled(true);
+    m_form.combo->setEnabled(true);
+    m_form.start->show();
+    m_form.stop->hide();
 }
 
 void TransmitDialog::stopTransfer()
 {
     if (!NS_Utilities::mainThreadRunning())
         return;
-    m_group->setTitle(tr("Transmit"));
+    m_form.group->setTitle(tr("Transmit"));
     becomeIdle();
-    m_progress->setValue(0);
+    m_form.bar->setValue(0);
     emit stopBulkTransfer();
 }
 
@@ -175,9 +167,9 @@ void TransmitDialog::setProgress(int value)
         NS_BulkDialogs::postProgress(this, value);
         return;
     }
-    m_progress->setValue(value);
+    m_form.bar->setValue(value);
     if (value == 100) {
-        m_group->setTitle(tr("Transmit completed successfully"));
+        m_form.group->setTitle(tr("Transmit completed successfully"));
         becomeIdle();
     }
 }
@@ -186,7 +178,7 @@ void TransmitDialog::closeEvent(QCloseEvent* event)
 {
     if (!NS_Utilities::mainThreadRunning())
         return;
-    if (!m_close->isEnabled()) {
+    if (!m_form.close->isEnabled()) {
         event->ignore();
         return;
     }

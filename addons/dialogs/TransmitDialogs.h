@@ -6,6 +6,8 @@
 // action starts). They reach the document only by connections the memory
 // API makes by signature text.
 
+#include "BulkDialogSupport.h"
+
 #include <QDialog>
 
 class IMemAPI;
@@ -51,13 +53,7 @@ private:
     void becomeIdle();
     void unlink();
 
-    QLabel* m_typeLabel;
-    QComboBox* m_typeCombo;
-    QGroupBox* m_group;
-    QProgressBar* m_progress;
-    QPushButton* m_start;
-    QPushButton* m_stop;
-    QPushButton* m_close;
+    NS_BulkDialogs::KindPicker m_form;
     IMemAPI* m_linked = nullptr;
 };
 

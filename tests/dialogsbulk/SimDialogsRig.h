@@ -1,38 +1,27 @@
 #pragma once
 
 // The dialogs' tests against a real core and the simulated instrument,
-// whose answers reach the core on a thread of their own.
+// whose answers reach the core on a thread of their own: the document's
+// own rig, with the application server and settings the dialogs use.
 
 #include "BulkDialogsRig.h"
 
-#include <ThreadedSimSupport.h>
-
-#include <HalvarIMemAPIQObject.h>
+#include <DocumentRig.h>
 
 namespace bulktest {
 
-class SimDialogsCore : public ThreadedSimCore {
+class SimDialogsCore : public DocumentRig {
 protected:
-    void SetUp() override
-    {
-        ThreadedSimCore::SetUp();
-        if (HasFatalFailure())
-            return;
-        doc = api->document();
-        ASSERT_NE(doc, nullptr);
-    }
     void TearDown() override
     {
         if (doc)
             doc->stopBulkRequest();
         settle();
-        if (api)
-            ThreadedSimCore::TearDown();
+        DocumentRig::TearDown();
     }
 
     AppServerUse appServer;
     TestSettings settings;
-    HalvarIMemAPIQObject* doc = nullptr;
 };
 
 } // namespace bulktest

@@ -18,11 +18,9 @@ using namespace bulktest;
 
 namespace {
 
-constexpr int kPluginBank = 3; // "Plug-in 1 User": 64 voices, the shortest user bank
 
 class ReceiveSimulator : public SimDialogsCore {
 protected:
-    void fillEditorBank(int category, uint32_t seed) { fillEditorBankBytes(*controller(), category, seed); }
     QByteArray library(const QList<int>& banks)
     {
         QByteArray all;

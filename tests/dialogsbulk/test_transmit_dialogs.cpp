@@ -22,14 +22,12 @@ using namespace bulktest;
 
 namespace {
 
-constexpr int kPluginBank = 3;
-
 class TransmitSimulator : public SimDialogsCore {
 protected:
     void SetUp() override
     {
         SimDialogsCore::SetUp();
-        prefs.setValue(516, 0); // as fast as the instrument takes it
+        setTransmitInterval(0); // as fast as the instrument takes it
     }
 };
 
