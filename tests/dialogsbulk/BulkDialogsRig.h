@@ -5,12 +5,15 @@
 // inside its own event loop, a settings store of the test's own, and the
 // port pairs a setup dialog lists.
 
+#include <ReceiveDialogs.h>
+
 #include <CAppServer.h>
 #include <IMIDIPortAccessor.h>
 #include <IMemAPI.h>
 #include <TMIDIProxyInOut.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -22,6 +25,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -103,6 +107,27 @@ inline QString groupTitle(QObject* dialog, const char* name = "GroupBox")
 {
     auto* g = child<QGroupBox>(dialog, name);
     return g ? g->title() : QStringLiteral("<no group box>");
+}
+
+// Receives one kind through a receive dialog, as the user does: picks it,
+// Start, waits for the end, Close. Answers the status line at the end.
+inline QString receiveKind(IMemAPI* api, const QString& kind, int timeoutMs = 30000)
+{
+    auto* receive = new Bound<ReceiveDialog>(api);
+    QString title;
+    runModal(
+        receive, [&] { receive->execute(); },
+        [&](QDialog* d) {
+            auto* combo = child<QComboBox>(d, "ReceiveTypeComboBox");
+            combo->setCurrentIndex(combo->findText(kind));
+            QTest::mouseClick(child<QPushButton>(d, "StartButton"), Qt::LeftButton);
+            pumpUntil([&] { return child<QPushButton>(d, "CloseButton")->isEnabled(); }, timeoutMs);
+            title = groupTitle(d);
+            QTest::mouseClick(child<QPushButton>(d, "CloseButton"), Qt::LeftButton);
+        },
+        5000);
+    settle();
+    return title;
 }
 
 // The application settings in a folder of the test's own.

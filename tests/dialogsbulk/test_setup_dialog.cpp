@@ -341,20 +341,7 @@ TEST_F(SetupWithInstrument, ChoosingTheInstrumentsPortsMakesTheNextReceiveReachI
     EXPECT_EQ(ports.portDescriptor(0), simIn);
     EXPECT_EQ(ports.portDescriptor(1), simOut);
 
-    auto* receive = new Bound<ReceiveDialog>(api);
-    QString title;
-    runModal(
-        receive, [&] { receive->execute(); },
-        [&](QDialog* d) {
-            auto* combo = child<QComboBox>(d, "ReceiveTypeComboBox");
-            combo->setCurrentIndex(combo->findText(QStringLiteral("Plug-in 1 User")));
-            QTest::mouseClick(child<QPushButton>(d, "StartButton"), Qt::LeftButton);
-            bulktest::pumpUntil([&] { return child<QPushButton>(d, "CloseButton")->isEnabled(); }, 20000);
-            title = groupTitle(d);
-            QTest::mouseClick(child<QPushButton>(d, "CloseButton"), Qt::LeftButton);
-        },
-        5000);
-    settle();
+    const QString title = receiveKind(api, QStringLiteral("Plug-in 1 User"));
     EXPECT_EQ(title, QStringLiteral("Receive completed successfully"));
     EXPECT_GT(sim.requestsAnswered(), 0);
     EXPECT_EQ(editorBank(kBank), simBank(kBank));
