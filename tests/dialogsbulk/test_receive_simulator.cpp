@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace bulktest;
 
 namespace {
@@ -190,6 +194,59 @@ TEST_F(ReceiveSimulator, TheReceivingDialogShowsAFaultInAMessageBoxAndCloses)
     // (a fault of the bulk engine, not of the dialog); the others stay.
     const int voiceSize = before.size() / 128;
     EXPECT_EQ(editorBank(0).mid(voiceSize), before.mid(voiceSize));
+}
+
+} // namespace
+
+namespace {
+
+// The preset dialog as the editor opens it after start-up: Start brings the
+// instrument's preset voices, the core marks them present, and the dialog
+// stays open with Close and Setup enabled again.
+TEST_F(ReceiveSimulator, ThePresetDialogBringsThePresetVoicesAndTheCoreMarksThemPresent)
+{
+    sim.fillVoices(41);
+    prefs.setValue(518, 0);
+    ASSERT_FALSE(controller()->presetsLoaded());
+    auto* dialog = new Bound<PresetReceiveDialog>(api);
+    QList<int> shown;
+    QObject::connect(child<QProgressBar>(dialog, "ReceiveProgressBar"), &QProgressBar::valueChanged,
+                     [&](int v) { shown << v; });
+    bool reenabled = false;
+    const bool ended = runModal(
+        dialog, [&] { dialog->execute(); },
+        [&](QDialog* d) {
+            QTest::mouseClick(child<QPushButton>(d, "StartButton"), Qt::LeftButton);
+            EXPECT_TRUE(bulktest::pumpUntil([&] { return shown.contains(100); }, 60000));
+            bulktest::pumpUntil([&] { return doc->requestState() == 0; }, 2000);
+            reenabled = child<QPushButton>(d, "CloseButton")->isEnabled() &&
+                        child<QPushButton>(d, "SetupButton")->isEnabled();
+            EXPECT_TRUE(d->isVisible());
+            QTest::mouseClick(child<QPushButton>(d, "CloseButton"), Qt::LeftButton);
+        },
+        5000);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(reenabled);
+    EXPECT_TRUE(controller()->presetsLoaded());
+    EXPECT_EQ(prefs.value(518).toInt(), 1);
+}
+
+// An instrument slow to start answering, but within the dialog's time-out
+// after Start: the bank arrives all the same.
+TEST_F(ReceiveSimulator, ASlowFirstAnswerWithinTheTimeOutStillBringsTheBank)
+{
+    sim.fillVoices(43);
+    ASSERT_NE(editorBank(kPluginBank), simBank(kPluginBank));
+    std::atomic<bool> first{true};
+    answers.reset();
+    answers = std::make_unique<SimAnswerThread>(sim, [this, &first](const QByteArray& m) {
+        if (first.exchange(false))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        api->MAPI_receivePortMIDI(0, reinterpret_cast<const quint8*>(m.constData()), static_cast<quint32>(m.size()),
+                                  0, false);
+    });
+    EXPECT_EQ(receiveKind(api, QStringLiteral("Plug-in 1 User")), QStringLiteral("Receive completed successfully"));
+    EXPECT_EQ(editorBank(kPluginBank), simBank(kPluginBank));
 }
 
 } // namespace
