@@ -201,6 +201,7 @@ TEST_F(Setup, OkStoresEveryChoiceAndHandsThePortsToTheCore)
     EXPECT_EQ(ports.portDescriptor(1), out);
     // The core took the ports and the device number over.
     EXPECT_EQ(core.memAPI()->MAPI_midiPort(0), &ports);
+    EXPECT_EQ(core.memAPI()->MAPI_cs(), &core.services) << "the server's services stay";
     EXPECT_EQ(core.api()->synth()->controller()->deviceNumber(), 2u);
     // The project has changed; the voice library has not.
     EXPECT_TRUE(core.document()->DSL_documentDirty());

@@ -5,6 +5,7 @@
 #include "SimDialogsRig.h"
 
 #include <AddOnRig.h>
+#include <MapMemAPI.h>
 #include <TransmitDialogs.h>
 
 
@@ -303,6 +304,51 @@ TEST_F(TransmitDialogs, ATransmitDialogClosedFromOutsideStopsItsTransmission)
             delete d;
         });
     EXPECT_FALSE(doc->identityTimer()->isActive());
+}
+
+} // namespace
+
+namespace {
+
+// Kind tables of other sizes, from a memory API of the test's own.
+TEST(BulkDialogKinds, TheListsFollowTheTablesUpToTwentyKindsToSend)
+{
+    AppServerUse appServer;
+    struct Case {
+        int kinds;
+        int receiveItems; // the kinds, then "Preset Voices"
+        int transmitItems;
+    };
+    for (const Case& c : {Case{0, 1, 0}, Case{2, 3, 2}, Case{25, 26, 20}}) {
+        SCOPED_TRACE(c.kinds);
+        MapMemAPI api;
+        api.setTextFunction([&](int, int table, int value, QPixmap*) {
+            return (table == 3 || table == 4) && value < c.kinds ? QStringLiteral("Kind %1").arg(value) : QString();
+        });
+        auto* transmit = new Bound<TransmitDialog>(&api);
+        int transmitItems = -1;
+        runModal(transmit, [&] { transmit->execute(); }, [&](QDialog* d) {
+            transmitItems = child<QComboBox>(d, "TransmitTypeComboBox")->count();
+            d->close();
+        });
+        auto* receive = new Bound<ReceiveDialog>(&api);
+        QSignalSpy preset(receive, SIGNAL(startPresetTransfer()));
+        QStringList receiveItems;
+        runModal(receive, [&] { receive->execute(); }, [&](QDialog* d) {
+            auto* combo = child<QComboBox>(d, "ReceiveTypeComboBox");
+            for (int i = 0; i < combo->count(); ++i)
+                receiveItems << combo->itemText(i);
+            if (c.kinds == 0)
+                QTest::mouseClick(child<QPushButton>(d, "StartButton"), Qt::LeftButton);
+            receive->getBulkRcvError(7); // ends the transfer, shows nothing
+            d->close();
+        });
+        settle();
+        EXPECT_EQ(transmitItems, c.transmitItems);
+        ASSERT_EQ(receiveItems.size(), c.receiveItems);
+        EXPECT_EQ(receiveItems.last(), QStringLiteral("Preset Voices"));
+        EXPECT_EQ(preset.count(), c.kinds == 0 ? 1 : 0);
+    }
 }
 
 } // namespace
