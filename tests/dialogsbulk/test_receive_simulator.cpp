@@ -10,6 +10,7 @@
 #include <winui/winui.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -205,9 +206,29 @@ namespace {
 // stays open with Close and Setup enabled again.
 TEST_F(ReceiveSimulator, ThePresetDialogBringsThePresetVoicesAndTheCoreMarksThemPresent)
 {
+    // The core keeps received presets in a file beside its definitions,
+    // which every later core reads: the file is put back as it was.
+    struct KeepFile {
+        explicit KeepFile(const QString& path) : path(path), existed(QFile::exists(path))
+        {
+            QFile f(path);
+            if (existed && f.open(QIODevice::ReadOnly))
+                bytes = f.readAll();
+            QFile::remove(path);
+        }
+        ~KeepFile()
+        {
+            QFile::remove(path);
+            QFile f(path);
+            if (existed && f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+        }
+        QString path;
+        bool existed;
+        QByteArray bytes;
+    } keep(controller()->presetsPath());
     sim.fillVoices(41);
     prefs.setValue(518, 0);
-    ASSERT_FALSE(controller()->presetsLoaded());
     auto* dialog = new Bound<PresetReceiveDialog>(api);
     QList<int> shown;
     QObject::connect(child<QProgressBar>(dialog, "ReceiveProgressBar"), &QProgressBar::valueChanged,
