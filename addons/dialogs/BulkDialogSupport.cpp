@@ -153,7 +153,7 @@ KindPicker buildKindPicker(QDialog* dialog, const char* labelName, const char* c
     return f;
 }
 
-ProgressGate::Admit ProgressGate::admit(int value, int completionWaitMs)
+ProgressGate::Admit ProgressGate::admit(int value, const std::function<void()>& post, int completionWaitMs)
 {
     QMutexLocker lock(&m_mutex);
     if (m_closed)
@@ -171,8 +171,18 @@ ProgressGate::Admit ProgressGate::admit(int value, int completionWaitMs)
         if (m_closed)
             return Gone;
     }
+    post();
     m_pending = true;
     return Post;
+}
+
+bool ProgressGate::always(const std::function<void()>& post)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_closed)
+        return false;
+    post();
+    return true;
 }
 
 void ProgressGate::applied()

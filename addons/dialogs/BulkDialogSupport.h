@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWaitCondition>
 
+#include <functional>
 #include <memory>
 
 class IMemAPI;
@@ -86,10 +87,15 @@ public:
     static constexpr int kCompletionWaitMs = 3000;
     static constexpr int kWaitStepMs = 100;
 
-    // Off the GUI thread: whether `value` goes out now (the gate then holds
-    // it as pending), is dropped (another is pending and it is no
-    // completion), or nobody is there any more.
-    Admit admit(int value, int completionWaitMs = kCompletionWaitMs);
+    // Off the GUI thread: whether `value` goes out now (`post` runs, and the
+    // gate then holds it as pending), is dropped (another is pending and it
+    // is no completion), or nobody is there any more. `post` runs under the
+    // gate's lock, so a dialog on its way out (which closes the gate first)
+    // is either still whole or never reached.
+    Admit admit(int value, const std::function<void()>& post, int completionWaitMs = kCompletionWaitMs);
+    // Runs `post` under the gate's lock unless the gate is closed, without
+    // any throttling; false when closed.
+    bool always(const std::function<void()>& post);
     // On the GUI thread, after a value was applied.
     void applied();
     // The dialog is gone or no longer listens: waiters leave, nothing more
@@ -109,16 +115,23 @@ private:
 using SharedProgressGate = std::shared_ptr<ProgressGate>;
 
 // A dialog's progress value or error code, posted to its own slot on the
-// GUI thread.
+// GUI thread through the dialog's gate: throttled (progress of a receive),
+// or every one (errors, and the dialogs that post every value). The gate is
+// taken by value, so it lives for the length of the call whatever becomes
+// of the dialog.
 template <class Dialog>
-void postProgress(Dialog* dialog, int value)
+void postProgress(Dialog* dialog, SharedProgressGate gate, int value, bool throttled)
 {
-    postToGuiThread(dialog, &callOnGuiThread<Dialog, &Dialog::setProgress>, value);
+    auto post = [dialog, value] { postToGuiThread(dialog, &callOnGuiThread<Dialog, &Dialog::setProgress>, value); };
+    if (throttled)
+        gate->admit(value, post);
+    else
+        gate->always(post);
 }
 template <class Dialog>
-void postError(Dialog* dialog, int code)
+void postError(Dialog* dialog, SharedProgressGate gate, int code)
 {
-    postToGuiThread(dialog, &callOnGuiThread<Dialog, &Dialog::getBulkRcvError>, code);
+    gate->always([dialog, code] { postToGuiThread(dialog, &callOnGuiThread<Dialog, &Dialog::getBulkRcvError>, code); });
 }
 
 } // namespace NS_BulkDialogs

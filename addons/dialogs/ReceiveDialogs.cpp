@@ -198,11 +198,8 @@ void ReceiveDialog::stopTransfer()
 void ReceiveDialog::setProgress(int value)
 {
     if (!NS_Utilities::mainThreadRunning()) {
-        // The gate is held for the length of the call: the dialog may go
-        // while this thread waits.
-        const NS_BulkDialogs::SharedProgressGate gate = m_gate;
-        if (gate->admit(value) == ProgressGate::Post)
-            NS_BulkDialogs::postProgress(this, value);
+        // The dialog may go while this thread waits: the gate stays.
+        NS_BulkDialogs::postProgress(this, m_gate, value, true);
         return;
     }
     stopTimer(m_timer);
@@ -221,7 +218,7 @@ void ReceiveDialog::getBulkRcvError(int code)
     if (code == 0)
         return;
     if (!NS_Utilities::mainThreadRunning()) {
-        NS_BulkDialogs::postError(this, code);
+        NS_BulkDialogs::postError(this, m_gate, code);
         return;
     }
     stopTimer(m_timer);
@@ -343,9 +340,7 @@ void ReceivingDialog::finish()
 void ReceivingDialog::setProgress(int value)
 {
     if (!NS_Utilities::mainThreadRunning()) {
-        const NS_BulkDialogs::SharedProgressGate gate = m_gate;
-        if (gate->admit(value) == ProgressGate::Post)
-            NS_BulkDialogs::postProgress(this, value);
+        NS_BulkDialogs::postProgress(this, m_gate, value, true);
         return;
     }
     stopTimer(m_timer);
@@ -369,7 +364,7 @@ void ReceivingDialog::getBulkRcvError(int code)
     if (code == 0)
         return;
     if (!NS_Utilities::mainThreadRunning()) {
-        NS_BulkDialogs::postError(this, code);
+        NS_BulkDialogs::postError(this, m_gate, code);
         return;
     }
     QPointer<ReceivingDialog> self(this);
@@ -495,6 +490,7 @@ PresetReceiveDialog::PresetReceiveDialog(QWidget* parent, const char* name, bool
 PresetReceiveDialog::~PresetReceiveDialog()
 {
     unlink();
+    m_gate->close();
 }
 
 void PresetReceiveDialog::unlink()
@@ -568,7 +564,7 @@ void PresetReceiveDialog::stopTransfer()
 void PresetReceiveDialog::setProgress(int value)
 {
     if (!NS_Utilities::mainThreadRunning()) {
-        NS_BulkDialogs::postProgress(this, value);
+        NS_BulkDialogs::postProgress(this, m_gate, value, false);
         return;
     }
     stopTimer(m_timer);
@@ -588,7 +584,7 @@ void PresetReceiveDialog::getBulkRcvError(int code)
     if (code == 0)
         return;
     if (!NS_Utilities::mainThreadRunning()) {
-        NS_BulkDialogs::postError(this, code);
+        NS_BulkDialogs::postError(this, m_gate, code);
         return;
     }
     stopTimer(m_timer);

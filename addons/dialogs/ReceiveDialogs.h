@@ -146,5 +146,8 @@ private:
     QPushButton* m_start;
     QPushButton* m_stop;
     QTimer* m_timer = nullptr;
+    // Every value is posted; the gate only keeps posts off a dialog that is
+    // going.
+    NS_BulkDialogs::SharedProgressGate m_gate = std::make_shared<NS_BulkDialogs::ProgressGate>();
     IMemAPI* m_linked = nullptr;
 };

@@ -64,6 +64,7 @@ TransmitDialog::TransmitDialog(QWidget* parent, const char* name, bool modal, Qt
 TransmitDialog::~TransmitDialog()
 {
     unlink();
+    m_gate->close();
 }
 
 void TransmitDialog::unlink()
@@ -164,7 +165,7 @@ void TransmitDialog::stopTransfer()
 void TransmitDialog::setProgress(int value)
 {
     if (!NS_Utilities::mainThreadRunning()) {
-        NS_BulkDialogs::postProgress(this, value);
+        NS_BulkDialogs::postProgress(this, m_gate, value, false);
         return;
     }
     m_form.bar->setValue(value);
@@ -212,6 +213,7 @@ TransmittingDialog::TransmittingDialog(QWidget* parent, const char* name, bool m
 TransmittingDialog::~TransmittingDialog()
 {
     unlink();
+    m_gate->close();
 }
 
 void TransmittingDialog::unlink()
@@ -275,7 +277,7 @@ void TransmittingDialog::run(bool byAction)
 void TransmittingDialog::setProgress(int value)
 {
     if (!NS_Utilities::mainThreadRunning()) {
-        NS_BulkDialogs::postProgress(this, value);
+        NS_BulkDialogs::postProgress(this, m_gate, value, false);
         return;
     }
     m_progress->setValue(value);

@@ -54,6 +54,9 @@ private:
     void unlink();
 
     NS_BulkDialogs::KindPicker m_form;
+    // Every value is posted; the gate only keeps posts off a dialog that is
+    // going.
+    NS_BulkDialogs::SharedProgressGate m_gate = std::make_shared<NS_BulkDialogs::ProgressGate>();
     IMemAPI* m_linked = nullptr;
 };
 
@@ -94,4 +97,5 @@ private:
     bool m_running = false; // between the start of a transmission and its completion or stop
     IMemAPI* m_linked = nullptr;
     bool m_linkedForTransmit = false;
+    NS_BulkDialogs::SharedProgressGate m_gate = std::make_shared<NS_BulkDialogs::ProgressGate>();
 };
