@@ -6,7 +6,9 @@
 #include "SelectDialogs.h"
 #include "StoreDialog.h"
 #include "Toolbar.h"
-#include "TransmittingDialog.h"
+#include "ReceiveDialogs.h"
+#include "SetupDialog.h"
+#include "TransmitDialogs.h"
 #include "VoiceList.h"
 #include "VoiceListCategory.h"
 
@@ -141,6 +143,31 @@ HRESULT makeTransmitting(const EditorRequest& r, QWidget** window)
     return makeDialog<TransmittingDialog>(r, window);
 }
 
+HRESULT makeReceive(const EditorRequest& r, QWidget** window)
+{
+    return makeDialog<ReceiveDialog>(r, window);
+}
+
+HRESULT makeReceiving(const EditorRequest& r, QWidget** window)
+{
+    return makeDialog<ReceivingDialog>(r, window);
+}
+
+HRESULT makeSetup(const EditorRequest& r, QWidget** window)
+{
+    return makeDialog<SetupDialog>(r, window);
+}
+
+HRESULT makeTransmit(const EditorRequest& r, QWidget** window)
+{
+    return makeDialog<TransmitDialog>(r, window);
+}
+
+HRESULT makePresetReceive(const EditorRequest& r, QWidget** window)
+{
+    return makeDialog<PresetReceiveDialog>(r, window);
+}
+
 HRESULT makeMonitor(const EditorRequest& r, QWidget** window)
 {
     ITransmitAction* action = r.number == kMonitorVoice ? static_cast<ITransmitAction*>(new (std::nothrow) MonitorVoiceAction)
@@ -271,13 +298,13 @@ struct MakerRow {
 const MakerRow kMakers[] = {
     {kManual, kManual, &makeManual},
     {kAbout, kAbout, &makeAbout},
-    {kReceive, kReceive, nullptr},                    // ReceiveDialog
-    {kReceiving, kReceiving, nullptr},                // ReceivingDialog
-    {kSetup, kSetup, nullptr},                        // SetupDialog
-    {kTransmit, kTransmit, nullptr},                  // TransmitDialog
+    {kReceive, kReceive, &makeReceive},
+    {kReceiving, kReceiving, &makeReceiving},
+    {kSetup, kSetup, &makeSetup},
+    {kTransmit, kTransmit, &makeTransmit},
     {kTransmitting, kTransmitting, &makeTransmitting},
     {kVoiceListCategory, kVoiceListCategory, &makeVoiceListCategory},
-    {kPresetReceive, kPresetReceive, nullptr},        // PresetReceiveDialog
+    {kPresetReceive, kPresetReceive, &makePresetReceive},
     {kArpSelect, kArpSelect, &makeArpSelect},
     {kToolbar, kToolbar, &makeToolbar},
     {kFileNew, kFileSave, &makeFileCommand},

@@ -85,6 +85,17 @@ protected:
             return boxAnswers.isEmpty() ? QMessageBox::No : boxAnswers.takeFirst();
         });
 
+        // Without the instrument's preset voices the editor asks for them
+        // once it has started: these tests decline, as a musician may.
+        QObject::connect(&m_modalWatch, &QTimer::timeout, [this] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                if (d->objectName() == QLatin1String("PresetReceiveDialog")) {
+                    ++presetQuestions;
+                    d->reject();
+                }
+        });
+        m_modalWatch.start(20);
+
         ports = std::make_shared<HostPortList>();
         ports->addPair(QStringLiteral("Corliss Simulator"), nullptr);
         host = CHostObject::create(ports);
@@ -107,6 +118,7 @@ protected:
     }
     void TearDown() override
     {
+        m_modalWatch.stop();
         delete window;
         window = nullptr;
         if (site) {
@@ -175,6 +187,8 @@ protected:
     QString file(const char* name) const { return files.filePath(QLatin1String(name)); }
 
     QTemporaryDir m_registry, m_addOns, files;
+    QTimer m_modalWatch;
+    int presetQuestions = 0;
     std::shared_ptr<HostPortList> ports;
     CHostObject* host = nullptr;
     CHostMidi* midi = nullptr;

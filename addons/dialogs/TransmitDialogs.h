@@ -1,0 +1,110 @@
+#pragma once
+
+// The bulk transmit dialogs: TransmitDialog (the user picks what to send
+// and starts and stops it) and TransmittingDialog (a bare progress window
+// that sends the multi, or shows the progress of a transmission another
+// action starts). They reach the document only by connections the memory
+// API makes by signature text.
+
+#include "BulkDialogSupport.h"
+
+#include <QDialog>
+
+class IMemAPI;
+class QCloseEvent;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class TransmitDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TransmitDialog(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
+                            Qt::WindowFlags flags = {});
+    ~TransmitDialog() override;
+
+    virtual IMemAPI* memAPI() { return nullptr; }
+
+    static constexpr int kMaxKinds = 20;
+
+    // Sending: Stop shown, Close and the kinds disabled.
+    bool sending() const;
+
+public slots:
+    void execute();
+    virtual void stopTransfer();
+    virtual void StartTransfer();
+    virtual void setProgress(int value);
+
+signals:
+    void startBulkTransfer(int kind);
+    void stopBulkTransfer();
+
+protected slots:
+    virtual void languageChange();
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void becomeIdle();
+    void unlink();
+
+    NS_BulkDialogs::KindPicker m_form;
+    // Every value is posted; the gate only keeps posts off a dialog that is
+    // going.
+    NS_BulkDialogs::SharedProgressGate m_gate = std::make_shared<NS_BulkDialogs::ProgressGate>();
+    IMemAPI* m_linked = nullptr;
+};
+
+class TransmittingDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TransmittingDialog(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
+                                Qt::WindowFlags flags = {});
+    ~TransmittingDialog() override;
+
+    virtual IMemAPI* memAPI() { return nullptr; }
+
+    bool closeAllowed() const { return m_closeAllowed; }
+
+public slots:
+    void execute();
+    virtual void transmit();
+    // Starts the transmission that transmit() shows; nothing in the form.
+    virtual void startTransmit() {}
+    virtual void setProgress(int value);
+    void closeEvent(QCloseEvent* event) override;
+
+signals:
+    void startBulkTransfer();
+
+protected:
+    // Called from startTransmit() when nothing was sent: the run ends at
+    // once instead of waiting for progress that never comes.
+    void transmissionNotStarted()
+    {
+        m_closeAllowed = true;
+        m_running = false;
+    }
+
+protected slots:
+    virtual void languageChange();
+    void reject() override;
+
+private:
+    // One transmission: started by the document's multi send, or by the
+    // startTransmit() hook.
+    void run(bool byAction);
+    void unlink();
+
+    QProgressBar* m_progress;
+    bool m_closeAllowed = false;
+    bool m_running = false; // between the start of a transmission and its completion or stop
+    IMemAPI* m_linked = nullptr;
+    bool m_linkedForTransmit = false;
+    NS_BulkDialogs::SharedProgressGate m_gate = std::make_shared<NS_BulkDialogs::ProgressGate>();
+};
