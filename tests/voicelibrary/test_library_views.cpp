@@ -1,0 +1,326 @@
+// The bank views of the library window on a real core: voices dragged with
+// the mouse within a bank, from an import file and from another document,
+// and the drag records that are refused.
+
+#include "LibraryRig.h"
+
+#include <DragRange.h>
+#include <converter_fixture.h>
+
+#include <QDrag>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+using namespace librarytest;
+
+namespace {
+
+QString voiceLabel(int n)
+{
+    return QStringLiteral("VOICE %1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+void nameVoices(IHalvarVoiceData* vd, short bank, int count)
+{
+    for (int n = 0; n < count; ++n)
+        vd->setVoiceName(bank, short(n), voiceLabel(n));
+}
+
+QString nameOf(IHalvarVoiceData* vd, short bank, short n)
+{
+    QString category;
+    return vd->voiceNameCategory(bank, n, category);
+}
+
+QList<int> selectedRows(QTreeWidget* view)
+{
+    QList<int> rows;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        if (view->topLevelItem(i)->isSelected())
+            rows << i;
+    return rows;
+}
+
+QPoint centreOf(QTreeWidget* view, int row)
+{
+    return view->visualItemRect(view->topLevelItem(row)).center();
+}
+
+void selectRows(QTreeWidget* view, int first, int last)
+{
+    view->clearSelection();
+    for (int i = first; i <= last; ++i)
+        view->topLevelItem(i)->setSelected(true);
+}
+
+// A record as the views write it, with the given token and mark.
+QByteArray record(quint64 token, qint32 bank, qint32 first, qint32 last, quint64 mark)
+{
+    QByteArray bytes(40, '\0');
+    auto* p = reinterpret_cast<uchar*>(bytes.data());
+    p[0] = 1;
+    qToLittleEndian<quint64>(token, p + 8);
+    qToLittleEndian<qint32>(bank, p + 16);
+    qToLittleEndian<qint32>(first, p + 20);
+    qToLittleEndian<qint32>(last, p + 24);
+    qToLittleEndian<quint64>(mark, p + 32);
+    return bytes;
+}
+
+const char* const kVoiceMime = "application/x-velmor-CORLISS_TLM";
+
+} // namespace
+
+class LibraryViews : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "drag and drop needs an X display";
+        LibraryTest::SetUp();
+        vd = core.voiceData();
+        ASSERT_NE(vd, nullptr);
+        nameVoices(vd, 0, 20);
+        window = openLibrary();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(showWorkspace());
+        view = listOf(window, 0);
+        ASSERT_NE(view, nullptr);
+    }
+
+    // Drags rows first..last of bank 0 onto row `target` with the mouse.
+    void dragRows(int first, int last, int target, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        selectRows(view, first, last);
+        mouseDrag(view->viewport(), centreOf(view, first), view->viewport(), centreOf(view, target), modifiers);
+        QApplication::processEvents();
+    }
+
+    IHalvarVoiceData* vd = nullptr;
+    QWidget* window = nullptr;
+    QTreeWidget* view = nullptr;
+};
+
+TEST_F(LibraryViews, AMoveDownLeavesTheMovedVoicesSelectedAtTheirNewPlace)
+{
+    dragRows(2, 4, 10);
+    EXPECT_EQ(nameOf(vd, 0, 7), voiceLabel(2));
+    EXPECT_EQ(nameOf(vd, 0, 8), voiceLabel(3));
+    EXPECT_EQ(nameOf(vd, 0, 9), voiceLabel(4));
+    EXPECT_EQ(nameOf(vd, 0, 2), voiceLabel(5));
+    EXPECT_EQ(nameOf(vd, 0, 10), voiceLabel(10));
+    EXPECT_EQ(selectedRows(view), (QList<int>{7, 8, 9}));
+    EXPECT_EQ(view->indexOfTopLevelItem(view->currentItem()), 7);
+    // The views show what the document now holds, and the caption marks
+    // the library modified.
+    EXPECT_EQ(view->topLevelItem(7)->text(0), voiceLabel(2));
+    EXPECT_TRUE(vd->isVoiceLibraryDirty());
+    QTRY_COMPARE(window->windowTitle(), QStringLiteral("Voice Library*"));
+}
+
+TEST_F(LibraryViews, AMoveOntoAVoiceOfTheBlockChangesNothing)
+{
+    dragRows(2, 4, 3);
+    for (int n = 0; n < 12; ++n)
+        EXPECT_EQ(nameOf(vd, 0, short(n)), voiceLabel(n)) << n;
+    EXPECT_EQ(selectedRows(view), (QList<int>{2, 3, 4}));
+    EXPECT_EQ(view->indexOfTopLevelItem(view->currentItem()), 2);
+}
+
+TEST_F(LibraryViews, ACopySelectsFromTheTargetOn)
+{
+    dragRows(2, 4, 10, Qt::ControlModifier);
+    EXPECT_EQ(nameOf(vd, 0, 2), voiceLabel(2));
+    EXPECT_EQ(nameOf(vd, 0, 10), voiceLabel(2));
+    EXPECT_EQ(nameOf(vd, 0, 11), voiceLabel(3));
+    EXPECT_EQ(nameOf(vd, 0, 12), voiceLabel(4));
+    EXPECT_EQ(selectedRows(view), (QList<int>{10, 11, 12}));
+    EXPECT_EQ(view->indexOfTopLevelItem(view->currentItem()), 10);
+}
+
+TEST_F(LibraryViews, TheIconViewMovesOneVoiceAndSelectsItsNewPlace)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(window, "OnViewModeList"));
+    auto* icons = window->findChild<QListWidget*>(QStringLiteral("bankView0"));
+    ASSERT_NE(icons, nullptr);
+    auto drag = [&](int from, int to) {
+        icons->clearSelection();
+        icons->item(from)->setSelected(true);
+        mouseDrag(icons->viewport(), icons->visualItemRect(icons->item(from)).center(), icons->viewport(),
+                  icons->visualItemRect(icons->item(to)).center());
+        QApplication::processEvents();
+    };
+    drag(2, 10);
+    EXPECT_EQ(nameOf(vd, 0, 9), voiceLabel(2));
+    ASSERT_EQ(icons->selectedItems().size(), 1);
+    EXPECT_EQ(icons->row(icons->selectedItems().first()), 9);
+    EXPECT_EQ(icons->row(icons->currentItem()), 9);
+    drag(9, 2);
+    EXPECT_EQ(nameOf(vd, 0, 2), voiceLabel(2));
+    ASSERT_EQ(icons->selectedItems().size(), 1);
+    EXPECT_EQ(icons->row(icons->selectedItems().first()), 2);
+}
+
+// The library window beside an import window on a file of this editor.
+class ImportDrops : public LibraryViews {
+protected:
+    void SetUp() override
+    {
+        LibraryViews::SetUp();
+        ASSERT_TRUE(tmp.isValid());
+        for (int n = 0; n < 3; ++n)
+            vd->setVoiceName(0, short(n), QStringLiteral("FILE %1").arg(n));
+        path = tmp.filePath(QStringLiteral("voices.hq1"));
+        ASSERT_TRUE(core.api()->synth()->saveLibraryFile(path));
+        nameVoices(vd, 0, 128);
+        importWindow = openOwn(2);
+        ASSERT_NE(importWindow, nullptr);
+        importWindow->parentWidget()->move(540, 0);
+        ASSERT_TRUE(QMetaObject::invokeMethod(importWindow, "openPath", Q_ARG(QString, path)));
+        importList = importWindow->findChild<QTreeWidget*>(QStringLiteral("ImportVoicesList"));
+        ASSERT_NE(importList, nullptr);
+        ASSERT_GE(importList->topLevelItemCount(), 3);
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir tmp;
+    QString path;
+    QWidget* importWindow = nullptr;
+    QTreeWidget* importList = nullptr;
+};
+
+TEST_F(ImportDrops, ThreeVoicesDroppedOnTheLastSlotCopyOnlyTheFirst)
+{
+    view->scrollToItem(view->topLevelItem(127));
+    QApplication::processEvents();
+    selectRows(importList, 0, 2);
+    mouseDrag(importList->viewport(), centreOf(importList, 0), view->viewport(), centreOf(view, 127));
+    QApplication::processEvents();
+    EXPECT_EQ(nameOf(vd, 0, 127), QStringLiteral("FILE 0"));
+    EXPECT_EQ(nameOf(vd, 0, 126), voiceLabel(126));
+    EXPECT_EQ(nameOf(vd, 1, 0).startsWith(QStringLiteral("FILE")), false);
+    EXPECT_EQ(view->topLevelItem(127)->text(0), QStringLiteral("FILE 0"));
+}
+
+TEST_F(ImportDrops, ADropFromAFileThatWasReplacedMeanwhileIsRefused)
+{
+    // Another file opened while the drag runs: the record's file is closed.
+    const QString second = tmp.filePath(QStringLiteral("second.hq1"));
+    ASSERT_TRUE(core.api()->synth()->saveLibraryFile(second));
+    selectRows(importList, 0, 0);
+    mouseDrag(importList->viewport(), centreOf(importList, 0), view->viewport(), centreOf(view, 5), {}, [&] {
+        QMetaObject::invokeMethod(importWindow, "openPath", Q_ARG(QString, second));
+    });
+    QApplication::processEvents();
+    EXPECT_EQ(nameOf(vd, 0, 5), voiceLabel(5));
+}
+
+// A second document in a library window of its own.
+class OtherDocument : public LibraryViews {
+protected:
+    void SetUp() override
+    {
+        LibraryViews::SetUp();
+        other = std::make_unique<testsupport::CoreRig>();
+        ASSERT_TRUE(other->ready());
+        for (int n = 0; n < 4; ++n)
+            other->voiceData()->setVoiceName(0, short(n), QStringLiteral("OTHER %1").arg(n));
+        second = lib->createEditor(1, nullptr);
+        ASSERT_NE(second, nullptr);
+        lib->editorExtensions(second, nullptr)->setMemAPI(other->memAPI());
+        QMdiSubWindow* frame = mdi->addSubWindow(second);
+        frame->move(540, 0);
+        frame->resize(second->size() + QSize(8, 30));
+        second->show();
+        QApplication::processEvents();
+        secondView = listOf(second, 0);
+        ASSERT_NE(secondView, nullptr);
+    }
+    void TearDown() override
+    {
+        delete second;
+        other.reset();
+        LibraryViews::TearDown();
+    }
+
+    std::unique_ptr<testsupport::CoreRig> other;
+    QWidget* second = nullptr;
+    QTreeWidget* secondView = nullptr;
+};
+
+TEST_F(OtherDocument, ADropFromAnotherDocumentCopiesItsVoices)
+{
+    selectRows(secondView, 0, 1);
+    mouseDrag(secondView->viewport(), centreOf(secondView, 0), view->viewport(), centreOf(view, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(nameOf(vd, 0, 5), QStringLiteral("OTHER 0"));
+    EXPECT_EQ(nameOf(vd, 0, 6), QStringLiteral("OTHER 1"));
+    EXPECT_EQ(nameOf(vd, 0, 7), voiceLabel(7));
+    // The source document keeps its voices.
+    EXPECT_EQ(nameOf(other->voiceData(), 0, 0), QStringLiteral("OTHER 0"));
+    EXPECT_EQ(nameOf(other->voiceData(), 0, 5).startsWith(QStringLiteral("OTHER")), false);
+    QTRY_COMPARE(window->windowTitle(), QStringLiteral("Voice Library*"));
+}
+
+TEST_F(OtherDocument, ADropWhoseDocumentHasGoneIsRefused)
+{
+    selectRows(secondView, 0, 1);
+    mouseDrag(secondView->viewport(), centreOf(secondView, 0), view->viewport(), centreOf(view, 5), {},
+              [&] { other.reset(); });
+    QApplication::processEvents();
+    EXPECT_EQ(nameOf(vd, 0, 5), voiceLabel(5));
+    EXPECT_EQ(nameOf(vd, 0, 6), voiceLabel(6));
+}
+
+TEST_F(LibraryViews, RecordsThatAreNotOursAreRefused)
+{
+    const QByteArray before = [&] {
+        QByteArray all;
+        for (int n = 0; n < 20; ++n)
+            all += nameOf(vd, 0, short(n)).toLatin1();
+        return all;
+    }();
+    auto names = [&] {
+        QByteArray all;
+        for (int n = 0; n < 20; ++n)
+            all += nameOf(vd, 0, short(n)).toLatin1();
+        return all;
+    };
+    struct Case {
+        const char* what;
+        QObject* source;
+        QByteArray bytes;
+    };
+    QLabel stranger;
+    const QByteArray forged = record(0x1234, 0, 2, 4, 0x5678);
+    const Case cases[] = {
+        {"a record of the wrong size from our own view", view, forged.left(39)},
+        {"a longer record from our own view", view, forged + QByteArray(1, '\0')},
+        {"a forged token from our own view", view, forged},
+        {"a record from a widget that is not a voice view", &stranger, forged},
+        {"a record from no widget at all", nullptr, forged},
+    };
+    for (const Case& c : cases) {
+        auto* mime = new QMimeData;
+        mime->setData(QString::fromLatin1(kVoiceMime), c.bytes);
+        const Qt::DropAction action = execDrag(c.source, mime, view->viewport(), centreOf(view, 10));
+        QApplication::processEvents();
+        EXPECT_EQ(action, Qt::IgnoreAction) << c.what;
+        EXPECT_EQ(names(), before) << c.what;
+    }
+}
+
+TEST(DragRange, AnEmptySelectionCarriesNoVoices)
+{
+    // What a view with nothing selected reports: the range is empty, not a
+    // count that wraps around to a negative number.
+    EXPECT_EQ(voiceCount(0x7FFFFFFF, -1), 0);
+    EXPECT_EQ(voiceCount(4, 2), 0);
+    EXPECT_EQ(voiceCount(2, 4), 3);
+    EXPECT_EQ(voiceCount(5, 5), 1);
+    EXPECT_EQ(voiceCount(-2147483647 - 1, 2147483647), qint64(1) << 32);
+}
