@@ -250,7 +250,7 @@ void VoiceLibraryIEditorExtensions::OnPopupWindowsMenu()
         const QString caption = window->windowTitle();
         if (caption.contains(QLatin1String("Voice Library")) || caption.contains(QLatin1String("Common")))
             continue;
-        if (frame->isHidden() || window->isHidden())
+        if (!frame->isVisibleTo(workspace) || !window->isVisibleTo(workspace))
             continue;
         QAction* a = windows->addAction(caption);
         a->setCheckable(true);

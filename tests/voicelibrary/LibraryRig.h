@@ -16,7 +16,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDrag>
+#include <QThread>
 #include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -330,6 +332,24 @@ inline Qt::DropAction execDrag(QObject* source, QMimeData* mime, QWidget* to, QP
     });
     QTest::mousePress(window, Qt::LeftButton, {}, end + QPoint(0, 3));
     return drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+}
+
+} // namespace librarytest
+
+namespace librarytest {
+
+// Runs the event loop until `done` holds or `ms` have passed; whether it
+// held. (The toolkit's own waiting macros report to its test runner, not
+// to this one.)
+inline bool waitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
 }
 
 } // namespace librarytest

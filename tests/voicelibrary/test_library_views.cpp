@@ -119,7 +119,7 @@ TEST_F(LibraryViews, AMoveDownLeavesTheMovedVoicesSelectedAtTheirNewPlace)
     // the library modified.
     EXPECT_EQ(view->topLevelItem(7)->text(0), voiceLabel(2));
     EXPECT_TRUE(vd->isVoiceLibraryDirty());
-    QTRY_COMPARE(window->windowTitle(), QStringLiteral("Voice Library*"));
+    EXPECT_TRUE(waitFor([&] { return window->windowTitle() == QStringLiteral("Voice Library*"); }));
 }
 
 TEST_F(LibraryViews, AMoveOntoAVoiceOfTheBlockChangesNothing)
@@ -171,6 +171,8 @@ protected:
     void SetUp() override
     {
         LibraryViews::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(tmp.isValid());
         for (int n = 0; n < 3; ++n)
             vd->setVoiceName(0, short(n), QStringLiteral("FILE %1").arg(n));
@@ -225,6 +227,8 @@ protected:
     void SetUp() override
     {
         LibraryViews::SetUp();
+        if (IsSkipped())
+            return;
         other = std::make_unique<testsupport::CoreRig>();
         ASSERT_TRUE(other->ready());
         for (int n = 0; n < 4; ++n)
@@ -263,7 +267,7 @@ TEST_F(OtherDocument, ADropFromAnotherDocumentCopiesItsVoices)
     // The source document keeps its voices.
     EXPECT_EQ(nameOf(other->voiceData(), 0, 0), QStringLiteral("OTHER 0"));
     EXPECT_EQ(nameOf(other->voiceData(), 0, 5).startsWith(QStringLiteral("OTHER")), false);
-    QTRY_COMPARE(window->windowTitle(), QStringLiteral("Voice Library*"));
+    EXPECT_TRUE(waitFor([&] { return window->windowTitle() == QStringLiteral("Voice Library*"); }));
 }
 
 TEST_F(OtherDocument, ADropWhoseDocumentHasGoneIsRefused)
