@@ -232,26 +232,28 @@ void ImportDialog::bankChanged(int index)
         return;
     const QVariant data = ImportBankList->itemData(index);
     const short bank = short(data.isValid() ? data.toInt() : index);
+    m_filling = true;
     ImportVoicesList->clear();
-    bool first = true;
+    VListViewItem* first = nullptr;
     for (short n = 0;; ++n) {
         const QString name = vd->importVoiceName(m_importFile, bank, n);
         if (name.isEmpty())
             break;
         auto* item = new VListViewItem(ImportVoicesList, QString::asprintf("%3d", n + 1), name, quint16(bank),
                                        quint16(n));
-        if (first) {
-            ImportVoicesList->setCurrentItem(item);
-            first = false;
-        }
+        if (!first)
+            first = item;
         ImportVoicesList->setBank(bank);
     }
+    m_filling = false;
+    if (first)
+        ImportVoicesList->setCurrentItem(first);
 }
 
 void ImportDialog::voiceChanged()
 {
     auto* item = dynamic_cast<VListViewItem*>(ImportVoicesList->currentItem());
-    if (!item || !m_importFile)
+    if (m_filling || !item || !m_importFile)
         return;
     if (VoiceLibraryAddOn* a = addOn())
         a->setCurrentVoiceList(item->voiceList());

@@ -70,4 +70,7 @@ private:
     IHalvarVoiceData::ImportFile m_importFile = nullptr;
     // The document that opened the file; it closes the file.
     QPointer<QObject> m_fileDocument;
+    // While the list is refilled its passing selection changes are not the
+    // user's choice and audition nothing.
+    bool m_filling = false;
 };

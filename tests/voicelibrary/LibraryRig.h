@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDrag>
 #include <QThread>
 #include <QMimeData>
@@ -237,6 +238,18 @@ protected:
             ext->setMemAPI(core.memAPI());
         if (flags & TEditorDescriptor::NotInWorkspace) {
             ++monitorRuns;
+            // A transfer that never reports its end would keep the window
+            // open: after a while it is ended as Escape would, and counted.
+            QPointer<QWidget> guard(w);
+            auto* watchdog = new QTimer(w);
+            watchdog->setSingleShot(true);
+            QObject::connect(watchdog, &QTimer::timeout, w, [this, guard] {
+                if (auto* d = qobject_cast<QDialog*>(guard.data())) {
+                    ++stuckMonitors;
+                    d->reject();
+                }
+            });
+            watchdog->start(4000);
             if (ext)
                 ext->execute();
             w->deleteLater();
@@ -273,6 +286,7 @@ protected:
     // Opens editors of other add-ons when set.
     std::function<QWidget*(const QUuid& id, int number)> other;
     int monitorRuns = 0;
+    int stuckMonitors = 0;
 };
 
 // A drag with the mouse from one point of a widget to a point of another,
