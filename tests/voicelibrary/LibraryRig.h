@@ -231,6 +231,8 @@ protected:
         QWidget* w = p->createEditor(number, nullptr);
         if (!w)
             return nullptr;
+        // The server's font for every editor window.
+        w->setFont(QFont(QStringLiteral("Arial"), 8));
         if (flags & TEditorDescriptor::KeepOnClose)
             w->setAttribute(Qt::WA_DeleteOnClose, false);
         IEditorExtensions* ext = p->editorExtensions(w, nullptr);

@@ -8,6 +8,7 @@
 #include <converter_fixture.h>
 
 #include <QDrag>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -120,6 +121,9 @@ TEST_F(LibraryViews, AMoveDownLeavesTheMovedVoicesSelectedAtTheirNewPlace)
     EXPECT_EQ(view->topLevelItem(7)->text(0), voiceLabel(2));
     EXPECT_TRUE(vd->isVoiceLibraryDirty());
     EXPECT_TRUE(waitFor([&] { return window->windowTitle() == QStringLiteral("Voice Library*"); }));
+    // The screen as the musician sees it after the drag.
+    const QString shot = QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).filePath(QStringLiteral("../voicelibrary_drag.png"));
+    EXPECT_TRUE(mdi->grab().save(shot));
 }
 
 TEST_F(LibraryViews, AMoveOntoAVoiceOfTheBlockChangesNothing)
@@ -206,6 +210,8 @@ TEST_F(ImportDrops, ThreeVoicesDroppedOnTheLastSlotCopyOnlyTheFirst)
     EXPECT_EQ(nameOf(vd, 0, 126), voiceLabel(126));
     EXPECT_EQ(nameOf(vd, 1, 0).startsWith(QStringLiteral("FILE")), false);
     EXPECT_EQ(view->topLevelItem(127)->text(0), QStringLiteral("FILE 0"));
+    const QString shot = QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).filePath(QStringLiteral("../voicelibrary_import.png"));
+    EXPECT_TRUE(mdi->grab().save(shot));
 }
 
 TEST_F(ImportDrops, ADropFromAFileThatWasReplacedMeanwhileIsRefused)
