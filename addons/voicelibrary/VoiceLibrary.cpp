@@ -186,6 +186,7 @@ QWidget* VoiceLibrary::createBankView(int bank)
         auto* view = new VListView(this, short(bank));
         view->setObjectName(QStringLiteral("bankView%1").arg(bank));
         view->setHeaderLabels({tr("Voice Name"), tr("No."), tr("Category")});
+        view->header()->setStretchLastSection(false);
         for (int c = 0; c < 3; ++c)
             view->setColumnWidth(c, 150);
         view->header()->setSectionsClickable(false);

@@ -6,6 +6,8 @@
 #include "LibraryRig.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
@@ -338,4 +340,99 @@ TEST_F(LibraryWindow, TheEditMenuFollowsTheCurrentVoice)
     for (int id : {1101, 1102, 1103, 1104})
         EXPECT_FALSE(itemOf(edit, id)->isEnabled()) << id;
     EXPECT_FALSE(itemOf(setup, 1110)->isEnabled());
+}
+
+TEST_F(LibraryWindow, RenamingInPlaceKeepsToTheNameRules)
+{
+    ASSERT_TRUE(showWorkspace());
+    struct Case {
+        const char* what;
+        QString typed;
+        QString stored;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"an empty name", QString(), QStringLiteral("Untitled"), 0},
+        {"blanks only", QStringLiteral("   "), QStringLiteral("Untitled"), 0},
+        // (The document pads names to ten characters and reads them back
+        // without the trailing blanks.)
+        {"leading blanks kept", QStringLiteral("  PAD"), QStringLiteral("  PAD"), 0},
+        {"a yen sign", QStringLiteral("A") + QChar(0x00A5) + QStringLiteral("B"), QStringLiteral("A\\B"), 0},
+        {"an accented letter", QStringLiteral("Caf") + QChar(0x00E9), QStringLiteral("OLD NAME"), 1},
+    };
+    for (const Case& c : cases) {
+        Boxes boxes;
+        vd->setVoiceName(0, 2, QStringLiteral("OLD NAME"));
+        ASSERT_TRUE(QMetaObject::invokeMethod(window, "OnLibraryChanged", Q_ARG(int, 0), Q_ARG(int, 2)));
+        QTreeWidgetItem* item = view->topLevelItem(2);
+        view->setCurrentItem(item, 0);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : view->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr) << c.what;
+        editor->setText(c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(nameOf(vd, 0, 2), c.stored) << c.what;
+        EXPECT_EQ(item->text(0), c.stored) << c.what;
+        EXPECT_EQ(boxes.shown.size(), c.warnings) << c.what;
+        if (c.warnings)
+            EXPECT_EQ(boxes.shown.value(0), QStringLiteral("Corliss Editor: Use the ASCII characters only"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Voices of a preset bank are not renamed in place.
+    QTreeWidget* preset = nullptr;
+    for (short b = 0; !vd->bankName(b).isEmpty() && !preset; ++b)
+        if (!vd->isBankEditable(b) && !vd->bankName(b).startsWith(QStringLiteral("Current")))
+            preset = listOf(window, b);
+    ASSERT_NE(preset, nullptr);
+    EXPECT_FALSE(preset->topLevelItem(0)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(LibraryWindow, ADragOverTheHeaderOrTheBottomRowsScrollsTheList)
+{
+    ASSERT_TRUE(showWorkspace());
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(200);
+    const QRect r = view->viewport()->geometry();
+    const QPoint overHeader(r.center().x(), r.top() - 5);
+    ASSERT_TRUE(QMetaObject::invokeMethod(view, "updateAutoScroll", Q_ARG(QPoint, overHeader)));
+    bool scrolling = false;
+    QMetaObject::invokeMethod(view, "isAutoScrolling", Q_RETURN_ARG(bool, scrolling));
+    EXPECT_TRUE(scrolling);
+    EXPECT_TRUE(waitFor([&] { return bar->value() == 160; }, 1000));
+    EXPECT_TRUE(waitFor([&] { return bar->value() == 120; }, 1000));
+    const QPoint nearBottom(r.center().x(), r.bottom() - 5);
+    QMetaObject::invokeMethod(view, "updateAutoScroll", Q_ARG(QPoint, nearBottom));
+    EXPECT_TRUE(waitFor([&] { return bar->value() == 160; }, 1000));
+    // Leaving the bands (or the view) stops it.
+    QMetaObject::invokeMethod(view, "updateAutoScroll", Q_ARG(QPoint, r.center()));
+    QMetaObject::invokeMethod(view, "isAutoScrolling", Q_RETURN_ARG(bool, scrolling));
+    EXPECT_FALSE(scrolling);
+    QMetaObject::invokeMethod(view, "updateAutoScroll", Q_ARG(QPoint, overHeader));
+    QMetaObject::invokeMethod(view, "updateAutoScroll", Q_ARG(QPoint, QPoint(0, 0)));
+    QMetaObject::invokeMethod(view, "isAutoScrolling", Q_RETURN_ARG(bool, scrolling));
+    EXPECT_FALSE(scrolling);
+}
+
+TEST_F(LibraryWindow, TheContextMenuOnEmptySpaceOffersOnlyTheViewModes)
+{
+    ASSERT_TRUE(showWorkspace());
+    QStringList enabled;
+    QTimer::singleShot(0, window, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator() && a->isEnabled())
+                    enabled << a->text() + (a->isChecked() ? QStringLiteral(" (checked)") : QString());
+            menu->close();
+        }
+    });
+    // Right of the last column: no voice there.
+    const QPoint empty(view->viewport()->width() - 2, 10);
+    ASSERT_EQ(view->itemAt(empty), nullptr);
+    emit view->customContextMenuRequested(empty);
+    EXPECT_EQ(enabled, (QStringList{QStringLiteral("Details (checked)"), QStringLiteral("List")}));
 }
