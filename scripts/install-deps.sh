@@ -7,7 +7,7 @@ packages=(
   libgl1-mesa-dev libxkbcommon-dev
   librtmidi-dev libasound2-dev libjack-jackd2-dev jackd2
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth clang
+  xvfb xauth xdotool clang
 )
 missing=()
 for p in "${packages[@]}"; do
