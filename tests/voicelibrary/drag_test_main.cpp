@@ -1,6 +1,7 @@
-// Entry of the drag tests: the toolkit's drag and drop needs a window
-// system, so they run on the X display the test script starts; without one
-// the tests are skipped (the offscreen platform has no drag and drop).
+// Entry of the tests that need a window system (the toolkit's drag and
+// drop, the X mouse): they run on the X display the test script starts;
+// without one they are skipped (the offscreen platform has no drag and
+// drop).
 #include <QApplication>
 
 #include <gmock/gmock.h>

@@ -153,12 +153,3 @@ TEST(LibraryInHost, AVoiceDraggedWithTheMouseMovesDownItsBank)
     if (!host.waitForFinished(10000))
         host.kill();
 }
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
