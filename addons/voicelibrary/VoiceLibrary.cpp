@@ -516,7 +516,14 @@ void VoiceLibrary::updateLibrary(int bank, int number)
     IHalvarVoiceData* vd = voiceData();
     if (!vd)
         return;
-    auto* list = dynamic_cast<IVoiceList*>(voiceBankTabWidget->widget(bank));
+    // The page that shows the bank: banks without a tab ("Current ...")
+    // make page and bank numbers differ once one precedes a shown bank.
+    IVoiceList* list = nullptr;
+    for (int i = 0; i < voiceBankTabWidget->count() && !list; ++i) {
+        auto* page = dynamic_cast<IVoiceList*>(voiceBankTabWidget->widget(i));
+        if (page && page->bank == short(bank))
+            list = page;
+    }
     if (!list)
         return;
     for (VVoiceItem* item = list->firstVoiceItem(); item; item = list->nextVoiceItem()) {

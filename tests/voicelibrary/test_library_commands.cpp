@@ -448,9 +448,18 @@ TEST_F(ImportStandIn, TheImportFileIsClosedWithTheWindow)
     ASSERT_TRUE(QMetaObject::invokeMethod(window, "openPath", Q_ARG(QString, QStringLiteral("/tmp/b.hq2"))));
     ASSERT_EQ(document.opened.size(), 2);
     EXPECT_EQ(document.closed, QList<IHalvarVoiceData::ImportFile>{document.opened[0]});
+    // A voice of the file being monitored: the document forgets it with
+    // the file, so no later monitor request names a closed handle.
+    document.setMonitorVoice(1, 2, document.opened[1], true);
     delete window;
     window = nullptr;
     EXPECT_EQ(document.closed, document.opened);
+    int bank = 0;
+    int number = 0;
+    IHalvarVoiceData::ImportFile file = nullptr;
+    document.getMonitorVoice(bank, number, file);
+    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(bank, -2);
 }
 
 // The monitor transmitting window.
@@ -495,6 +504,7 @@ TEST_F(LibraryCommands, TheMonitorWindowRefusesItsCloseWhileSendingAndHearsNothi
         // The title bar's close while the transfer runs.
         w->close();
         refused = w->isVisible();
+        w->grab().save(QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).filePath(QStringLiteral("../voicelibrary_transmitting.png")));
     });
     EXPECT_EQ(lib->editorExtensions(w, nullptr)->execute(), S_OK);
     EXPECT_TRUE(refused);

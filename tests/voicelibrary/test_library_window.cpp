@@ -436,3 +436,27 @@ TEST_F(LibraryWindow, TheContextMenuOnEmptySpaceOffersOnlyTheViewModes)
     emit view->customContextMenuRequested(empty);
     EXPECT_EQ(enabled, (QStringList{QStringLiteral("Details (checked)"), QStringLiteral("List")}));
 }
+
+TEST_F(LibraryWindow, TheFileMenuFollowsTheWindowAndClosingOnlyHidesIt)
+{
+    ASSERT_EQ(lib->notify(2), S_OK);
+    window->show();
+    vd->setVoiceLibraryDirty(false);
+    emit file->aboutToShow();
+    EXPECT_FALSE(itemOf(file, 1115)->isEnabled());
+    EXPECT_TRUE(itemOf(file, 1116)->isEnabled());
+    vd->setVoiceLibraryDirty(true);
+    emit file->aboutToShow();
+    EXPECT_TRUE(itemOf(file, 1115)->isEnabled());
+
+    view->topLevelItem(3)->setSelected(true);
+    window->close();
+    EXPECT_TRUE(window->isHidden());
+    emit file->aboutToShow();
+    EXPECT_FALSE(itemOf(file, 1115)->isEnabled());
+    EXPECT_FALSE(itemOf(file, 1116)->isEnabled());
+    // Opened again: the same window, its selection kept.
+    EXPECT_EQ(openLibrary(), window);
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_TRUE(view->topLevelItem(3)->isSelected());
+}
