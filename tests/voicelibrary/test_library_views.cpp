@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QListWidget>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -333,4 +334,93 @@ TEST(DragRange, AnEmptySelectionCarriesNoVoices)
     EXPECT_EQ(voiceCount(2, 4), 3);
     EXPECT_EQ(voiceCount(5, 5), 1);
     EXPECT_EQ(voiceCount(-2147483647 - 1, 2147483647), qint64(1) << 32);
+}
+
+// A second library window on the same document, showing another bank.
+class SecondWindow : public LibraryViews {
+protected:
+    void SetUp() override
+    {
+        LibraryViews::SetUp();
+        if (IsSkipped())
+            return;
+        second = lib->createEditor(1, nullptr);
+        ASSERT_NE(second, nullptr);
+        lib->editorExtensions(second, nullptr)->setMemAPI(core.memAPI());
+        QMdiSubWindow* frame = mdi->addSubWindow(second);
+        frame->move(540, 0);
+        frame->resize(second->size() + QSize(8, 30));
+        frame->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        delete second;
+        LibraryViews::TearDown();
+    }
+    // Drags voices 0 and 1 of `bank` in the second window onto voice
+    // `target` of `targetBank` in the first.
+    void dragFromBank(short bank, short targetBank, int target)
+    {
+        QTabWidget* tabs = tabsOf(second);
+        QTreeWidget* from = listOf(second, bank);
+        ASSERT_NE(from, nullptr);
+        tabs->setCurrentWidget(from);
+        QTabWidget* ownTabs = tabsOf(window);
+        QTreeWidget* to = listOf(window, targetBank);
+        ASSERT_NE(to, nullptr);
+        ownTabs->setCurrentWidget(to);
+        QApplication::processEvents();
+        selectRows(from, 0, 1);
+        mouseDrag(from->viewport(), centreOf(from, 0), to->viewport(), centreOf(to, target));
+        QApplication::processEvents();
+    }
+    QWidget* second = nullptr;
+};
+
+TEST_F(SecondWindow, ADragIsTakenOnlyByAnEditableBankOfItsOwnType)
+{
+    short preset = -1;
+    short drum = -1;
+    for (short b = 0; !vd->bankName(b).isEmpty(); ++b) {
+        if (vd->bankName(b).startsWith(QStringLiteral("Current")))
+            continue;
+        if (preset < 0 && !vd->isBankEditable(b) && vd->bankType(b) == vd->bankType(0))
+            preset = b;
+        if (drum < 0 && vd->isBankEditable(b) && vd->bankType(b) != vd->bankType(0))
+            drum = b;
+    }
+    ASSERT_GE(preset, 0);
+    ASSERT_GE(drum, 0);
+    const QString before = nameOf(vd, 0, 5);
+    // From a preset bank: the document gives it no bank type to match.
+    dragFromBank(preset, 0, 5);
+    EXPECT_EQ(nameOf(vd, 0, 5), before);
+    EXPECT_FALSE(vd->isVoiceLibraryDirty());
+    // Normal voices over a drum bank.
+    const QString drumVoice = nameOf(vd, drum, 5);
+    dragFromBank(0, drum, 5);
+    EXPECT_EQ(nameOf(vd, drum, 5), drumVoice);
+    EXPECT_FALSE(vd->isVoiceLibraryDirty());
+    // The same gesture within the bank is taken: voices 0 and 1 move
+    // before voice 5.
+    dragFromBank(0, 0, 5);
+    EXPECT_EQ(nameOf(vd, 0, 3), voiceLabel(0));
+    EXPECT_EQ(nameOf(vd, 0, 4), voiceLabel(1));
+    EXPECT_TRUE(vd->isVoiceLibraryDirty());
+}
+
+TEST_F(LibraryViews, AShiftClickExtendsTheSelectionAndAControlClickChangesNothing)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(view, 2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, centreOf(view, 6));
+    EXPECT_EQ(selectedRows(view), (QList<int>{2, 3, 4, 5, 6}));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(view, 9));
+    EXPECT_EQ(selectedRows(view), (QList<int>{2, 3, 4, 5, 6}));
+    // A drag of that selection carries voices 2 to 6.
+    mouseDrag(view->viewport(), centreOf(view, 4), view->viewport(), centreOf(view, 12));
+    QApplication::processEvents();
+    EXPECT_EQ(nameOf(vd, 0, 7), voiceLabel(2));
+    EXPECT_EQ(nameOf(vd, 0, 11), voiceLabel(6));
+    EXPECT_EQ(selectedRows(view), (QList<int>{7, 8, 9, 10, 11}));
 }
