@@ -265,6 +265,21 @@ protected:
     }
 
     QWidget* openLibrary() { return openOwn(1); }
+    // A further library window, beside the first, bound to `memAPI` (the
+    // server keeps the kind to one window; a test may make more).
+    QWidget* openSecondLibrary(IMemAPI* memAPI)
+    {
+        QWidget* w = lib->createEditor(1, nullptr);
+        if (!w)
+            return nullptr;
+        lib->editorExtensions(w, nullptr)->setMemAPI(memAPI);
+        QMdiSubWindow* frame = mdi->addSubWindow(w);
+        frame->move(540, 0);
+        frame->resize(w->size() + QSize(8, 30));
+        frame->show();
+        QApplication::processEvents();
+        return w;
+    }
     QTabWidget* tabsOf(QWidget* window) { return window->findChild<QTabWidget*>(QStringLiteral("voiceBankTabWidget")); }
     QTreeWidget* listOf(QWidget* window, int bank)
     {

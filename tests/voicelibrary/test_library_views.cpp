@@ -240,14 +240,8 @@ protected:
         ASSERT_TRUE(other->ready());
         for (int n = 0; n < 4; ++n)
             other->voiceData()->setVoiceName(0, short(n), QStringLiteral("OTHER %1").arg(n));
-        second = lib->createEditor(1, nullptr);
+        second = openSecondLibrary(other->memAPI());
         ASSERT_NE(second, nullptr);
-        lib->editorExtensions(second, nullptr)->setMemAPI(other->memAPI());
-        QMdiSubWindow* frame = mdi->addSubWindow(second);
-        frame->move(540, 0);
-        frame->resize(second->size() + QSize(8, 30));
-        second->show();
-        QApplication::processEvents();
         secondView = listOf(second, 0);
         ASSERT_NE(secondView, nullptr);
     }
@@ -344,14 +338,8 @@ protected:
         LibraryViews::SetUp();
         if (IsSkipped())
             return;
-        second = lib->createEditor(1, nullptr);
+        second = openSecondLibrary(core.memAPI());
         ASSERT_NE(second, nullptr);
-        lib->editorExtensions(second, nullptr)->setMemAPI(core.memAPI());
-        QMdiSubWindow* frame = mdi->addSubWindow(second);
-        frame->move(540, 0);
-        frame->resize(second->size() + QSize(8, 30));
-        frame->show();
-        QApplication::processEvents();
     }
     void TearDown() override
     {

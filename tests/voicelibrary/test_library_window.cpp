@@ -110,13 +110,8 @@ TEST_F(LibraryWindow, TenRefreshRequestsGiveOneRefresh)
 TEST_F(LibraryWindow, ADoubleClickOpensTheEditorLaterAndNotAfterTheWindowWentAway)
 {
     // A second window of the same kind, destroyed right after its click.
-    QWidget* doomed = lib->createEditor(1, nullptr);
+    QWidget* doomed = openSecondLibrary(core.memAPI());
     ASSERT_NE(doomed, nullptr);
-    lib->editorExtensions(doomed, nullptr)->setMemAPI(core.memAPI());
-    QMdiSubWindow* frame = mdi->addSubWindow(doomed);
-    frame->move(540, 0);
-    frame->resize(doomed->size() + QSize(8, 30));
-    frame->show();
     QTreeWidget* doomedView = listOf(doomed, 0);
     ASSERT_NE(doomedView, nullptr);
     ASSERT_TRUE(showWorkspace());
