@@ -145,6 +145,18 @@ void VoiceLibrary::removeAllTabs()
 
 void VoiceLibrary::rebuildTabs()
 {
+    // The views go with a rebuild; one that a drag started from lives
+    // until the drag is over, and the rebuild follows then.
+    if (VoiceDragRegistry::dragRunningFrom(this)) {
+        if (!m_rebuildDeferred) {
+            m_rebuildDeferred = true;
+            QTimer::singleShot(50, this, [this] {
+                m_rebuildDeferred = false;
+                rebuildTabs();
+            });
+        }
+        return;
+    }
     voiceBankTabWidget->hide();
     const int current = voiceBankTabWidget->currentIndex();
     disconnect(voiceBankTabWidget, &QTabWidget::currentChanged, this, &VoiceLibrary::OnTabPageChanged);

@@ -111,6 +111,7 @@ private:
     void contextMenuFor(VVoiceItem* item);
 
     bool m_viewMode = true;
+    bool m_rebuildDeferred = false;
     VVoiceItem* m_contextItem = nullptr;
     std::atomic<int> m_pendingUIUpdates{-1};
     std::atomic<int> m_pendingLibraryUpdates{-1};

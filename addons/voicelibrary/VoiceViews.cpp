@@ -130,6 +130,16 @@ bool find(const VoiceDragData& record, QObject* dropSource, VoiceDragSource* out
     return true;
 }
 
+bool dragRunningFrom(const QWidget* window)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    for (const VoiceDragSource& s : std::as_const(r.entries))
+        if (s.view && window && (s.view == window || window->isAncestorOf(s.view)))
+            return true;
+    return false;
+}
+
 } // namespace VoiceDragRegistry
 
 // --- IVoiceList ---

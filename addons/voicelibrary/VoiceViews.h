@@ -123,6 +123,9 @@ void remove(quint64 token);
 bool find(const VoiceDragData& record, QObject* dropSource, VoiceDragSource* out);
 // This process's mark in every record it writes.
 quint64 nonce();
+// Whether a drag runs whose source view lies within `window`; such a view
+// must not be deleted before the drag ends (the drag object is its child).
+bool dragRunningFrom(const QWidget* window);
 } // namespace VoiceDragRegistry
 
 class VListViewItem : public QTreeWidgetItem, public VVoiceItem {

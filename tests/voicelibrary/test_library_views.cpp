@@ -412,3 +412,22 @@ TEST_F(LibraryViews, AShiftClickExtendsTheSelectionAndAControlClickChangesNothin
     EXPECT_EQ(nameOf(vd, 0, 11), voiceLabel(6));
     EXPECT_EQ(selectedRows(view), (QList<int>{7, 8, 9, 10, 11}));
 }
+
+TEST_F(LibraryViews, TheLibraryRebuiltDuringADragKeepsItsSourceUntilTheDragEnds)
+{
+    QPointer<QTreeWidget> source(view);
+    bool aliveAtRelease = false;
+    selectRows(view, 2, 2);
+    // A bulk receive ends while the voice is dragged: every tab is rebuilt.
+    mouseDrag(view->viewport(), centreOf(view, 2), view->viewport(), centreOf(view, 10), {}, [&] {
+        emit core.document()->voiceLibraryModified();
+        aliveAtRelease = !source.isNull();
+    });
+    EXPECT_TRUE(aliveAtRelease);
+    EXPECT_EQ(nameOf(vd, 0, 9), voiceLabel(2));
+    // The rebuild follows: new views show the document.
+    EXPECT_TRUE(waitFor([&] { return source.isNull(); }));
+    QTreeWidget* rebuilt = listOf(window, 0);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->topLevelItem(9)->text(0), voiceLabel(2));
+}
