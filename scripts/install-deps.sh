@@ -7,7 +7,7 @@ packages=(
   libgl1-mesa-dev libxkbcommon-dev
   librtmidi-dev libasound2-dev libjack-jackd2-dev jackd2
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth fonts-liberation2
+  xvfb xauth xdotool fonts-liberation2
   # The fuzz build: clang with its runtime libraries (sanitizers and the
   # fuzzer), which clang only recommends, and the symbolizer for the reports.
   clang libclang-rt-14-dev llvm-14

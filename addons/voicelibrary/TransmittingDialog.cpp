@@ -1,0 +1,85 @@
+#include "TransmittingDialog.h"
+
+#include <IMemAPI.h>
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QProgressBar>
+
+TransmittingDialog::TransmittingDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("TransmittingDialog"));
+    setModal(modal);
+    TransmitProgressBar = new QProgressBar(this);
+    TransmitProgressBar->setObjectName(QStringLiteral("TransmitProgressBar"));
+    TransmitProgressBar->setGeometry(30, 30, 300, 31);
+    TransmitProgressBar->setRange(0, 100);
+    TransmitProgressBar->setValue(20);
+    languageChange();
+    resize(QSize(340, 77).expandedTo(minimumSizeHint()));
+}
+
+void TransmittingDialog::languageChange()
+{
+    setWindowTitle(tr("Transmitting bulk data....."));
+}
+
+void TransmittingDialog::transmit()
+{
+    IMemAPI* api = memAPI();
+    if (!api)
+        return;
+    QPointer<QObject> document(api->MAPI_qself());
+    QPointer<TransmittingDialog> self(this);
+    api->MAPI_signalSlot("2bulkProgressChanged(int)", this, "1setProgress(int)", true);
+    TransmitProgressBar->setValue(0);
+    if (startTransmission() && self)
+        exec();
+    if (!self)
+        return;
+    if (document)
+        api->MAPI_signalSlot("2bulkProgressChanged(int)", this, "1setProgress(int)", false);
+    deleteLater();
+}
+
+void TransmittingDialog::runMultiBulk()
+{
+    QPointer<TransmittingDialog> self(this);
+    m_finished = false;
+    if (IMemAPI* api = memAPI()) {
+        QPointer<QObject> document(api->MAPI_qself());
+        api->MAPI_slotSignal("1sendMultiBulk()", this, "2startBulkTransfer()", true);
+        api->MAPI_signalSlot("2bulkProgressChanged(int)", this, "1setProgress(int)", true);
+        TransmitProgressBar->setValue(0);
+        emit startBulkTransfer();
+        if (self)
+            exec();
+        if (self && document) {
+            api->MAPI_slotSignal("1sendMultiBulk()", this, "2startBulkTransfer()", false);
+            api->MAPI_signalSlot("2bulkProgressChanged(int)", this, "1setProgress(int)", false);
+        }
+    }
+    if (self)
+        deleteLater();
+}
+
+void TransmittingDialog::setProgress(int percent)
+{
+    TransmitProgressBar->setValue(qBound(0, percent, 100));
+    if (percent >= 100) {
+        m_finished = true;
+        close();
+    }
+}
+
+void TransmittingDialog::closeEvent(QCloseEvent* e)
+{
+    // The window closes itself at 100 percent; until then the title bar's
+    // close is refused.
+    if (!isHidden() && !m_finished) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}

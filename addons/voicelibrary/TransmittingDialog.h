@@ -1,0 +1,40 @@
+#pragma once
+
+// The small progress window shown while a voice is sent to the instrument
+// for monitoring; it closes itself when the document reports 100 percent
+// and refuses to be closed from its title bar before that.
+
+#include <QDialog>
+
+class IMemAPI;
+class QProgressBar;
+
+class TransmittingDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TransmittingDialog(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
+                                Qt::WindowFlags flags = {});
+
+    virtual bool startTransmission() { return false; }
+    virtual IMemAPI* memAPI() { return nullptr; }
+    bool finished() const { return m_finished; }
+
+public slots:
+    // Sends the document's multi bulk with this window as its progress
+    // display (named apart from the editor interface's execute).
+    virtual void runMultiBulk();
+    virtual void transmit();
+    virtual void setProgress(int percent);
+    virtual void languageChange();
+
+signals:
+    void startBulkTransfer();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+    QProgressBar* TransmitProgressBar;
+
+private:
+    bool m_finished = false;
+};

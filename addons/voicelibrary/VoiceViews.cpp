@@ -1,0 +1,750 @@
+#include "VoiceViews.h"
+
+#include "VoiceLibrary.h"
+
+#include <AddOnSupport.h>
+#include <IMemAPI.h>
+#include <winui/winui.h>
+
+#include <QCoreApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+const char* const VoiceDragData::kMimeType = "application/x-velmor-CORLISS_TLM";
+
+// --- the drag record ---
+
+QByteArray VoiceDragData::encode() const
+{
+    QByteArray bytes(kSize, '\0');
+    auto* p = reinterpret_cast<uchar*>(bytes.data());
+    p[0] = valid ? 1 : 0;
+    qToLittleEndian<quint64>(token, p + 8);
+    qToLittleEndian<qint32>(bank, p + 16);
+    qToLittleEndian<qint32>(first, p + 20);
+    qToLittleEndian<qint32>(last, p + 24);
+    qToLittleEndian<quint64>(nonce, p + 32);
+    return bytes;
+}
+
+VoiceDragData VoiceDragData::decode(const QMimeData* mime)
+{
+    VoiceDragData d;
+    if (!mime)
+        return d;
+    const QByteArray bytes = mime->data(QString::fromLatin1(kMimeType));
+    if (bytes.size() != kSize)
+        return d;
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    d.valid = p[0] == 1;
+    d.token = qFromLittleEndian<quint64>(p + 8);
+    d.bank = qFromLittleEndian<qint32>(p + 16);
+    d.first = qFromLittleEndian<qint32>(p + 20);
+    d.last = qFromLittleEndian<qint32>(p + 24);
+    d.nonce = qFromLittleEndian<quint64>(p + 32);
+    return d;
+}
+
+// --- the registry of running drags ---
+
+namespace {
+
+struct Registry {
+    QMutex mutex;
+    QHash<quint64, VoiceDragSource> entries;
+    quint64 nonce = 0;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+namespace VoiceDragRegistry {
+
+quint64 nonce()
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    while (r.nonce == 0)
+        r.nonce = QRandomGenerator::system()->generate64();
+    return r.nonce;
+}
+
+quint64 add(const VoiceDragSource& source)
+{
+    nonce();
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    quint64 token = 0;
+    while (token == 0 || r.entries.contains(token))
+        token = QRandomGenerator::system()->generate64();
+    r.entries.insert(token, source);
+    return token;
+}
+
+void remove(quint64 token)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.entries.remove(token);
+}
+
+bool find(const VoiceDragData& record, QObject* dropSource, VoiceDragSource* out)
+{
+    if (!record.valid || !dropSource || record.nonce != nonce())
+        return false;
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    const auto it = r.entries.constFind(record.token);
+    if (it == r.entries.constEnd())
+        return false;
+    const VoiceDragSource& s = it.value();
+    // The drag system's source must be the view the entry was made for,
+    // and that view must still show the same import file.
+    if (!s.view || s.view.data() != dropSource || !s.document)
+        return false;
+    if (s.list->importFile != s.importFile || s.list->importSerial != s.importSerial)
+        return false;
+    if (s.bank != record.bank || s.first != record.first || s.last != record.last)
+        return false;
+    if (out)
+        *out = s;
+    return true;
+}
+
+bool dragRunningFrom(const QWidget* window)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    for (const VoiceDragSource& s : std::as_const(r.entries))
+        if (s.view && window && (s.view == window || window->isAncestorOf(s.view)))
+            return true;
+    return false;
+}
+
+} // namespace VoiceDragRegistry
+
+// --- IVoiceList ---
+
+void IVoiceList::renameVoice(int bank, int number, const QString& text)
+{
+    QString name = text;
+    QString stripped = text;
+    stripped.remove(QLatin1Char(' '));
+    if (text.isEmpty() || stripped.isEmpty())
+        name = QCoreApplication::translate("QObject", "Untitled");
+    if (!owner)
+        return;
+    if (IHalvarVoiceData* vd = owner->voiceData()) {
+        bool ascii = true;
+        name = NS_AddOn::asciiVoiceName(name, &ascii);
+        if (!ascii) {
+            WinUI::messageBox(owner, QMessageBox::Warning,
+                              QCoreApplication::translate("@default", NS_AddOn::kMessageTitle),
+                              QCoreApplication::translate("@default", "Use the ASCII characters only"),
+                              QMessageBox::Ok);
+            QString category;
+            name = vd->voiceNameCategory(short(bank), short(number), category);
+        }
+        vd->setVoiceName(short(bank), short(number), name);
+    }
+    owner->OnLibraryChanged(bank, number);
+}
+
+void IVoiceList::startVoiceDrag(QWidget* view, Qt::DropActions actions)
+{
+    selectedRange(dragFirst, dragLast);
+    // Nothing selected: there is nothing to drag.
+    if (voiceCount(dragFirst, dragLast) == 0)
+        return;
+    VoiceDragSource source;
+    source.view = view;
+    source.list = this;
+    source.importFile = importFile;
+    source.importSerial = importSerial;
+    source.document = owner ? owner->documentObject() : importDocument.data();
+    source.bank = bank;
+    source.first = dragFirst;
+    source.last = dragLast;
+    if (!source.document)
+        return;
+
+    VoiceDragData record;
+    record.valid = true;
+    record.bank = bank;
+    record.first = dragFirst;
+    record.last = dragLast;
+    record.nonce = VoiceDragRegistry::nonce();
+    record.token = VoiceDragRegistry::add(source);
+
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(VoiceDragData::kMimeType), record.encode());
+    auto* drag = new QDrag(view);
+    drag->setMimeData(mime);
+    drag->exec(actions, Qt::MoveAction);
+    // The view may be gone by now; only the registry is touched.
+    VoiceDragRegistry::remove(record.token);
+}
+
+bool IVoiceList::acceptsDrag(const QMimeData* mime, QObject* source, bool firstFormatOnly)
+{
+    if (!owner || !mime)
+        return false;
+    const QString type = QString::fromLatin1(VoiceDragData::kMimeType);
+    if (firstFormatOnly ? mime->formats().value(0) != type : !mime->hasFormat(type))
+        return false;
+    IHalvarVoiceData* vd = owner->voiceData();
+    if (!vd)
+        return false;
+    const VoiceDragData record = VoiceDragData::decode(mime);
+    VoiceDragSource src;
+    if (!VoiceDragRegistry::find(record, source, &src))
+        return false;
+    if (!vd->isBankEditable(bank))
+        return false;
+    return vd->importBankType(src.importFile, short(record.bank)) == vd->bankType(bank);
+}
+
+// --- what a drop does ---
+
+namespace VoiceDrop {
+
+Result apply(VoiceLibrary* owner, const VoiceDragData& record, const VoiceDragSource& source, short targetBank,
+             int targetNumber, int voicesInView, bool copy)
+{
+    Result r;
+    IHalvarVoiceData* vd = owner ? owner->voiceData() : nullptr;
+    QObject* document = owner ? owner->documentObject() : nullptr;
+    const qint64 count = voiceCount(record.first, record.last);
+    if (!vd || !document || count == 0)
+        return r;
+    const short b = short(record.bank);
+    if (source.importFile) {
+        // A handle means something only to the document that opened it.
+        if (source.document.data() != document)
+            return r;
+        if (vd->importBankType(source.importFile, b) == vd->bankType(targetBank)) {
+            for (qint64 k = 0; record.first + k <= record.last && targetNumber + k < voicesInView; ++k)
+                vd->copyToMainVoices(source.importFile, b, short(record.first + k), targetBank,
+                                     short(targetNumber + k), true);
+        }
+        r.done = true;
+    } else if (source.document.data() == document) {
+        if (copy) {
+            QByteArray data;
+            if (vd->getVoiceData(b, short(record.first), short(record.last), data))
+                vd->setVoiceData(targetBank, short(targetNumber), data);
+        } else {
+            vd->moveVoices(b, short(record.first), short(record.last), short(targetNumber));
+        }
+        r.sameDocument = true;
+        r.done = true;
+    } else {
+        auto* other = qobject_cast<IHalvarVoiceData*>(source.document.data());
+        QByteArray data;
+        if (other && other->getVoiceData(b, short(record.first), short(record.last), data))
+            vd->setVoiceData(targetBank, short(targetNumber), data);
+        r.done = true;
+    }
+    return r;
+}
+
+} // namespace VoiceDrop
+
+// --- items ---
+
+VListViewItem::VListViewItem(QTreeWidget* view, const QString& name, const QString& numberText,
+                             const QString& category, quint16 bank, quint16 number)
+    : QTreeWidgetItem(view), VVoiceItem(bank, number, dynamic_cast<IVoiceList*>(view))
+{
+    QTreeWidgetItem::setText(0, name);
+    QTreeWidgetItem::setText(1, numberText);
+    QTreeWidgetItem::setText(2, category);
+    setFlags((flags() | Qt::ItemIsDragEnabled) & ~Qt::ItemIsEditable);
+}
+
+VListViewItem::VListViewItem(QTreeWidget* view, const QString& text0, const QString& text1, quint16 bank,
+                             quint16 number)
+    : QTreeWidgetItem(view), VVoiceItem(bank, number, dynamic_cast<IVoiceList*>(view))
+{
+    QTreeWidgetItem::setText(0, text0);
+    QTreeWidgetItem::setText(1, text1);
+    setFlags((flags() | Qt::ItemIsDragEnabled) & ~Qt::ItemIsEditable);
+}
+
+void VListViewItem::setRenameEnabled(bool on)
+{
+    setFlags(on ? flags() | Qt::ItemIsEditable : flags() & ~Qt::ItemIsEditable);
+}
+
+VIconViewItem::VIconViewItem(QListWidget* view, const QString& text, quint16 bank, quint16 number)
+    : QListWidgetItem(text, view), VVoiceItem(bank, number, dynamic_cast<IVoiceList*>(view))
+{
+    setFlags((flags() | Qt::ItemIsDragEnabled) & ~(Qt::ItemIsEditable | Qt::ItemIsDropEnabled));
+}
+
+void VIconViewItem::setRenameEnabled(bool on)
+{
+    setFlags(on ? flags() | Qt::ItemIsEditable : flags() & ~Qt::ItemIsEditable);
+}
+
+void VIconViewItem::setDropEnabled(bool on)
+{
+    setFlags(on ? flags() | Qt::ItemIsDropEnabled : flags() & ~Qt::ItemIsDropEnabled);
+}
+
+// --- the list view ---
+
+VListView::VListView(VoiceLibrary* owner_, short bank_, QWidget* parent, const char* name) : QTreeWidget(parent)
+{
+    owner = owner_;
+    bank = bank_;
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    setUp();
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    header()->setAcceptDrops(true);
+    header()->installEventFilter(this);
+    connect(this, &VListView::itemRenamed, this, &VListView::OnItemRenamed);
+}
+
+VListView::VListView(QWidget* parent, const char* name) : QTreeWidget(parent)
+{
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    setUp();
+    setAcceptDrops(false);
+    viewport()->setAcceptDrops(false);
+}
+
+VListView::~VListView() = default;
+
+void VListView::setUp()
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setAllColumnsShowFocus(true);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setDragEnabled(true);
+    setAutoScroll(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setColumnCount(0);
+}
+
+void VListView::clearSelection()
+{
+    QTreeWidget::clearSelection();
+}
+
+void VListView::selectedRange(int& first, int& last)
+{
+    first = 0x7FFFFFFF;
+    last = -1;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        auto* item = dynamic_cast<VListViewItem*>(topLevelItem(i));
+        if (!item || !item->isSelected())
+            continue;
+        first = std::min<int>(first, item->number);
+        last = std::max<int>(last, item->number);
+    }
+}
+
+VVoiceItem* VListView::firstVoiceItem()
+{
+    m_walk = 0;
+    return nextVoiceItem();
+}
+
+VVoiceItem* VListView::nextVoiceItem()
+{
+    if (m_walk < 0)
+        return nullptr;
+    while (m_walk < topLevelItemCount()) {
+        if (auto* item = dynamic_cast<VListViewItem*>(topLevelItem(m_walk++)))
+            return item;
+    }
+    m_walk = -1;
+    return nullptr;
+}
+
+void VListView::OnItemRenamed(QTreeWidgetItem* item, int, const QString& text)
+{
+    if (auto* v = dynamic_cast<VListViewItem*>(item))
+        renameVoice(v->bank, v->number, text);
+}
+
+bool VListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // Only the name column is renamed in place.
+    if (index.column() != 0)
+        return false;
+    const bool started = QTreeWidget::edit(index, trigger, event);
+    if (started)
+        m_editing = index;
+    return started;
+}
+
+void VListView::commitData(QWidget* editor)
+{
+    QTreeWidget::commitData(editor);
+    const QPersistentModelIndex index = m_editing;
+    m_editing = QPersistentModelIndex();
+    if (!index.isValid())
+        return;
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    QTreeWidgetItem* item = itemFromIndex(index);
+    if (item)
+        emit itemRenamed(item, 0, line ? line->text() : item->text(0));
+}
+
+void VListView::mousePressEvent(QMouseEvent* e)
+{
+    // Selections stay one contiguous range: Control clicks do nothing.
+    if (e->modifiers() & Qt::ControlModifier) {
+        e->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(e);
+}
+
+void VListView::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool control = e->modifiers() & Qt::ControlModifier;
+    if (control) {
+        e->accept();
+    } else {
+        QTreeWidget::mouseReleaseEvent(e);
+        emit clicked(itemAt(e->position().toPoint()));
+    }
+    emit signalPossibleSelectionChange();
+}
+
+void VListView::keyReleaseEvent(QKeyEvent* e)
+{
+    QTreeWidget::keyReleaseEvent(e);
+    emit signalPossibleSelectionChange();
+}
+
+void VListView::startDrag(Qt::DropActions actions)
+{
+    startVoiceDrag(this, actions | Qt::CopyAction | Qt::MoveAction);
+}
+
+void VListView::dragEnterEvent(QDragEnterEvent* e)
+{
+    stopAutoScroll();
+    if (acceptsDrag(e->mimeData(), e->source(), true))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void VListView::dragMoveEvent(QDragMoveEvent* e)
+{
+    updateAutoScroll(viewport()->mapTo(this, e->position().toPoint()));
+    if (acceptsDrag(e->mimeData(), e->source(), true))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void VListView::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    stopAutoScroll();
+    e->accept();
+}
+
+bool VListView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Over the column header a drag only scrolls the list up.
+    if (watched == header()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDragMoveEvent*>(event);
+            updateAutoScroll(header()->mapTo(this, e->position().toPoint()));
+            if (owner)
+                e->acceptProposedAction();
+            else
+                e->ignore();
+            return true;
+        }
+        case QEvent::DragLeave:
+            stopAutoScroll();
+            return true;
+        case QEvent::Drop:
+            stopAutoScroll();
+            static_cast<QDropEvent*>(event)->ignore();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QTreeWidget::eventFilter(watched, event);
+}
+
+void VListView::dropEvent(QDropEvent* e)
+{
+    stopAutoScroll();
+    e->ignore();
+    if (!owner || !acceptsDrag(e->mimeData(), e->source(), true))
+        return;
+    const VoiceDragData record = VoiceDragData::decode(e->mimeData());
+    VoiceDragSource source;
+    if (!VoiceDragRegistry::find(record, e->source(), &source))
+        return;
+    auto* target = dynamic_cast<VListViewItem*>(itemAt(e->position().toPoint()));
+    if (!target)
+        return;
+    const bool copy = e->dropAction() == Qt::CopyAction;
+    const short targetBank = short(target->bank);
+    const int targetNumber = target->number;
+    const int targetRow = indexOfTopLevelItem(target);
+    QPointer<VListView> self(this);
+    QPointer<VoiceLibrary> owner_(owner);
+    const VoiceDrop::Result r =
+        VoiceDrop::apply(owner, record, source, targetBank, targetNumber, topLevelItemCount(), copy);
+    if (!r.done || !self)
+        return;
+    e->acceptProposedAction();
+    if (r.sameDocument) {
+        const qint64 count = voiceCount(record.first, record.last);
+        int row = targetRow;
+        if (!copy && record.first < targetNumber)
+            row -= int(std::min<qint64>(count, targetNumber - std::min(record.first, record.last)));
+        row = std::max(row, 0);
+        clearSelection();
+        if (QTreeWidgetItem* current = topLevelItem(row)) {
+            setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+            for (qint64 k = 0; k < count && row + k < topLevelItemCount(); ++k)
+                topLevelItem(int(row + k))->setSelected(true);
+        }
+    }
+    if (owner_)
+        owner_->OnLibraryChanged(targetBank, -1);
+}
+
+void VListView::updateAutoScroll(const QPoint& point)
+{
+    m_scrollUp = m_scrollDown = false;
+    if (point != QPoint(0, 0)) {
+        const QRect r = viewport()->geometry();
+        if (r.left() < point.x() && point.x() < r.right()) {
+            if (point.y() < r.top() && point.y() > r.top() - 15)
+                m_scrollUp = true;
+            else if (point.y() > r.bottom() - 15 && point.y() < r.bottom())
+                m_scrollDown = true;
+        }
+    }
+    if (!m_scrollUp && !m_scrollDown) {
+        if (m_scrollTimer && m_scrollTimer->isActive())
+            m_scrollTimer->stop();
+        return;
+    }
+    if (!m_scrollTimer) {
+        m_scrollTimer = new QTimer(this);
+        connect(m_scrollTimer, &QTimer::timeout, this, &VListView::scrollTimerDone);
+    }
+    if (!m_scrollTimer->isActive())
+        m_scrollTimer->start(100);
+}
+
+bool VListView::isAutoScrolling() const
+{
+    return m_scrollTimer && m_scrollTimer->isActive();
+}
+
+void VListView::scrollTimerDone()
+{
+    QScrollBar* bar = verticalScrollBar();
+    if (m_scrollUp)
+        bar->setValue(bar->value() - 40);
+    else if (m_scrollDown)
+        bar->setValue(bar->value() + 40);
+}
+
+// --- the icon view ---
+
+VIconView::VIconView(VoiceLibrary* owner_, short bank_, QWidget* parent, const char* name) : QListWidget(parent)
+{
+    owner = owner_;
+    bank = bank_;
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    setViewMode(QListView::IconMode);
+    setMovement(QListView::Static);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setAutoScroll(true);
+    setGridSize(QSize(100, fontMetrics().height() * 2 + 8));
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    connect(this, &VIconView::itemRenamed, this, &VIconView::OnItemRenamed);
+}
+
+void VIconView::clearSelection()
+{
+    QListWidget::clearSelection();
+}
+
+void VIconView::selectedRange(int& first, int& last)
+{
+    first = 0x7FFFFFFF;
+    last = -1;
+    for (int i = 0; i < count(); ++i) {
+        auto* v = dynamic_cast<VIconViewItem*>(item(i));
+        if (!v || !v->isSelected())
+            continue;
+        first = std::min<int>(first, v->number);
+        last = std::max<int>(last, v->number);
+    }
+}
+
+VVoiceItem* VIconView::firstVoiceItem()
+{
+    m_walk = 0;
+    return nextVoiceItem();
+}
+
+VVoiceItem* VIconView::nextVoiceItem()
+{
+    if (m_walk < 0)
+        return nullptr;
+    while (m_walk < count()) {
+        if (auto* v = dynamic_cast<VIconViewItem*>(item(m_walk++)))
+            return v;
+    }
+    m_walk = -1;
+    return nullptr;
+}
+
+void VIconView::OnItemRenamed(QListWidgetItem* item, const QString& text)
+{
+    if (auto* v = dynamic_cast<VIconViewItem*>(item))
+        renameVoice(v->bank, v->number, text);
+}
+
+bool VIconView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool started = QListWidget::edit(index, trigger, event);
+    if (started)
+        m_editing = index;
+    return started;
+}
+
+void VIconView::commitData(QWidget* editor)
+{
+    QListWidget::commitData(editor);
+    const QPersistentModelIndex index = m_editing;
+    m_editing = QPersistentModelIndex();
+    if (!index.isValid())
+        return;
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (QListWidgetItem* it = itemFromIndex(index))
+        emit itemRenamed(it, line ? line->text() : it->text());
+}
+
+void VIconView::mousePressEvent(QMouseEvent* e)
+{
+    if (e->modifiers() & Qt::ControlModifier) {
+        e->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(e);
+}
+
+void VIconView::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->modifiers() & Qt::ControlModifier) {
+        e->accept();
+    } else {
+        QListWidget::mouseReleaseEvent(e);
+        emit clicked(itemAt(e->position().toPoint()));
+    }
+    emit signalPossibleSelectionChange();
+}
+
+void VIconView::keyReleaseEvent(QKeyEvent* e)
+{
+    QListWidget::keyReleaseEvent(e);
+    emit signalPossibleSelectionChange();
+}
+
+void VIconView::startDrag(Qt::DropActions actions)
+{
+    startVoiceDrag(this, actions | Qt::MoveAction);
+}
+
+void VIconView::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (acceptsDrag(e->mimeData(), e->source(), false))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void VIconView::dragMoveEvent(QDragMoveEvent* e)
+{
+    // The toolkit's own handling scrolls near the edges; whether the drop
+    // is taken is decided per item.
+    QListWidget::dragMoveEvent(e);
+    QListWidgetItem* under = itemAt(e->position().toPoint());
+    if (under && (under->flags() & Qt::ItemIsDropEnabled) && acceptsDrag(e->mimeData(), e->source(), false))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void VIconView::dropEvent(QDropEvent* e)
+{
+    e->ignore();
+    auto* target = dynamic_cast<VIconViewItem*>(itemAt(e->position().toPoint()));
+    if (!owner || !target || !(target->flags() & Qt::ItemIsDropEnabled) ||
+        !acceptsDrag(e->mimeData(), e->source(), false))
+        return;
+    const VoiceDragData record = VoiceDragData::decode(e->mimeData());
+    VoiceDragSource source;
+    if (!VoiceDragRegistry::find(record, e->source(), &source))
+        return;
+    const short targetBank = short(target->bank);
+    const int targetNumber = target->number;
+    const int targetRow = row(target);
+    QPointer<VIconView> self(this);
+    QPointer<VoiceLibrary> owner_(owner);
+    const VoiceDrop::Result r = VoiceDrop::apply(owner, record, source, targetBank, targetNumber, count(), false);
+    if (!r.done || !self)
+        return;
+    e->acceptProposedAction();
+    if (r.sameDocument) {
+        const int at = (record.first < targetNumber) ? targetRow - 1 : targetRow;
+        clearSelection();
+        if (QListWidgetItem* current = item(std::max(at, 0))) {
+            setCurrentItem(current);
+            current->setSelected(true);
+        }
+    }
+    if (owner_)
+        owner_->OnLibraryChanged(targetBank, -1);
+}
