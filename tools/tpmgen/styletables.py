@@ -2,6 +2,7 @@
 table by its name here; the table's style number is 100 plus its place in
 the list. Keys of display tables are the value bytes as upper-case hex."""
 
+import effecttexts
 import texts
 
 FIRST_TABLE = 100
@@ -93,6 +94,8 @@ DISPLAY = [
     # the PlugIn folder defines (the core adds them).
     DispTable('PlugInBoardName', [('000000', '----------')], board=True),
 ]
+# The effect parameters' value texts come last, so no style above moves.
+DISPLAY += effecttexts.display_tables(DispTable, _choices)
 
 ASSIGN = [
     AsgnTable('AsReverbType', texts.REVERB_TYPES, 2),
@@ -125,6 +128,7 @@ def assign_table(style):
 def check():
     if texts.WAVE_PRESETS != 1935 or texts.ARP_PRESETS_LAST != 1786:
         raise AssertionError('the preset wave and arpeggio counts are the instrument\'s')
+    effecttexts.check(texts.EFFECT_FAMILIES)
     if len(DISPLAY) >= MAX_MAIN_TABLES:
         raise AssertionError('%d display tables reach the board styles' % len(DISPLAY))
     for t in DISPLAY:

@@ -161,7 +161,7 @@ EFFECT_FAMILIES = {
     0x1: ('Reverb', ['Hall', 'Room', 'Stage', 'Plate', 'Space'], [
         ('Reverb Time', 0, 69, 24, 6), ('Diffusion', 0, 10, 10, 0),
         ('Initial Delay', 0, 63, 8, 0), ('HPF Cutoff', 0, 52, 4, 0),
-        ('LPF Cutoff', 34, 60, 52, 0), ('Rev Delay', 0, 63, 16, 0), ('Density', 0, 4, 3, 0),
+        ('LPF Cutoff', 34, 60, 52, 0), ('Rev Delay', 0, 63, 16, 0), ('Density', 0, 4, 3, 'DsFxDensity'),
         ('Er/Rev Balance', 1, 127, 64, 8), ('High Damp', 1, 10, 6, 0),
         ('Feedback Level', 1, 127, 64, 8), ('Dry/Wet', 1, 127, 64, 8)]),
     0x2: ('Delay', ['Delay LCR', 'Delay LR', 'Delay L', 'Delay R', 'Delay M', 'Delay S',
@@ -176,7 +176,7 @@ EFFECT_FAMILIES = {
         ('High Damp', 1, 10, 8, 0), ('Dry/Wet', 0, 127, 64, 0)]),
     0x4: ('Cross Delay', ['Cross Delay'], [
         ('L>R Delay', 1, 7430, 2000, 6), ('R>L Delay', 1, 7430, 2000, 6),
-        ('Feedback Level', 1, 127, 80, 8), ('Input Select', 0, 2, 0, 0),
+        ('Feedback Level', 1, 127, 80, 8), ('Input Select', 0, 2, 0, 'DsFxInputSelect'),
         ('High Damp', 1, 10, 8, 0), ('Dry/Wet', 0, 127, 64, 0)]),
     0x5: ('Chorus', ['Chorus', 'Chorus Wide', 'Ensemble', 'Chorus Deep'], [
         ('LFO Frequency', 0, 127, 10, 0), ('LFO PM Depth', 0, 127, 50, 0),
@@ -207,20 +207,20 @@ EFFECT_FAMILIES = {
         ('Horn/Rotor', 1, 127, 64, 8), ('Drive', 0, 100, 20, 0), ('Dry/Wet', 0, 127, 127, 0)]),
     0xB: ('Auto Pan', ['Auto Pan', 'Auto Pan Wide'], [
         ('LFO Frequency', 0, 127, 40, 0), ('L/R Depth', 0, 127, 100, 0),
-        ('F/R Depth', 0, 127, 0, 0), ('Pan Direction', 0, 5, 0, 0)]),
+        ('F/R Depth', 0, 127, 0, 0), ('Pan Direction', 0, 5, 0, 'DsFxPanDirection')]),
     0xC: ('Wah', ['Auto Wah', 'Touch Wah', 'Pedal Wah', 'Wah Distortion', 'Wah Overdrive'], [
         ('LFO Frequency', 0, 127, 30, 0), ('LFO Depth', 0, 127, 64, 0),
         ('Cutoff Offset', 0, 127, 50, 0), ('Resonance', 10, 120, 50, 6),
         ('Sensitivity', 0, 127, 64, 0), ('Dry/Wet', 0, 127, 127, 0)]),
     0xD: ('Dynamics', ['Compressor', 'Limiter', 'Noise Gate', 'Expander', 'Multi Comp',
                        'Enhancer'], [
-        ('Attack', 0, 19, 4, 0), ('Release', 0, 15, 6, 0), ('Threshold', 79, 121, 100, 0),
-        ('Ratio', 0, 7, 3, 0), ('Output Level', 0, 127, 100, 0)]),
+        ('Attack', 0, 19, 4, 'DsFxAttack'), ('Release', 0, 15, 6, 'DsFxRelease'), ('Threshold', 79, 121, 100, 0),
+        ('Ratio', 0, 7, 3, 'DsFxRatio'), ('Output Level', 0, 127, 100, 0)]),
     0xE: ('Lo-Fi', ['Lo-Fi', 'Ring Mod', 'Noisy', 'Digital Turntable', 'Bit Crusher',
                     'Radio'], [
         ('Sampling Freq', 0, 44, 10, 0), ('Word Length', 1, 127, 64, 0),
         ('Output Gain', 0, 18, 9, 0), ('LPF Cutoff', 0, 60, 40, 0),
-        ('Filter Type', 0, 2, 0, 0), ('Dry/Wet', 0, 127, 127, 0)]),
+        ('Filter Type', 0, 2, 0, 'DsFxLoFiFilter'), ('Dry/Wet', 0, 127, 127, 0)]),
     0xF: ('Misc', ['Pitch Change', 'Harmonizer', 'Karaoke', 'Voice Cancel', 'Talking Mod',
                    'Dual Rotor', 'Spin', 'Slicer'], [
         ('Pitch', 40, 88, 64, 8), ('Fine', 14, 114, 64, 8), ('Delay Time', 0, 127, 0, 0),

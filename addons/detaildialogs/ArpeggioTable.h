@@ -1,0 +1,81 @@
+#pragma once
+
+// The form of the arpeggio dialog: sixteen parameter rows and the type
+// label on the first page, the five SF assignment labels on the second.
+
+#include <FormTable.h>
+
+namespace DetailTables {
+
+using FormTable::Kind;
+
+inline constexpr FormTable::Item kArpeggio[] = {
+    {Kind::TabWidget, "tabWidget2", nullptr, 0, 0, 327, 350, nullptr},
+    {Kind::Page, "tab0", "tabWidget2", 0, 0, 0, 0, "ARPEGGIO"},
+    {Kind::Label, "textLabelBank", "tab0", 40, 8, 38, 16, "Bank"},
+    {Kind::Label, "textLabel2426", "tab0", 15, 40, 80, 16, "Switch"},
+    {Kind::Label, "textLabel2427", "tab0", 15, 72, 80, 16, "Hold"},
+    {Kind::Label, "textLabel2428", "tab0", 15, 104, 80, 16, "Unit Multiply"},
+    {Kind::Label, "textLabel2429", "tab0", 15, 136, 80, 16, "Note Limit Low"},
+    {Kind::Label, "textLabel2430", "tab0", 15, 168, 80, 16, "Note Limit High"},
+    {Kind::Label, "textLabel2431", "tab0", 15, 200, 100, 16, "Velocity Limit Low"},
+    {Kind::Label, "textLabel2432", "tab0", 15, 232, 100, 16, "Velocity Limit High"},
+    {Kind::Label, "textLabel2433", "tab0", 15, 264, 80, 16, "Swing"},
+    {Kind::Label, "textLabel2434", "tab0", 170, 40, 80, 16, "Tempo"},
+    {Kind::Label, "textLabel2435", "tab0", 170, 72, 80, 16, "Key Mode"},
+    {Kind::Label, "textLabel2436", "tab0", 170, 104, 80, 16, "Vel Mode"},
+    {Kind::Label, "textLabel2437", "tab0", 170, 136, 100, 16, "Velocity Rate (%)"},
+    {Kind::Label, "textLabel2438", "tab0", 170, 168, 120, 16, "Gate Time Rate (%)"},
+    {Kind::Label, "textLabel2439", "tab0", 170, 200, 100, 16, "ChangeTiming"},
+    {Kind::Label, "textLabel2440", "tab0", 170, 232, 100, 16, "Quantize Value"},
+    {Kind::Label, "textLabel2441", "tab0", 170, 264, 110, 16, "QuantizeStrength(%)"},
+    {Kind::TextSlider, "cTextSlider2393", "tab0", 20, 56, 60, 16, "00kNormalCommonExtra/kNrmComARPSw"},
+    {Kind::TextSlider, "cTextSlider2395", "tab0", 20, 88, 60, 16, "00kNormalCommonExtra/kNrmComARPHold"},
+    {Kind::TextSlider, "cTextSlider2397", "tab0", 20, 120, 60, 16, "00kNormalCommonExtra/kNrmComARPUnitMulti"},
+    {Kind::TextSlider, "cTextSlider2399", "tab0", 20, 152, 60, 16, "00kNormalCommonExtra/kNrmComARPNoteLimitLow"},
+    {Kind::TextSlider, "cTextSlider2401", "tab0", 20, 184, 60, 16, "00kNormalCommonExtra/kNrmComARPNoteLimitHigh"},
+    {Kind::TextSlider, "cTextSlider2403", "tab0", 20, 216, 60, 16, "00kNormalCommonExtra/kNrmComARPVeloLimitLow"},
+    {Kind::TextSlider, "cTextSlider2405", "tab0", 20, 248, 60, 16, "00kNormalCommonExtra/kNrmComARPVeloLimitHigh"},
+    {Kind::TextSlider, "cTextSlider2407", "tab0", 20, 280, 60, 16, "00kNormalCommonExtra/kNrmComARPSwing"},
+    {Kind::TextSlider, "cTextSlider2409", "tab0", 175, 56, 60, 16, "00kNormalCommonExtra/kNrmComARPTempo"},
+    {Kind::TextSlider, "cTextSlider2411", "tab0", 175, 88, 60, 16, "00kNormalCommonExtra/kNrmComARPKeyMode"},
+    {Kind::TextSlider, "cTextSlider2413", "tab0", 175, 120, 60, 16, "00kNormalCommonExtra/kNrmComARPVelMode"},
+    {Kind::TextSlider, "cTextSlider2415", "tab0", 175, 152, 60, 16, "00kNormalCommonExtra/kNrmComARPVelRate"},
+    {Kind::TextSlider, "cTextSlider2417", "tab0", 175, 184, 60, 16, "00kNormalCommonExtra/kNrmComARPGTRate"},
+    {Kind::TextSlider, "cTextSlider2419", "tab0", 175, 216, 60, 16, "00kNormalCommonExtra/kNrmComARPChangeTiming"},
+    {Kind::TextSlider, "cTextSlider2421", "tab0", 175, 248, 60, 16, "00kNormalCommonExtra/kNrmComARPQauntVal"},
+    {Kind::TextSlider, "cTextSlider2423", "tab0", 175, 280, 60, 16, "00kNormalCommonExtra/kNrmComARPQuantStrength"},
+    {Kind::Fader, "cFader2394", "tab0", 90, 50, 55, 16, "00kNormalCommonExtra/kNrmComARPSw"},
+    {Kind::Fader, "cFader2396", "tab0", 90, 88, 55, 16, "00kNormalCommonExtra/kNrmComARPHold"},
+    {Kind::Fader, "cFader2398", "tab0", 90, 120, 55, 16, "00kNormalCommonExtra/kNrmComARPUnitMulti"},
+    {Kind::Fader, "cFader2400", "tab0", 90, 152, 55, 16, "00kNormalCommonExtra/kNrmComARPNoteLimitLow"},
+    {Kind::Fader, "cFader2402", "tab0", 90, 184, 55, 16, "00kNormalCommonExtra/kNrmComARPNoteLimitHigh"},
+    {Kind::Fader, "cFader2404", "tab0", 90, 216, 55, 16, "00kNormalCommonExtra/kNrmComARPVeloLimitLow"},
+    {Kind::Fader, "cFader2406", "tab0", 90, 248, 55, 16, "00kNormalCommonExtra/kNrmComARPVeloLimitHigh"},
+    {Kind::Fader, "cFader2408", "tab0", 90, 280, 55, 16, "00kNormalCommonExtra/kNrmComARPSwing"},
+    {Kind::Fader, "cFader2410", "tab0", 245, 56, 55, 16, "00kNormalCommonExtra/kNrmComARPTempo"},
+    {Kind::Fader, "cFader2412", "tab0", 245, 88, 55, 16, "00kNormalCommonExtra/kNrmComARPKeyMode"},
+    {Kind::Fader, "cFader2414", "tab0", 245, 120, 55, 16, "00kNormalCommonExtra/kNrmComARPVelMode"},
+    {Kind::Fader, "cFader2416", "tab0", 245, 152, 55, 16, "00kNormalCommonExtra/kNrmComARPVelRate"},
+    {Kind::Fader, "cFader2418", "tab0", 245, 184, 55, 16, "00kNormalCommonExtra/kNrmComARPGTRate"},
+    {Kind::Fader, "cFader2420", "tab0", 245, 216, 55, 16, "00kNormalCommonExtra/kNrmComARPChangeTiming"},
+    {Kind::Fader, "cFader2422", "tab0", 245, 248, 55, 16, "00kNormalCommonExtra/kNrmComARPQauntVal"},
+    {Kind::Fader, "cFader2424", "tab0", 245, 280, 55, 16, "00kNormalCommonExtra/kNrmComARPQuantStrength"},
+    {Kind::Label, "textLabelARPBank", "tab0", 39, 17, 38, 16, "Bank"},
+    {Kind::Label, "textLabel2425", "tab0", 40, 8, 38, 16, "Type"},
+    {Kind::HotspotLabel, "cWaveLabel2442", "tab0", 90, 8, 91, 16, nullptr},
+    {Kind::Popup, "cPullDownMenuARPBank", "tab0", 209, 7, 91, 21, "00kNormalCommonExtra/kNrmComARPTypeBank"},
+    {Kind::Page, "tab1", "tabWidget2", 0, 0, 0, 0, "SF ASSIGN"},
+    {Kind::Label, "textLabel2443", "tab1", 15, 44, 90, 16, "SF Assign Type1"},
+    {Kind::Label, "textLabel2444", "tab1", 15, 92, 90, 16, "SF Assign Type2"},
+    {Kind::Label, "textLabel2445", "tab1", 15, 140, 90, 16, "SF Assign Type3"},
+    {Kind::Label, "textLabel2446", "tab1", 15, 188, 90, 16, "SF Assign Type4"},
+    {Kind::Label, "textLabel2447", "tab1", 15, 236, 90, 16, "SF Assign Type5"},
+    {Kind::HotspotLabel, "cWaveLabel2448", "tab1", 20, 60, 91, 32, nullptr},
+    {Kind::HotspotLabel, "cWaveLabel2449", "tab1", 20, 108, 91, 32, nullptr},
+    {Kind::HotspotLabel, "cWaveLabel2450", "tab1", 20, 156, 91, 32, nullptr},
+    {Kind::HotspotLabel, "cWaveLabel2451", "tab1", 20, 204, 91, 32, nullptr},
+    {Kind::HotspotLabel, "cWaveLabel2452", "tab1", 20, 252, 91, 32, nullptr},
+};
+
+} // namespace DetailTables

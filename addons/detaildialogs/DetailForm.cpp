@@ -1,0 +1,165 @@
+#include "DetailForm.h"
+
+#include <CFader.h>
+#include <CHotspotLabel.h>
+#include <CPopup.h>
+#include <CPopupItem.h>
+#include <CTextSlider.h>
+#include <FormBuilder.h>
+#include <TMemProxy.h>
+
+#include <QPalette>
+#include <QTabWidget>
+#include <QPointer>
+
+namespace DetailLook {
+
+QColor valueText() { return {0, 255, 255}; }
+QColor valueBack() { return {0, 0, 0}; }
+QColor focus() { return {155, 255, 255}; }
+QColor page() { return {192, 192, 192}; }
+QColor compareText() { return {128, 128, 128}; }
+
+QPixmap image(const char* fileName)
+{
+    return FormBuilder::image(QStringLiteral("/corliss_detaildialogs"), QString::fromLatin1(fileName));
+}
+
+void setForeground(QWidget* w, const QColor& c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(w->foregroundRole(), c);
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::ButtonText, c);
+    w->setPalette(pal);
+}
+
+void setBackground(QWidget* w, const QColor& c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(w->backgroundRole(), c);
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+}
+
+} // namespace DetailLook
+
+using namespace DetailLook;
+
+DetailForm::DetailForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags, const char* defaultName)
+    : QDialog(parent, flags)
+{
+    setModal(modal);
+    setObjectName(QString::fromLatin1(name && *name ? name : defaultName));
+}
+
+DetailForm::~DetailForm()
+{
+    labelAddressMap.clear();
+}
+
+void DetailForm::execute()
+{
+    QPointer<DetailForm> self(this);
+    if (memAPI()) {
+        show();
+        raise();
+        return;
+    }
+    if (self)
+        deleteLater();
+}
+
+void DetailForm::fixSize(int w, int h)
+{
+    setMinimumSize(w, h);
+    setMaximumSize(w, h);
+}
+
+void DetailForm::buildForm(const FormTable::Item* items, std::size_t count, int popupColumns)
+{
+    FormBuilder b(this, QStringLiteral("/corliss_detaildialogs"));
+    const QPixmap groove = image("halvar_horzfader.png");
+    const QPixmap thumb = image("halvar_horzfaderthumb.png");
+    b.setClassDefaults([&](const FormTable::Item&, QWidget* w) {
+        if (auto* popup = qobject_cast<CPopup*>(w)) {
+            setForeground(popup, valueText());
+            setBackground(popup, valueBack());
+            popup->setEnableFocusRect(true);
+            popup->setFocusPolicy(Qt::StrongFocus);
+            popup->setFocusColor(focus());
+            popup->setColumnsCount(popupColumns);
+            popup->setButtonTextColor(valueText());
+            popup->setGrouping(false);
+            popup->setLabelSizeToContents(true);
+            popup->setGreyOnDisable(true);
+            popup->setText(QString());
+        } else if (auto* slider = qobject_cast<CTextSlider*>(w)) {
+            setForeground(slider, valueText());
+            setBackground(slider, valueBack());
+            slider->setTableId(0);
+            slider->setUseTableId(true);
+            slider->setClickStepping(true);
+            slider->setEnableFocusRect(true);
+        } else if (auto* fader = qobject_cast<CFader*>(w)) {
+            fader->setOrientation(Qt::Horizontal);
+            fader->setPixmap(groove);
+            fader->setThumbImage(thumb);
+            fader->setTableId(0);
+            fader->setFocusColor(focus());
+        } else if (auto* hot = qobject_cast<CHotspotLabel*>(w)) {
+            setForeground(hot, valueText());
+            setBackground(hot, valueBack());
+            hot->setAutoFillBackground(true);
+            hot->setCursor(Qt::ArrowCursor);
+            hot->setFocusColor(focus());
+            hot->setInverseColorOnFocus(true);
+            hot->setGreyOnDisable(true);
+            hot->setHotSpot(QRect(0, 0, w->width(), w->height()));
+        }
+    });
+    b.build(items, count);
+}
+
+void DetailForm::finishForm(int w, int h)
+{
+    languageChange();
+    resize(QSize(w, h).expandedTo(minimumSizeHint()));
+    setAttribute(Qt::WA_WState_Polished, false);
+}
+
+void DetailForm::mapPlaceholderLabels(const FormTable::Item* items, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const FormTable::Item& label = items[i];
+        if (label.kind != FormTable::Kind::Label || QLatin1String(label.address) != QLatin1String("StaticText"))
+            continue;
+        for (std::size_t j = 0; j < count; ++j) {
+            const FormTable::Item& slider = items[j];
+            if (slider.kind == FormTable::Kind::TextSlider && slider.x == label.x && slider.y == label.y + 16
+                && QLatin1String(slider.parent) == QLatin1String(label.parent)) {
+                const QString key = QString::fromLatin1(label.name);
+                if (!labelAddressMap.contains(key))
+                    labelAddressMap.insert(key, QString::fromLatin1(slider.address));
+            }
+        }
+    }
+}
+
+void DetailForm::setPageTitle(int index, const QString& text)
+{
+    if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("tabWidget2")))
+        tabs->setTabText(index, text);
+}
+
+void DetailForm::refreshControls()
+{
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (auto* proxy = dynamic_cast<TMemProxy*>(w))
+            proxy->process(nullptr, 0, 0);
+        // A value equal to the slider's start value draws no text until
+        // the slider is told to redraw.
+        if (auto* slider = qobject_cast<CTextSlider*>(w))
+            slider->forceUpdate();
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// What every detail-dialog form offers its adapter: the label map, the
+// memory-API accessor the adapter answers, and the slots it drives. Each
+// form declares the signals of its own; the adapter connects those it has.
+
+#include "DetailDialogsIds.h"
+
+#include <FormTable.h>
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+
+class IMemAPI;
+class QWidget;
+
+class DetailForm : public QDialog {
+    Q_OBJECT
+public:
+    DetailForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags, const char* defaultName);
+    ~DetailForm() override;
+
+    // A label's object name to the named address whose parameter name it shows.
+    QMap<QString, QString> labelAddressMap;
+
+    // Null in the form itself; the adapter answers the attached memory API.
+    virtual IMemAPI* memAPI() { return nullptr; }
+    // The voice kind the dialog was opened for; none in the form itself.
+    virtual int dialogVoiceKind() const { return kVoiceKindNone; }
+
+public slots:
+    // A workspace window: shown, never run modally. Without a memory API
+    // there is nothing to show and the dialog goes.
+    virtual void execute();
+    virtual void connectMemAPI() {}
+
+protected slots:
+    virtual void languageChange() {}
+
+protected:
+    // Fixed size; the tab widget fills the dialog.
+    void fixSize(int w, int h);
+    // Builds the form's widgets from its table with the look every detail
+    // dialog shares; pop-ups get `popupColumns` columns.
+    void buildForm(const FormTable::Item* items, std::size_t count, int popupColumns);
+    // Finishes construction as a generated form does: texts, size, polish.
+    void finishForm(int w, int h);
+    // Maps every "StaticText" placeholder label of the table to the address
+    // of the text slider standing 16 pixels below it; entries kept.
+    void mapPlaceholderLabels(const FormTable::Item* items, std::size_t count);
+    // Has every parameter-bound control read its parameter once, so one
+    // whose parameter the voice kind lacks hides itself.
+    void refreshControls();
+    // The title of page `index` of tabWidget2.
+    void setPageTitle(int index, const QString& text);
+};
+
+// Colours of the detail dialogs.
+namespace DetailLook {
+QColor valueText();
+QColor valueBack();
+QColor focus();
+QColor page();
+QColor compareText();
+// The add-on's own image by file name.
+QPixmap image(const char* fileName);
+// Palette helpers in the old toolkit's terms.
+void setForeground(QWidget* w, const QColor& c);
+void setBackground(QWidget* w, const QColor& c);
+} // namespace DetailLook
