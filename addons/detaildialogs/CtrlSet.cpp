@@ -4,21 +4,23 @@
 
 #include <FormBuilder.h>
 
-CtrlSet::CtrlSet(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : DetailForm(parent, name, modal, flags, "CtrlSet")
+#include <QCoreApplication>
+
+CtrlSetForm::CtrlSetForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags, const Shape& shape)
+    : DetailForm(parent, name, modal, flags, shape.className), m_shape(shape)
 {
-    fixSize(565, 300);
-    buildForm(DetailTables::kCtrlSet, FormTable::count(DetailTables::kCtrlSet), 1);
-    finishForm(565, 300);
+    fixSize(shape.width, shape.height);
+    buildForm(shape.table, shape.count, 1);
+    finishForm(shape.width, shape.height);
 }
 
-void CtrlSet::languageChange()
+void CtrlSetForm::languageChange()
 {
-    setWindowTitle(tr("CtrlSet"));
-    FormBuilder::applyTexts(this, DetailTables::kCtrlSet, "CtrlSet");
+    setWindowTitle(QCoreApplication::translate(m_shape.className, m_shape.caption));
+    FormBuilder::applyTexts(this, m_shape.table, m_shape.count, m_shape.className);
 }
 
-void CtrlSet::connectMemAPI()
+void CtrlSetForm::connectMemAPI()
 {
     if (!memAPI())
         return;
@@ -26,28 +28,17 @@ void CtrlSet::connectMemAPI()
     refreshControls();
     emit signalInitialise();
     emit signalUpdateTabs();
+}
+
+CtrlSet::CtrlSet(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : CtrlSetForm(parent, name, modal, flags,
+                  {"CtrlSet", "CtrlSet", DetailTables::kCtrlSet, FormTable::count(DetailTables::kCtrlSet), 565, 300})
+{
 }
 
 CtrlSetComLFO::CtrlSetComLFO(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : DetailForm(parent, name, modal, flags, "CtrlSetComLFO")
+    : CtrlSetForm(parent, name, modal, flags,
+                  {"CtrlSetComLFO", "CtrlSet/ComLFO", DetailTables::kCtrlSetComLFO,
+                   FormTable::count(DetailTables::kCtrlSetComLFO), 585, 450})
 {
-    fixSize(585, 450);
-    buildForm(DetailTables::kCtrlSetComLFO, FormTable::count(DetailTables::kCtrlSetComLFO), 1);
-    finishForm(585, 450);
-}
-
-void CtrlSetComLFO::languageChange()
-{
-    setWindowTitle(tr("CtrlSet/ComLFO"));
-    FormBuilder::applyTexts(this, DetailTables::kCtrlSetComLFO, "CtrlSetComLFO");
-}
-
-void CtrlSetComLFO::connectMemAPI()
-{
-    if (!memAPI())
-        return;
-    // Many of these controls name parameters only some voice kinds have.
-    refreshControls();
-    emit signalInitialise();
-    emit signalUpdateTabs();
 }

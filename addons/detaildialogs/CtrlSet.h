@@ -8,10 +8,20 @@
 
 #include "DetailForm.h"
 
-class CtrlSet : public DetailForm {
+// Their shared frame: built from the dialog's table; once bound it shows
+// only the controls whose parameters the voice kind has and hands over to
+// the population helper.
+class CtrlSetForm : public DetailForm {
     Q_OBJECT
 public:
-    CtrlSet(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
+    struct Shape {
+        const char* className;
+        const char* caption;
+        const FormTable::Item* table;
+        std::size_t count;
+        int width, height;
+    };
+    CtrlSetForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags, const Shape& shape);
 
 public slots:
     void connectMemAPI() override;
@@ -24,23 +34,20 @@ signals:
 
 protected slots:
     void languageChange() override;
+
+private:
+    Shape m_shape;
 };
 
-class CtrlSetComLFO : public DetailForm {
+class CtrlSet : public CtrlSetForm {
+    Q_OBJECT
+public:
+    CtrlSet(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
+};
+
+class CtrlSetComLFO : public CtrlSetForm {
     Q_OBJECT
 public:
     CtrlSetComLFO(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
                   Qt::WindowFlags flags = {});
-
-public slots:
-    void connectMemAPI() override;
-
-signals:
-    void signalInitialise();
-    void signalUpdateTabs();
-    void updateParameterNames(QWidget* page);
-    void initComboBoxes(QWidget* page);
-
-protected slots:
-    void languageChange() override;
 };

@@ -64,6 +64,6 @@ void NativeForm::connectMemAPI()
 {
     if (!memAPI())
         return;
-    emitInitialise();
-    emitUpdateTabs();
+    emit signalInitialise();
+    emit signalUpdateTabs();
 }

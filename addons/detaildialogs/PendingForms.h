@@ -39,7 +39,8 @@ signals:
     void signalDrumVoiceSelect();
 };
 
-// The frame every board dialog shares until its own form exists.
+// The frame every board dialog shares until its own form exists: once
+// bound it sets up and refreshes its pages through the population helper.
 class NativeForm : public DetailForm {
     Q_OBJECT
 public:
@@ -48,9 +49,9 @@ public:
 public slots:
     void connectMemAPI() override;
 
-protected:
-    virtual void emitInitialise() = 0;
-    virtual void emitUpdateTabs() = 0;
+signals:
+    void signalInitialise();
+    void signalUpdateTabs();
 };
 
 class FenwickQM : public NativeForm {
@@ -61,13 +62,7 @@ public:
     {
     }
 signals:
-    void signalInitialise();
-    void signalUpdateTabs();
     void signalRegisterNotifier(QString address, bool canFlush);
-
-protected:
-    void emitInitialise() override { emit signalInitialise(); }
-    void emitUpdateTabs() override { emit signalUpdateTabs(); }
 };
 
 class FenwickRK : public NativeForm {
@@ -77,13 +72,6 @@ public:
         : NativeForm(parent, name, modal, flags, "FenwickRK")
     {
     }
-signals:
-    void signalInitialise();
-    void signalUpdateTabs();
-
-protected:
-    void emitInitialise() override { emit signalInitialise(); }
-    void emitUpdateTabs() override { emit signalUpdateTabs(); }
 };
 
 class FenwickSW : public NativeForm {
@@ -93,13 +81,6 @@ public:
         : NativeForm(parent, name, modal, flags, "FenwickSW")
     {
     }
-signals:
-    void signalInitialise();
-    void signalUpdateTabs();
-
-protected:
-    void emitInitialise() override { emit signalInitialise(); }
-    void emitUpdateTabs() override { emit signalUpdateTabs(); }
 };
 
 class FenwickTZ : public NativeForm {
@@ -109,13 +90,6 @@ public:
         : NativeForm(parent, name, modal, flags, "FenwickTZ")
     {
     }
-signals:
-    void signalInitialise();
-    void signalUpdateTabs();
-
-protected:
-    void emitInitialise() override { emit signalInitialise(); }
-    void emitUpdateTabs() override { emit signalUpdateTabs(); }
 };
 
 class FenwickUV : public NativeForm {
@@ -125,13 +99,6 @@ public:
         : NativeForm(parent, name, modal, flags, "FenwickUV")
     {
     }
-signals:
-    void signalInitialise();
-    void signalUpdateTabs();
-
-protected:
-    void emitInitialise() override { emit signalInitialise(); }
-    void emitUpdateTabs() override { emit signalUpdateTabs(); }
 };
 
 class FenwickWB : public NativeForm {
@@ -141,13 +108,6 @@ public:
         : NativeForm(parent, name, modal, flags, "FenwickWB")
     {
     }
-signals:
-    void signalInitialise();
-    void signalUpdateTabs();
-
-protected:
-    void emitInitialise() override { emit signalInitialise(); }
-    void emitUpdateTabs() override { emit signalUpdateTabs(); }
 };
 
 class FenwickXJ : public NativeForm {
@@ -157,11 +117,4 @@ public:
         : NativeForm(parent, name, modal, flags, "FenwickXJ")
     {
     }
-signals:
-    void signalInitialise();
-    void signalUpdateTabs();
-
-protected:
-    void emitInitialise() override { emit signalInitialise(); }
-    void emitUpdateTabs() override { emit signalUpdateTabs(); }
 };

@@ -4,38 +4,16 @@
 // the return page the effect's return level and pan (the chorus also its
 // send to the reverb).
 
-#include "DetailForm.h"
+#include "EffectForm.h"
 
-class Reverb : public DetailForm {
+class Reverb : public EffectForm {
     Q_OBJECT
 public:
     Reverb(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
-
-public slots:
-    void connectMemAPI() override;
-
-signals:
-    void signalRegisterNotifier(QString address, bool canFlush);
-    void signalInitialise();
-    void signalUpdateTabs();
-
-protected slots:
-    void languageChange() override;
 };
 
-class Chorus : public DetailForm {
+class Chorus : public EffectForm {
     Q_OBJECT
 public:
     Chorus(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
-
-public slots:
-    void connectMemAPI() override;
-
-signals:
-    void signalRegisterNotifier(QString address, bool canFlush);
-    void signalInitialise();
-    void signalUpdateTabs();
-
-protected slots:
-    void languageChange() override;
 };

@@ -4,6 +4,8 @@
 // real core on a capturing port, and windows opened as the component
 // server opens them (create, bind, show).
 
+#include "VoiceBanks.h"
+
 #include <AddOnRig.h>
 #include <IEditorExtensions.h>
 #include <IHalvarVoiceData.h>
@@ -22,16 +24,6 @@ namespace detailtest {
 
 inline const char* const kAddOn = "corliss_tlm21_editor_detail_dialogs_addon";
 
-// A bank of the voice kind ("Norm", "Drum", "Plug"), -1 when there is none.
-inline short bankOfKind(IHalvarVoiceData* data, const char* kind)
-{
-    for (short b = 0; b < 64; ++b) {
-        const QString name = data->bankName(b);
-        if (name.contains(QLatin1String(kind)) && !name.contains(QLatin1String("Current")))
-            return b;
-    }
-    return -1;
-}
 
 class Rig {
 public:

@@ -26,21 +26,16 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "VoiceBanks.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
 
-short bankOfKind(IHalvarVoiceData* data, const char* kind)
-{
-    for (short b = 0; b < 64; ++b) {
-        const QString name = data->bankName(b);
-        if (name.contains(QLatin1String(kind)) && !name.contains(QLatin1String("Current")))
-            return b;
-    }
-    return -1;
-}
+using detailtest::bankOfKind;
+
 
 class OnCore : public ::testing::Test {
 protected:

@@ -33,9 +33,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "VoiceBanks.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+using detailtest::bankOfKind;
 
 // What the component sends out of the host's port.
 class CapturingPeer : public HostMidiPeer {
@@ -72,15 +76,6 @@ T* create(const GUID& clsid, const IID& iid)
     return static_cast<T*>(p);
 }
 
-short bankOfKind(IHalvarVoiceData* data, const char* kind)
-{
-    for (short b = 0; b < 64; ++b) {
-        const QString name = data->bankName(b);
-        if (name.contains(QLatin1String(kind)) && !name.contains(QLatin1String("Current")))
-            return b;
-    }
-    return -1;
-}
 
 class ThroughServer : public ::testing::Test {
 protected:
