@@ -78,6 +78,11 @@ void DetailForm::fixSize(int w, int h)
 
 void DetailForm::buildForm(const FormTable::Item* items, std::size_t count, int popupColumns)
 {
+    buildForm(std::vector<FormPart>{{items, count}}, popupColumns);
+}
+
+void DetailForm::buildForm(const std::vector<FormPart>& parts, int popupColumns)
+{
     FormBuilder b(this, QStringLiteral("/corliss_detaildialogs"));
     const QPixmap groove = image("halvar_horzfader.png");
     const QPixmap thumb = image("halvar_horzfaderthumb.png");
@@ -118,7 +123,8 @@ void DetailForm::buildForm(const FormTable::Item* items, std::size_t count, int 
             hot->setHotSpot(QRect(0, 0, w->width(), w->height()));
         }
     });
-    b.build(items, count);
+    for (const FormPart& part : parts)
+        b.build(part.items, part.count);
 }
 
 void DetailForm::finishForm(int w, int h)

@@ -12,6 +12,8 @@
 #include <QMap>
 #include <QString>
 
+#include <vector>
+
 class IMemAPI;
 class QWidget;
 
@@ -44,6 +46,13 @@ protected:
     // Builds the form's widgets from its table with the look every detail
     // dialog shares; pop-ups get `popupColumns` columns.
     void buildForm(const FormTable::Item* items, std::size_t count, int popupColumns);
+    // The same for a form written as several tables (a frame, then one per
+    // page), built in order by one builder.
+    struct FormPart {
+        const FormTable::Item* items;
+        std::size_t count;
+    };
+    void buildForm(const std::vector<FormPart>& parts, int popupColumns);
     // Finishes construction as a generated form does: texts, size, polish.
     void finishForm(int w, int h);
     // Maps every "StaticText" placeholder label of the table to the address

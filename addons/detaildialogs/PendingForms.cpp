@@ -26,28 +26,6 @@ void emptyForm(DetailForm* form)
 
 } // namespace
 
-ELDetail::ELDetail(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : DetailForm(parent, name, modal, flags, "ELDetail")
-{
-    emptyForm(this);
-}
-
-void ELDetail::setElement(const int element)
-{
-    m_element = element;
-    if (memAPI())
-        memAPI()->MAPI_connectEditor(this, element - 1);
-}
-
-void ELDetail::connectMemAPI()
-{
-    if (!memAPI())
-        return;
-    emit signalSetEditChannel(m_element - 1);
-    emit signalInitialise();
-    emit signalUpdateTabs();
-}
-
 PluginElementDetail::PluginElementDetail(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : DetailForm(parent, name, modal, flags, "PluginElementDetail")
 {

@@ -268,3 +268,37 @@ TEST_F(ThroughServer, EveryCommonDialogBindsItsKindsBlock)
         EXPECT_TRUE(available) << c.number;
     }
 }
+
+// The element detail dialog of element 3 in the workspace: its caption, its
+// wave by name, and a coarse tune that leaves the host's port under element
+// 3's address.
+TEST_F(ThroughServer, ElementThreeDetailInTheWorkspace)
+{
+    const short normal = bankOfKind(data(), "Norm");
+    ASSERT_GE(normal, 0);
+    ASSERT_TRUE(data()->loadToEditBuffer(normal, 0, false));
+    QPointer<QWidget> w = open(3);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_STREQ(w->metaObject()->className(), "ELDetail");
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Element 3 Detail"));
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(w->parentWidget()), nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("cWaveLabel453"))->text().isEmpty());
+
+    auto* fader = w->findChild<CFader*>(QStringLiteral("cFader519"));
+    ASSERT_NE(fader, nullptr);
+    ASSERT_TRUE(fader->isConnected());
+    EXPECT_EQ(fader->middle(), 2);
+    m_peer->clear();
+    fader->setValue(fader->value() == 40 ? 41 : 40);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QByteArray& m : m_peer->messages())
+                if (m.startsWith('\xF0') && m.contains(QByteArray::fromHex("420200")))
+                    return true;
+            return false;
+        },
+        3000))
+        << m_peer->messages().size() << " messages";
+    EXPECT_EQ(open(3), w.data());
+}

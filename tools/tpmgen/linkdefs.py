@@ -92,12 +92,36 @@ DRUM_VOICE = DataSet('InitDrumVoice', [
 WAVE_PRESET = DataSet('InitWavePreset', [
     Item('WaveNumber', 1, texts.WAVE_PRESETS, 1, 'DsWaveName', size=2)], transmit=1)
 WAVE_USER = DataSet('InitWaveUser', [
-    Item('WaveNumber', 8192, 8447, 8192, 0, size=2)], transmit=1)
+    Item('WaveNumber', 8192, 8447, 8192, 'DsWaveName', size=2)], transmit=1)
 
 OUTPUT_THRU = DataSet('InitOutputThru', [
     Item('OutputSelect', 0, len(texts.OUTPUT_SELECT_THRU) - 1, disp='DsOutputSelectThru')])
 OUTPUT_INS = DataSet('InitOutputIns', [
     Item('OutputSelect', 0, len(texts.OUTPUT_SELECT_INS) - 1, disp='DsOutputSelectIns')])
+
+# Element filter: which of cutoff, resonance (the width of band types) and
+# the distance of the dual types a filter type uses; the through type none.
+# Ranges and values stay; only whether the controls show changes.
+def _filter(name, cutoff, resonance, distance):
+    def shown(on, style):
+        return style if on else -1
+    return DataSet(name, [
+        Item('FilterCutoffFreq', 0, 255, disp=shown(cutoff, 0), size=2),
+        Item('FilterCutoffVeloSens', 0, 127, disp=shown(cutoff, 8)),
+        Item('FilterResonance', 0, 127, disp=shown(resonance, 0)),
+        Item('FilterResoVeloSens', 0, 127, disp=shown(resonance, 8)),
+        Item('Distance', 0, 255, disp=shown(distance, 0), size=2),
+    ])
+
+
+FILTER_SINGLE = _filter('InitFilterSingle', True, True, False)
+FILTER_NO_RESONANCE = _filter('InitFilterNoResonance', True, False, False)
+FILTER_DUAL = _filter('InitFilterDual', True, True, True)
+FILTER_THRU = _filter('InitFilterThru', False, False, False)
+# By type number: 5 is the 6 dB low-pass, 13 to 17 use two cut-off points,
+# 18 passes the signal through.
+FILTER_BY_TYPE = ([FILTER_SINGLE] * 5 + [FILTER_NO_RESONANCE] + [FILTER_SINGLE] * 7 + [FILTER_DUAL] * 5
+                  + [FILTER_THRU])
 
 SUSTAIN_OFF = DataSet('InitSustainOff', [Item('AEGSustainTime', 0, 127, disp=-1)])
 SUSTAIN_ON = DataSet('InitSustainOn', [Item('AEGSustainTime', 0, 127, disp=0)])
@@ -124,6 +148,8 @@ LINKS = [
     Link('output', [0x12], [('00', OUTPUT_THRU), ('01', OUTPUT_INS), ('02', OUTPUT_INS)]),
     # 41 e 1D: the sustain time of the amplitude block.
     Link('half_damper', [0x3E], [('00', SUSTAIN_OFF), ('01', SUSTAIN_ON)]),
+    # 43 e 00: the filter type shows the controls it uses.
+    Link('filter', [0x01, 0x03, 0x05, 0x06, 0x0A], [(_hex1(t), s) for t, s in enumerate(FILTER_BY_TYPE)]),
 ]
 
 LINK_INDEX = {l.name: i for i, l in enumerate(LINKS)}

@@ -194,7 +194,7 @@ RULES = [
     (NRM + r'Elm(FineTune|VeloPitchSens|PEGDepth|PEGTimeVeloSens|PEGLevelVeloSens'
            r'|PitchKeyFollowSens|PEGTimeKeyFollowSens|PitchFineScalingSens)', SIGNED),
     # Filter.
-    (NRM + r'ElmFilterType', choice('DsFilterType', texts.FILTER_TYPES)),
+    (NRM + r'ElmFilterType', choice('DsFilterType', texts.FILTER_TYPES, link='filter')),
     (NRM + r'ElmFilterCutoffFreq', word(0, 255, 255)),
     (NRM + r'ElmFilterResonance', LEVEL),
     (NRM + r'ElmHPFCutoffFreq', LEVEL),

@@ -78,7 +78,12 @@ DISPLAY = [
     DispTable('DsUserWaveSteps', _choices(texts.USER_WAVE_STEPS)),
     DispTable('DsUserWaveSlope', _choices(texts.USER_WAVE_SLOPES)),
     DispTable('DsWaveSelect', _choices(texts.WAVE_SELECT)),
-    DispTable('DsWaveName', _choices(texts.wave_names(), 2, first=1)),
+    # Preset waves 1 to 1935 (0 plays none), then the user waves; kept in
+    # this order so every earlier row keeps its place.
+    DispTable('DsWaveName', _choices(texts.wave_names(), 2, first=1)
+              + [(value_key(0, 2), texts.NO_WAVE)]
+              + [(value_key(texts.FIRST_USER_WAVE + k, 2), texts.user_wave_name(texts.FIRST_USER_WAVE + k))
+                 for k in range(texts.USER_WAVES)]),
     DispTable('DsInsEffectSwitch', _choices(texts.INS_EFFECT_SWITCH)),
     DispTable('DsVelocityCurve', _choices(texts.VELOCITY_CURVES)),
     DispTable('DsTimeVeloSegment', _choices(texts.TIME_VELOCITY_SEGMENTS)),

@@ -74,6 +74,16 @@ WAVE_GROUPS = [('Pf Grand', 120), ('Pf Bright', 60), ('EP Tine', 80), ('EP Reed'
 WAVE_PRESETS = sum(n for _, n in WAVE_GROUPS)
 
 
+# Wave number 0 names no wave; the user waves follow at 8192.
+NO_WAVE = 'No Wave'
+FIRST_USER_WAVE = 8192
+USER_WAVES = 256
+
+
+def user_wave_name(number):
+    return 'User %d' % (number - FIRST_USER_WAVE + 1)
+
+
 def wave_names():
     names = []
     for prefix, count in WAVE_GROUPS:

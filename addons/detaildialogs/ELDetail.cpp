@@ -1,0 +1,252 @@
+#include "ELDetail.h"
+
+#include "ELDetailTables.h"
+
+#include <CHotspotLabel.h>
+#include <CLabelDisplay.h>
+#include <CPopup.h>
+#include <CPopupItem.h>
+#include <CSimpleNotifier.h>
+#include <FormBuilder.h>
+#include <IMemAPI.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <vector>
+
+using namespace DetailTables;
+
+namespace {
+
+const char* const kWaveAddress = "FEkNormalElement/kNrmElmWaveNumber";
+constexpr int kLastPresetWave = 1935;
+constexpr int kFirstUserWave = 8192;
+constexpr int kLastUserWave = 8447;
+
+// The parameters whose change re-lays the pages, and whether the helper
+// keeps its watch.
+struct Watch {
+    const char* address;
+    bool keep;
+};
+constexpr Watch kWatched[] = {
+    {"FEkNormalElementEQ/kNrmElmEQType", false},
+    {"FEkNormalElementFilter/kNrmElmFilterType", false},
+    {"FEkNormalElement/kNrmElmKeyOnDelayTempoSync", true},
+    {"FEkNormalElement/kNrmElmWaveNumber", true},
+    {"FEkNormalElement/kNrmElmHalfDamperSw", true},
+};
+
+// The number at the end of an object name ("cFader457" -> 457).
+int objectNumber(const char* name)
+{
+    const QString s = QString::fromLatin1(name);
+    int i = int(s.size());
+    while (i > 0 && s.at(i - 1).isDigit())
+        --i;
+    return s.mid(i).toInt();
+}
+
+} // namespace
+
+ELDetail::ELDetail(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : DetailForm(parent, name, modal, flags, "ELDetail")
+{
+    fixSize(kElDetailWidth, kElDetailHeight);
+    std::vector<FormPart> parts{{kElDetailFrame, FormTable::count(kElDetailFrame)}};
+    for (const ElTablePart& page : kElDetailPages)
+        parts.push_back({page.items, page.count});
+    buildForm(parts, 1);
+    // Group frames are sunken boxes.
+    for (const ElTablePart& page : kElDetailPages)
+        for (std::size_t i = 0; i < page.count; ++i)
+            if (page.items[i].kind == FormTable::Kind::Frame)
+                if (auto* frame = findChild<QFrame*>(QString::fromLatin1(page.items[i].name)))
+                    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    finishForm(kElDetailWidth, kElDetailHeight);
+    if (auto* wave = findChild<CHotspotLabel*>(QStringLiteral("cWaveLabel453")))
+        connect(wave, SIGNAL(hotspotClicked()), this, SLOT(slotWaveTypeClicked()));
+    setTabChain();
+    finishLayout();
+}
+
+ELDetail::~ELDetail()
+{
+    labelAddressMap.clear();
+}
+
+QString ELDetail::userWaveName(int wave)
+{
+    if (wave < kFirstUserWave || wave > kLastUserWave)
+        return {};
+    return QStringLiteral("User %1").arg(wave - (kFirstUserWave - 1));
+}
+
+void ELDetail::languageChange()
+{
+    setWindowTitle(tr("Element Detail"));
+    for (const ElTablePart& page : kElDetailPages)
+        FormBuilder::applyTexts(this, page.items, page.count, "ELDetail");
+}
+
+void ELDetail::setTabChain()
+{
+    // The tab widget, the wave, the EQ type, then every control of the
+    // pages by its number; the four late controls of "AMP EG" wait for the
+    // finishing step.
+    std::vector<std::pair<int, const char*>> controls;
+    for (const ElTablePart& page : kElDetailPages)
+        for (std::size_t i = 0; i < page.count; ++i) {
+            const FormTable::Item& item = page.items[i];
+            const int number = objectNumber(item.name);
+            const bool pair = item.kind == FormTable::Kind::TextSlider || item.kind == FormTable::Kind::Fader;
+            const bool filterType = QLatin1String(item.name) == QLatin1String("cPullDownMenu592");
+            if ((pair && (number < 800 || number > 803)) || filterType)
+                controls.push_back({number, item.name});
+        }
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList chain{QStringLiteral("tabWidget2"), QStringLiteral("waveSelect"), QStringLiteral("cWaveLabel453"),
+                      QStringLiteral("cPullDownMenu455")};
+    for (const auto& [number, name] : controls)
+        chain << QString::fromLatin1(name);
+    QWidget* previous = nullptr;
+    for (const QString& name : chain) {
+        QWidget* w = name == QLatin1String("tabWidget2") ? findChild<QTabWidget*>(name) : findChild<QWidget*>(name);
+        if (previous && w)
+            setTabOrder(previous, w);
+        if (w)
+            previous = w;
+    }
+}
+
+void ELDetail::finishLayout()
+{
+    for (const ElLabelAddress& entry : kElPlaceholderLabels) {
+        const QString key = QString::fromLatin1(entry.label);
+        if (!labelAddressMap.contains(key))
+            labelAddressMap.insert(key, QString::fromLatin1(entry.address));
+    }
+    if (auto* wave = findChild<CHotspotLabel*>(QStringLiteral("cWaveLabel453")))
+        wave->setHotButtons(Qt::LeftButton | Qt::RightButton);
+
+    const FormTable::Item& frame = kAmpEgFrameMoved;
+    if (auto* f = findChild<QFrame*>(QString::fromLatin1(frame.name)))
+        f->setGeometry(frame.x, frame.y, frame.w, frame.h);
+    for (const ElMove& move : kAmpEgMoves) {
+        const int c = move.column - 1;
+        const int labelX = kElColumnLabelX[c];
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(move.label)))
+            label->move(labelX, elLabelY(move.row));
+        if (auto* slider = findChild<QWidget*>(QString::fromLatin1(move.slider)))
+            slider->move(labelX + 5, elControlY(move.row));
+        if (auto* fader = findChild<QWidget*>(QString::fromLatin1(move.fader)))
+            fader->move(labelX + 75, elControlY(move.row));
+    }
+    QWidget* previous = nullptr;
+    for (const char* name : kAmpEgFocusOrder) {
+        QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
+        if (previous && w)
+            setTabOrder(previous, w);
+        if (w)
+            previous = w;
+    }
+}
+
+void ELDetail::setElement(const int element)
+{
+    // Only a real element has a channel: anything else would bind the
+    // controls nowhere.
+    if (!validElement(element))
+        return;
+    const bool changed = element != m_element;
+    m_element = element;
+    if (!memAPI())
+        return;
+    if (!m_waveNotifier) {
+        // Attached before it knew its element: bound now as a whole.
+        connectMemAPI();
+        return;
+    }
+    if (changed) {
+        bindToElement();
+        emit signalUpdateTabs();
+    } else {
+        memAPI()->MAPI_connectEditor(this, element - 1);
+    }
+}
+
+void ELDetail::bindToElement()
+{
+    IMemAPI* api = memAPI();
+    const int channel = m_element - 1;
+    if (!m_waveNotifier) {
+        m_waveNotifier = new CSimpleNotifier(this, nullptr);
+        CSimpleNotifier::Create(*api, this, QString::fromLatin1(kWaveAddress), channel, "1waveChangedNormal(int)",
+                                m_waveNotifier, nullptr);
+        // The wave shows by its name alone.
+        if (auto* select = findChild<CPopup*>(QStringLiteral("waveSelect"))) {
+            select->setNamedAddress(QString());
+            select->hide();
+        }
+        if (auto* type = findChild<QLabel*>(QStringLiteral("textLabel495_2")))
+            type->hide();
+    }
+    setWindowTitle(tr("Element") + QStringLiteral(" %1 ").arg(m_element) + tr("Detail"));
+    // Every control and observer of the dialog, the wave notifier and the
+    // helper's watches included, now follows this element.
+    api->MAPI_connectEditor(this, channel);
+    // A notifier reports changes only: the wave of the element as it is.
+    updateWaveName(m_waveNotifier, findChild<CLabelDisplay*>(QStringLiteral("cWaveLabel453")));
+    emit signalSetEditChannel(channel);
+}
+
+void ELDetail::connectMemAPI()
+{
+    IMemAPI* api = memAPI();
+    if (!api)
+        return;
+    if (!validElement(m_element)) {
+        // No element, no channel: the pages are set up as the adapter
+        // bound them, with no watch on a channel that does not exist.
+        emit signalInitialise();
+        emit signalUpdateTabs();
+        return;
+    }
+    bindToElement();
+    for (const Watch& watch : kWatched)
+        emit signalRegisterNotifier(QString::fromLatin1(watch.address), watch.keep);
+    emit signalInitialise();
+    emit signalUpdateTabs();
+}
+
+void ELDetail::waveChangedNormal(int)
+{
+    updateWaveName(m_waveNotifier, findChild<CLabelDisplay*>(QStringLiteral("cWaveLabel453")));
+    emit signalUpdateTabs();
+}
+
+void ELDetail::slotWaveTypeClicked()
+{
+    emit signalWaveTypeSelect(m_element);
+}
+
+void ELDetail::updateWaveName(CSimpleNotifier* notifier, CLabelDisplay* display)
+{
+    IMemAPI* api = memAPI();
+    if (!api || !notifier || !display)
+        return;
+    const auto wave = static_cast<unsigned int>(notifier->getValue());
+    QString text;
+    if (wave <= unsigned(kLastPresetWave)) {
+        QPixmap image;
+        api->MAPI_valueText(short(notifier->middle()), 0, &text, &image, int(wave), 0, short(notifier->high()),
+                            short(notifier->low()));
+    } else if (wave <= unsigned(kLastUserWave)) {
+        text = userWaveName(int(wave));
+    }
+    display->setText(text);
+}
