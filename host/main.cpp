@@ -79,8 +79,15 @@ int main(int argc, char** argv)
         if (args.isSet(quitOption)) {
             quitTimer.setSingleShot(true);
             QObject::connect(&quitTimer, &QTimer::timeout, &app, [&] {
-                for (int i = 0; i < 8 && QApplication::activeModalWidget(); ++i)
-                    QApplication::activeModalWidget()->close();
+                // A modal window is closed first and the program ends only
+                // once its loop has unwound: the code running that loop
+                // lives in an add-on that ending the program unloads.
+                if (QApplication::activeModalWidget()) {
+                    for (int i = 0; i < 8 && QApplication::activeModalWidget(); ++i)
+                        QApplication::activeModalWidget()->close();
+                    quitTimer.start(100);
+                    return;
+                }
                 if (closable)
                     closable->close();
                 else

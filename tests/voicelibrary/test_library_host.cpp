@@ -110,6 +110,20 @@ TEST(LibraryInHost, AVoiceDraggedWithTheMouseMovesDownItsBank)
     host.start(binary(QStringLiteral("corliss_host")), {QStringLiteral("--quit-after"), QStringLiteral("60000")});
     ASSERT_TRUE(host.waitForStarted(10000));
 
+    // Without the instrument's preset voices the editor first asks for
+    // them; the musician here declines.
+    {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                 QStringLiteral("--name"), QStringLiteral("Receive Preset Voices")});
+        ASSERT_TRUE(search.waitForFinished(20000)) << "the preset question did not come";
+        const QString id = QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0).trimmed();
+        ASSERT_FALSE(id.isEmpty());
+        // No window manager runs here: the dialog takes the focus itself.
+        ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    }
+
     // The library window opens with the editor; its list is the first
     // white area down the left of the screen.
     const int x = 120;
