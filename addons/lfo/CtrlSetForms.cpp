@@ -38,6 +38,7 @@ void CtrlSetWindow::build(const Item* items, std::size_t count, void (*exception
             exceptions(item, w);
     });
     b.build(items, count);
+    NS_LFO::numberSourceButtons(this);
 }
 
 void CtrlSetWindow::applyTexts(const Item* items, std::size_t count, const char* context)
@@ -64,6 +65,7 @@ void CtrlSetWindow::connectToDocument()
     if (!api)
         return;
     NS_LFO::followSourceRows(this, api);
+    NS_LFO::showValueTexts(this);
     api->MAPI_signalSlot("2enterCompareMode(bool)", this, "1OnEnterCompareMode(bool)", 1);
     // A document of another kind has no compare mode to show.
     if (IHalvarVoiceData* voices = NS_AddOn::voiceData(api))

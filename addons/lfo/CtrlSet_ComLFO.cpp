@@ -99,6 +99,7 @@ CtrlSet_ComLFO::CtrlSet_ComLFO(QWidget* parent, const char* name, Qt::WindowFlag
     FormBuilder b(this, QString::fromLatin1(NS_LFO::kImagePrefix));
     b.setClassDefaults(classDefaults);
     b.build(LFOTables::kComLFO);
+    NS_LFO::numberSourceButtons(this);
     for (int e = 1; e <= kElements; ++e) {
         for (int n = 1; n <= kCtrlSets; ++n)
             m_ctrlSetSwitches[e - 1][n - 1] = b.get<COnOffButton>(switchName("CSetEl", e, n));
@@ -188,6 +189,7 @@ void CtrlSet_ComLFO::connectMemAPI()
                             nullptr);
     initComboBoxesFromMemAPI();
     NS_LFO::followSourceRows(this, api);
+    NS_LFO::showValueTexts(this);
 
     api->MAPI_signalSlot("2enterCompareMode(bool)", this, "1OnEnterCompareMode(bool)", true);
     api->MAPI_signalSlot("2editVoiceNameChanged(const QString&, int)", this,

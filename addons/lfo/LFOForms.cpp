@@ -211,6 +211,22 @@ void releaseUnboundButtons(QWidget* form)
     }
 }
 
+void numberSourceButtons(QWidget* form)
+{
+    for (QButtonGroup* group : form->findChildren<QButtonGroup*>()) {
+        const auto buttons = group->buttons();
+        for (int i = 0; i < buttons.size(); ++i)
+            group->setId(buttons.at(i), i);
+    }
+}
+
+void showValueTexts(QWidget* form)
+{
+    for (CTextSlider* s : form->findChildren<CTextSlider*>())
+        if (s->isConnected())
+            s->forceUpdate();
+}
+
 namespace {
 
 class SourceRow : public QObject {

@@ -48,6 +48,9 @@ void styleValueField(CTextSlider* slider, bool onBlack);
 // text colour, the face black.
 void stylePopup(CPopup* popup, const QColor& text);
 
+// Numbers each source group's buttons 0 to 9 in their order.
+void numberSourceButtons(QWidget* form);
+
 // Sets a control's frame count from its row before its combined image is
 // given: a control sizes itself to one frame of its image when polished.
 void presetFrames(const FormTable::Item& item, QWidget* widget);
@@ -76,6 +79,11 @@ void fillPopups(QWidget* form, IMemAPI* memAPI, const char* skip = nullptr);
 // parameter. Such buttons are given back their independence here and
 // shown again.
 void releaseUnboundButtons(QWidget* form);
+
+// A value field works its text out when its value changes; one whose
+// parameter holds the value the field starts with would show no text.
+// Every field of the form computes its text once here.
+void showValueTexts(QWidget* form);
 
 // A source button is checked exactly while its row's parameter holds its
 // value. The buttons themselves only ever switch on; a value that no

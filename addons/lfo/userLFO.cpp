@@ -101,6 +101,7 @@ void userLFO::connectMemAPI()
     m_bound = true;
 
     initComboBoxesFromMemAPI();
+    NS_LFO::showValueTexts(this);
     userLFOGraph->connectNotifiers();
     api->MAPI_signalSlot("2enterCompareMode(bool)", this, "1onEnterCompareMode(bool)", true);
     if (IHalvarVoiceData* voices = NS_AddOn::voiceData(api))

@@ -8,6 +8,7 @@
 #include <CPopup.h>
 #include <CPopupItem.h>
 
+#include <QButtonGroup>
 #include <QFrame>
 #include <QMap>
 #include <QScrollArea>
@@ -194,6 +195,11 @@ TEST_F(LFOAddOnObject, ComLFOPalettesAndFocus)
         auto* g = child(w.get(), QStringLiteral("buttonGroupCSet%1").arg(n).toLatin1().constData());
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->palette().color(QPalette::Window), n == 4 ? QColor(167, 165, 191) : QColor(158, 164, 191));
+        // The buttons in position order, numbered from 0.
+        auto* group = g->findChild<QButtonGroup*>();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->id(child<QAbstractButton>(g, QStringLiteral("CSetFS_%1").arg(n).toLatin1().constData())), 0);
+        EXPECT_EQ(group->id(child<QAbstractButton>(g, QStringLiteral("CSetAS2_%1").arg(n).toLatin1().constData())), 9);
     }
     for (QWidget* c : w->findChildren<QWidget*>())
         if (QByteArray(c->metaObject()->className()) == "CPopup")

@@ -129,6 +129,25 @@ TEST_F(CtrlSetWindows, PluginDialDrivesItsDepthAndCompareModeDisablesItsThreePop
     EXPECT_EQ(src2->value(), 8);
 }
 
+TEST_F(CtrlSetWindows, EveryValueFieldShowsItsTextAtOnceAlsoForZero)
+{
+    ASSERT_TRUE(rig.core.voiceData()->loadToEditBuffer(0, 0, false));
+    pump();
+    for (int number = 1; number <= 4; ++number) {
+        QWidget* w = rig.open(number);
+        ASSERT_NE(w, nullptr);
+        int zeros = 0;
+        for (CTextSlider* s : w->findChildren<CTextSlider*>()) {
+            if (!s->isConnected())
+                continue;
+            zeros += s->value() == 0;
+            EXPECT_FALSE(s->valueText().isEmpty()) << number << " " << s->objectName().toStdString();
+        }
+        if (number == 3)
+            EXPECT_GT(zeros, 0) << "the plug-in depths start at 0";
+    }
+}
+
 // A memory API whose document is not a voice document: binding still
 // works and compare mode is simply not known.
 TEST(CtrlSetWindowsElsewhere, ADocumentOfAnotherKindIsNoCrash)
