@@ -169,6 +169,23 @@ TEST_F(ComLFOWindow, AVoiceLoadTogglesTempoSyncWithoutMidiOrDirtOrUndo)
     EXPECT_EQ(rig.core.api()->undoSteps().size(), undoBefore);
 }
 
+TEST(ComLFOOpening, OpeningTheWindowSendsNothingAndKeepsTheBufferClean)
+{
+    LFORig rig;
+    ASSERT_TRUE(rig.ready());
+    IHalvarVoiceData* doc = rig.core.voiceData();
+    ASSERT_TRUE(doc->loadToEditBuffer(0, 0, false));
+    pump();
+    rig.core.port.clear();
+    const auto undoBefore = rig.core.api()->undoSteps().size();
+    for (int number = 1; number <= 4; ++number)
+        ASSERT_NE(rig.open(number), nullptr);
+    pump();
+    EXPECT_TRUE(rig.core.port.sent().isEmpty());
+    EXPECT_FALSE(doc->isEditBufferDirty());
+    EXPECT_EQ(rig.core.api()->undoSteps().size(), undoBefore);
+}
+
 TEST_F(ComLFOWindow, CaptionNamesTheVoiceAndStarsAnEdit)
 {
     IHalvarVoiceData* doc = rig.core.voiceData();
