@@ -1,0 +1,275 @@
+#include "LFOForms.h"
+
+#include <FillValueLabels.h>
+#include <FormBuilder.h>
+
+#include <CDial.h>
+#include <COnOffButton.h>
+#include <CPopup.h>
+#include <CPopupItem.h>
+#include <CPullDownMenu.h>
+#include <CRadioButton.h>
+#include <CTextSlider.h>
+#include <IMemAPI.h>
+
+#include <CSimpleNotifier.h>
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QWidget>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace NS_LFO {
+
+QPixmap image(const char* fileName)
+{
+    return FormBuilder::image(QString::fromLatin1(kImagePrefix), QString::fromLatin1(fileName));
+}
+
+QPalette rowPalette(const QColor& foreground, const QBrush& background, bool greyDisabledText)
+{
+    QPalette pal;
+    const QColor grey(128, 128, 128);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = g == QPalette::Disabled;
+        pal.setColor(g, QPalette::WindowText, disabled && greyDisabledText ? grey : foreground);
+        pal.setColor(g, QPalette::Button, QColor(192, 192, 192));
+        pal.setColor(g, QPalette::Light, Qt::white);
+        pal.setColor(g, QPalette::Midlight, g == QPalette::Active ? QColor(223, 223, 223) : QColor(220, 220, 220));
+        pal.setColor(g, QPalette::Dark, QColor(96, 96, 96));
+        pal.setColor(g, QPalette::Mid, grey);
+        pal.setColor(g, QPalette::Text, Qt::black);
+        pal.setColor(g, QPalette::BrightText, Qt::white);
+        pal.setColor(g, QPalette::ButtonText, disabled ? grey : QColor(Qt::black));
+        pal.setColor(g, QPalette::Base, Qt::white);
+        pal.setBrush(g, QPalette::Window, background);
+        pal.setColor(g, QPalette::Shadow, Qt::black);
+        pal.setColor(g, QPalette::Highlight, QColor(0, 0, 128));
+        pal.setColor(g, QPalette::HighlightedText, Qt::white);
+        pal.setColor(g, QPalette::Link, QColor(0, 0, 255));
+        pal.setColor(g, QPalette::LinkVisited, QColor(255, 0, 255));
+    }
+    return pal;
+}
+
+QPalette groupPalette(const QColor& background, bool greyDisabledText)
+{
+    return rowPalette(Qt::white, QBrush(background), greyDisabledText);
+}
+
+QPalette sourceButtonPalette()
+{
+    return rowPalette(Qt::black, QBrush(QColor(0, 0, 0), image("halvar_HLV_CNTRLSET.png")), true);
+}
+
+namespace {
+
+void setColours(QWidget* w, const QColor& foreground, const QColor* background)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, foreground);
+    if (background) {
+        pal.setColor(QPalette::Window, *background);
+        // A button paints its face in the button colour.
+        pal.setColor(QPalette::Button, *background);
+    }
+    w->setPalette(pal);
+}
+
+bool named(const FormTable::Item& item, const char* name)
+{
+    return std::strcmp(item.name, name) == 0;
+}
+
+} // namespace
+
+void prepareWindow(QWidget* form, const char* name, const char* defaultName, QSize size, const char* background)
+{
+    form->setObjectName(QString::fromLatin1(name ? name : defaultName));
+    form->setMinimumSize(size);
+    form->setMaximumSize(size);
+    QPalette pal = form->palette();
+    pal.setBrush(QPalette::Window, QBrush(image(background)));
+    form->setPalette(pal);
+    form->setAutoFillBackground(true);
+}
+
+void styleValueField(CTextSlider* s, bool onBlack)
+{
+    const QColor black(0, 0, 0);
+    setColours(s, QColor(0, 255, 255), onBlack ? &black : nullptr);
+    s->setTableId(0);
+    s->setUseTableId(true);
+    s->setClickStepping(true);
+    s->setEnableFocusRect(true);
+    s->setGreyOnDisable(true);
+}
+
+void stylePopup(CPopup* p, const QColor& text)
+{
+    const QColor black(0, 0, 0);
+    setColours(p, text, &black);
+    p->setFocusColor(QColor(155, 255, 255));
+    p->setButtonTextColor(QColor(0, 255, 255));
+    p->setGrouping(false);
+    p->setLabelSizeToContents(true);
+    p->setEnableFocusRect(true);
+    p->setGreyOnDisable(true);
+}
+
+void presetFrames(const FormTable::Item& item, QWidget* w)
+{
+    if (!item.props)
+        return;
+    const char* at = std::strstr(item.props, "nSubImages=");
+    if (at)
+        w->setProperty("nSubImages", std::atoi(at + std::strlen("nSubImages=")));
+}
+
+void applyCtrlSetRowStyle(const FormTable::Item& item, QWidget* w)
+{
+    using FormTable::Kind;
+    presetFrames(item, w);
+    const QColor black(0, 0, 0);
+    switch (item.kind) {
+    case Kind::Popup:
+        w->setFocusPolicy(Qt::StrongFocus);
+        stylePopup(static_cast<CPopup*>(w), black);
+        break;
+    case Kind::Dial: {
+        auto* d = static_cast<CDial*>(w);
+        d->setFocusPolicy(Qt::StrongFocus);
+        d->setFocusColor(QColor(212, 255, 254));
+        d->setNumberToolTip(false);
+        d->setTransparent(true);
+        break;
+    }
+    case Kind::TextSlider:
+        w->setFocusPolicy(Qt::StrongFocus);
+        styleValueField(static_cast<CTextSlider*>(w), false);
+        break;
+    case Kind::ButtonGroup: {
+        auto* f = static_cast<QFrame*>(w);
+        f->setLineWidth(0);
+        // The drum window's last group greys its disabled text.
+        f->setPalette(groupPalette(QColor(158, 164, 191), named(item, "buttonGroupCSet6")));
+        f->setAutoFillBackground(true);
+        break;
+    }
+    case Kind::RadioButton: {
+        auto* r = static_cast<CRadioButton*>(w);
+        r->setPalette(sourceButtonPalette());
+        r->setFocusPolicy(Qt::StrongFocus);
+        r->setText(QString());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void setTabChain(QWidget* form, const char* const* names, std::size_t count)
+{
+    QWidget* previous = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(names[i]));
+        if (!w)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void fillPopups(QWidget* form, IMemAPI* memAPI, const char* skip)
+{
+    if (memAPI) {
+        for (QWidget* w : form->findChildren<QWidget*>())
+            if (w->inherits("CPullDownMenu"))
+                if (auto* menu = qobject_cast<CPullDownMenu*>(w))
+                    fillValueLabels(memAPI, menu, &CPullDownMenu::setMenuItemList);
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (!w->inherits("CPopup") || (skip && w->objectName() == QLatin1String(skip)))
+                continue;
+            if (auto* popup = qobject_cast<CPopup*>(w))
+                fillValueLabels(memAPI, popup, &CPopup::setLabels);
+        }
+    }
+    form->update();
+}
+
+void releaseUnboundButtons(QWidget* form)
+{
+    for (COnOffButton* b : form->findChildren<COnOffButton*>()) {
+        if (!b->namedAddress().isEmpty())
+            continue;
+        b->disconnectMemAPI();
+        b->setMemAPI(nullptr);
+        b->show();
+    }
+}
+
+void numberSourceButtons(QWidget* form)
+{
+    for (QButtonGroup* group : form->findChildren<QButtonGroup*>()) {
+        const auto buttons = group->buttons();
+        for (int i = 0; i < buttons.size(); ++i)
+            group->setId(buttons.at(i), i);
+    }
+}
+
+void showValueTexts(QWidget* form)
+{
+    for (CTextSlider* s : form->findChildren<CTextSlider*>())
+        if (s->isConnected())
+            s->forceUpdate();
+}
+
+namespace {
+
+class SourceRow : public QObject {
+public:
+    SourceRow(QButtonGroup* group, IMemAPI& api, const QString& address) : QObject(group), m_group(group)
+    {
+        m_value = new CSimpleNotifier(this, nullptr);
+        CSimpleNotifier::Create(api, nullptr, address, 0, nullptr, m_value, nullptr);
+        connect(m_value, &CSimpleNotifier::valueChanged, this, &SourceRow::show);
+        show(m_value->getValue());
+    }
+
+private:
+    void show(int value)
+    {
+        const auto buttons = m_group->buttons();
+        for (QAbstractButton* b : buttons)
+            if (auto* r = qobject_cast<CRadioButton*>(b); r && r->onValue() == value)
+                return;
+        // An exclusive group keeps one button on; let go of it for a moment.
+        m_group->setExclusive(false);
+        for (QAbstractButton* b : buttons)
+            if (b->isChecked())
+                b->setChecked(false);
+        m_group->setExclusive(true);
+    }
+
+    QButtonGroup* m_group;
+    CSimpleNotifier* m_value = nullptr;
+};
+
+} // namespace
+
+void followSourceRows(QWidget* form, IMemAPI* memAPI)
+{
+    if (!memAPI)
+        return;
+    for (QButtonGroup* group : form->findChildren<QButtonGroup*>()) {
+        const auto buttons = group->buttons();
+        auto* first = buttons.isEmpty() ? nullptr : qobject_cast<CRadioButton*>(buttons.first());
+        if (first && !first->namedAddress().isEmpty())
+            new SourceRow(group, *memAPI, first->namedAddress());
+    }
+}
+
+} // namespace NS_LFO

@@ -1,1 +1,0 @@
-// The lfo add-on; its forms and add-on object are added beside this file.

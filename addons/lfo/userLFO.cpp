@@ -1,0 +1,155 @@
+#include "userLFO.h"
+
+#include "LFOForms.h"
+#include "LFOTables.h"
+
+#include <AddOnSupport.h>
+#include <CDial.h>
+#include <COnOffButton.h>
+#include <CPopup.h>
+#include <CPopupItem.h>
+#include <CSimpleNotifier.h>
+#include <CTextSlider.h>
+#include <CUserLFO.h>
+#include <FormBuilder.h>
+#include <IHalvarVoiceData.h>
+#include <IMemAPI.h>
+#include <TMemProxy.h>
+
+using FormTable::Item;
+using FormTable::Kind;
+
+namespace {
+
+void classDefaults(const Item& item, QWidget* w)
+{
+    NS_LFO::presetFrames(item, w);
+    switch (item.kind) {
+    case Kind::TextSlider:
+        w->setFocusPolicy(Qt::StrongFocus);
+        NS_LFO::styleValueField(static_cast<CTextSlider*>(w), true);
+        break;
+    case Kind::Dial: {
+        auto* d = static_cast<CDial*>(w);
+        d->setFocusPolicy(Qt::StrongFocus);
+        d->setRange(0, 127);
+        d->setValue(75);
+        d->setFocusColor(QColor(155, 255, 255));
+        d->setNumberToolTip(false);
+        d->setTransparent(true);
+        break;
+    }
+    case Kind::Popup:
+        // The slope draws its value's text; the template chooser its face.
+        w->setFocusPolicy(Qt::StrongFocus);
+        NS_LFO::stylePopup(static_cast<CPopup*>(w), item.address ? QColor(0, 255, 255) : QColor(0, 0, 0));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+userLFO::userLFO(QWidget* parent, const char* name, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+    const QSize size(LFOTables::kUserLFOWidth, LFOTables::kUserLFOHeight);
+    NS_LFO::prepareWindow(this, name, "userLFO", size, "halvar_HLV_UserLFO.png");
+
+    FormBuilder b(this, QString::fromLatin1(NS_LFO::kImagePrefix));
+    b.setClassDefaults(classDefaults);
+    b.build(LFOTables::kUserLFO);
+    templateComboBox = b.get<CPopup>(QStringLiteral("templateComboBox"));
+
+    languageChange();
+    resize(size.expandedTo(minimumSizeHint()));
+    connect(templateComboBox, SIGNAL(selectionChanged(int)), this, SLOT(slotTemplateChange(int)));
+    connect(b.widget(QStringLiteral("ResetButton")), SIGNAL(clicked()), this, SLOT(resetDefaults()));
+    NS_LFO::setTabChain(this, LFOTables::kUserLFOTabs);
+
+    userLFOGraph = new CUserLFO(this);
+    userLFOGraph->setGeometry(119, 32, 241, 256);
+    userLFOGraph->show();
+}
+
+userLFO::~userLFO() = default;
+
+IMemAPI* userLFO::memAPI()
+{
+    return nullptr;
+}
+
+void userLFO::languageChange()
+{
+    setWindowTitle(tr("Halvar ... User LFO"));
+    FormBuilder::applyTexts(this, LFOTables::kUserLFO, "userLFO");
+    templateComboBox->setLabels(tr("Random;All 0;All 64;All 127;Saw Up;Saw Down;Even Step;Odd Step"));
+    if (auto* reset = findChild<COnOffButton*>(QStringLiteral("ResetButton")))
+        reset->setText(QString());
+}
+
+void userLFO::connectMemAPI()
+{
+    IMemAPI* api = memAPI();
+    if (!api)
+        return;
+    // The template chooser and the reset button stand for no parameter:
+    // what the binding made of them is undone, and the chooser starts with
+    // no choice, so the first template picked always applies.
+    NS_LFO::releaseUnboundButtons(this);
+    templateComboBox->setSelectText(-1, false);
+    m_bound = true;
+
+    initComboBoxesFromMemAPI();
+    NS_LFO::showValueTexts(this);
+    userLFOGraph->connectNotifiers();
+    api->MAPI_signalSlot("2enterCompareMode(bool)", this, "1onEnterCompareMode(bool)", true);
+    if (IHalvarVoiceData* voices = NS_AddOn::voiceData(api))
+        onEnterCompareMode(voices->compareMode());
+    m_stepCount = CSimpleNotifier::Create(*api, this, QStringLiteral("FEkNormalCommonLFO/kNrmComUserWaveTotalStep"), 0,
+                                          "1stepsChanged(int)", nullptr, nullptr);
+    stepsChanged(0);
+}
+
+void userLFO::onEnterCompareMode(bool compare)
+{
+    for (const char* cls : {"CTextSlider", "CPullDownMenu", "COnOffButton", "CPopup"})
+        NS_AddOn::setChildrenEnabled(this, memAPI(), QString::fromLatin1(cls), !compare);
+    userLFOGraph->setEnabled(true);
+}
+
+void userLFO::stepsChanged(int)
+{
+    const QObjectList kids = children();
+    for (int i = static_cast<int>(kids.size()) - 1; i >= 0; --i) {
+        auto* w = qobject_cast<QWidget*>(kids.at(i));
+        if (!w)
+            continue;
+        // The graph, the template chooser and the reset button stand for no
+        // parameter of their own: the "not available" rule is not theirs.
+        auto* proxy = dynamic_cast<TMemProxy*>(w);
+        if (proxy && !proxy->namedAddress().isEmpty())
+            proxy->setWidgetShowState(w);
+    }
+    userLFOGraph->setEnabled(true);
+}
+
+void userLFO::initComboBoxesFromMemAPI()
+{
+    if (!memAPI())
+        return;
+    NS_LFO::fillPopups(this, memAPI(), "templateComboBox");
+}
+
+void userLFO::slotTemplateChange(int index)
+{
+    if (!m_bound)
+        return;
+    userLFOGraph->setFromTemplate(index);
+}
+
+void userLFO::resetDefaults()
+{
+    userLFOGraph->setFromTemplate(2);
+    templateComboBox->setSelection(2);
+}
