@@ -31,7 +31,22 @@ TEST_P(FenwickScreens, DialogPicture)
     Rig rig;
     ASSERT_TRUE(rig.ready());
     ASSERT_TRUE(rig.loadVoiceOfKind("Plug"));
-    rig.data()->selectPluginBoard(s.board, false);
+    // The board by its name: the board type's values name the boards.
+    IMemAPI::TAddressList list;
+    rig.core.memAPI()->MAPI_resolveNamedAddress(&list, QStringLiteral("00kPluginNative/kPlgNtvPluginBoardType"));
+    ASSERT_GT(list.count, 0);
+    const IMemAPI::TSingleAddress at = list.records[0];
+    IMemAPI::freeAddressRecords(list.records);
+    int value = -1;
+    for (int v = 1; v <= 7 && value < 0; ++v) {
+        QString name;
+        rig.core.memAPI()->MAPI_valueText(at.index, 0, &name, nullptr, v, 0, at.block, at.param);
+        if (name == QStringLiteral("Fenwick-") + QLatin1String(kLetters[s.board]))
+            value = v;
+    }
+    ASSERT_GT(value, 0);
+    ASSERT_EQ(rig.core.memAPI()->MAPI_setValue(at.block, at.param, at.index, value, 0, 1), S_OK);
+    rig.data()->selectPluginBoard(value - 1, false);
     QWidget* w = rig.open(29 + s.board);
     ASSERT_NE(w, nullptr);
     if (s.page)
