@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QTabWidget>
 
 namespace FenwickBoards {
@@ -38,6 +39,11 @@ FenwickForm::FenwickForm(QWidget* parent, const char* name, bool modal, Qt::Wind
     : DetailForm(parent, name, modal, flags, board.className), m_board(board)
 {
     fixSize(board.width, board.height);
+    // Compare mode disables the labels too; they stay readable, greyed as
+    // the value texts are, rather than fading into the page.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, DetailLook::compareText());
+    setPalette(pal);
     buildForm(board.items, board.count, 1);
     finishForm(board.width, board.height);
     fitLabels();

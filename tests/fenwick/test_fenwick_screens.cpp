@@ -1,6 +1,7 @@
 // Every board's dialog on the real core with a plug-in voice and its board
 // chosen, shown on the X display the test script runs (offscreen without
-// one) and saved in this build folder: fenwick_<board>[_<page>].png.
+// one) and saved in this build folder: fenwick_<board>[_<page>].png, and
+// one opened in compare mode, fenwick_RK_compare.png.
 
 #include "DetailRig.h"
 
@@ -20,6 +21,7 @@ namespace {
 struct Shot {
     int board; // 0 QM .. 6 XJ
     int page;
+    bool compare = false; // opened while the document compares
 };
 
 class FenwickScreens : public ::testing::TestWithParam<Shot> {};
@@ -47,6 +49,8 @@ TEST_P(FenwickScreens, DialogPicture)
     ASSERT_GT(value, 0);
     ASSERT_EQ(rig.core.memAPI()->MAPI_setValue(at.block, at.param, at.index, value, 0, 1), S_OK);
     rig.data()->selectPluginBoard(value - 1, false);
+    if (s.compare)
+        rig.data()->setCompareMode(true);
     QWidget* w = rig.open(29 + s.board);
     ASSERT_NE(w, nullptr);
     if (s.page)
@@ -57,7 +61,7 @@ TEST_P(FenwickScreens, DialogPicture)
     Rig::settle(150);
     const QImage picture = w->grab().toImage();
     ASSERT_EQ(picture.size(), w->size());
-    const QString name = s.page ? QStringLiteral("fenwick_%1_%2.png").arg(QLatin1String(kLetters[s.board])).arg(s.page + 1)
+    const QString name = s.compare ? QStringLiteral("fenwick_%1_compare.png").arg(QLatin1String(kLetters[s.board])) : s.page ? QStringLiteral("fenwick_%1_%2.png").arg(QLatin1String(kLetters[s.board])).arg(s.page + 1)
                                 : QStringLiteral("fenwick_%1.png").arg(QLatin1String(kLetters[s.board]));
     const QString path = QDir(QStringLiteral(CORLISS_SCREENS_DIR)).filePath(name);
     ASSERT_TRUE(picture.save(path)) << qPrintable(path);
@@ -67,7 +71,8 @@ TEST_P(FenwickScreens, DialogPicture)
 
 INSTANTIATE_TEST_SUITE_P(Boards, FenwickScreens,
                          ::testing::Values(Shot{0, 0}, Shot{0, 1}, Shot{1, 0}, Shot{2, 0}, Shot{2, 1}, Shot{3, 0},
-                                           Shot{4, 0}, Shot{5, 0}, Shot{5, 1}, Shot{6, 0}));
+                                           Shot{4, 0}, Shot{5, 0}, Shot{5, 1}, Shot{6, 0},
+                                           Shot{1, 0, true}));
 
 } // namespace
 
