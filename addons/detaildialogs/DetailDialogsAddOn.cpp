@@ -3,6 +3,7 @@
 #include "Arpeggio.h"
 #include "CtrlSet.h"
 #include "DetailDialogsIEditorExtensions.h"
+#include "Fenwick.h"
 #include "InsertionEffect.h"
 #include "PendingForms.h"
 #include "PortamentoDetail.h"

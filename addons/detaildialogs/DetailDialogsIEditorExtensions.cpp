@@ -29,10 +29,14 @@ void scanLabels(QObject* dialog, QMap<QString, QString>& map)
     }
 }
 
-QString boardName(const QString& objectName)
+QString boardName(const QObject* dialog)
 {
-    // Every board name is as long as "Fenwick-QM".
-    return objectName.left(10);
+    const QString name = dialog->objectName();
+    const int blank = name.indexOf(QLatin1Char(' '));
+    if (blank >= 0)
+        return name.left(blank);
+    const QString own = dialog->property("boardName").toString();
+    return own.isEmpty() ? name : own;
 }
 
 } // namespace DetailAdapter

@@ -50,8 +50,10 @@ int connectForm(QObject* form, QObject* population, QObject* launcher);
 // under its object name; entries already there are kept.
 void scanLabels(QObject* dialog, QMap<QString, QString>& map);
 
-// The board name at the head of a native-parameter dialog's object name.
-QString boardName(const QString& objectName);
+// The board of a native-parameter dialog: its object name up to the first
+// blank; a dialog named without one (after its class) reports the board it
+// says it edits, which the document's registry knows.
+QString boardName(const QObject* dialog);
 
 // The window interface with its execute under a name of its own: the forms
 // have an execute() slot of their own, which the interface's runs.
@@ -143,7 +145,7 @@ protected:
     {
         if (m_kind == kVoiceKindNative && memAPI())
             if (IHalvarVoiceData* data = NS_AddOn::voiceData(memAPI()))
-                data->NP_editorClosing(DetailAdapter::boardName(this->objectName()));
+                data->NP_editorClosing(DetailAdapter::boardName(this));
         event->accept();
     }
 

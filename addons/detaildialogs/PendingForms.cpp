@@ -53,17 +53,3 @@ void DrumKeyDetail::connectMemAPI()
     emit signalInitialise();
     emit signalUpdateTabs();
 }
-
-NativeForm::NativeForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags, const char* defaultName)
-    : DetailForm(parent, name, modal, flags, defaultName)
-{
-    emptyForm(this);
-}
-
-void NativeForm::connectMemAPI()
-{
-    if (!memAPI())
-        return;
-    emit signalInitialise();
-    emit signalUpdateTabs();
-}

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kBoardSlots = 8;
+constexpr int kBoardSlots = 8; // the size of m_nativeDialogs
 constexpr int kNameChars = 10;
 
 // The name characters of each voice kind: normal, drum, plug-in.
@@ -56,7 +56,6 @@ HalvarIMemAPIQObject::HalvarIMemAPIQObject(HalvarIMemAPI* server) : m_server(ser
     m_identityTimer = new QTimer(this);
     m_identityTimer->setSingleShot(true);
     connect(m_identityTimer, &QTimer::timeout, this, &HalvarIMemAPIQObject::identityReplyTimeOut);
-    m_nativeDialogs = new QPointer<QWidget>[kBoardSlots]();
     m_sendThread = new CustomBulkTimerThread(this);
     if (CSynthMemory* synth = memory())
         synth->connectOpenGuiWindow(this, SLOT(internalOpenGuiWindow(int,int,int)));
@@ -71,7 +70,6 @@ HalvarIMemAPIQObject::~HalvarIMemAPIQObject()
         delete[] notifiers;
         notifiers = nullptr;
     }
-    delete[] m_nativeDialogs;
 }
 
 HalvarIMemAPI* HalvarIMemAPIQObject::server() const

@@ -298,8 +298,9 @@ private:
     ImportFile m_monitorFile = nullptr;
     QAtomicInt m_remoteFocusPending{-1};
     QAtomicInt m_notifyPending{-1};
-    // Guarded: a dialog deleted without closing leaves its slot empty.
-    QPointer<QWidget>* m_nativeDialogs = nullptr;
+    // Open native-parameter dialogs by board; guarded, since a dialog may be
+    // deleted without a close event telling the document.
+    QPointer<QWidget> m_nativeDialogs[8];
     mutable QMutex m_mutex;
     int m_suppressCount = 0;
     QAtomicInt m_bulkSendInterval{0};

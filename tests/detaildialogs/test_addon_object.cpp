@@ -156,9 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{22, "InsertionEFB", "Insertion Effect 2", 367, 349, 3},
                       WindowCase{24, "Arpeggio", "Arpeggio", 327, 350, 3},
                       WindowCase{28, "DrumKeyDetail", "Drum Key", 0, 0, 3},
-                      WindowCase{29, "FenwickQM", "Fenwick-QM Native Parameter", 0, 0, 4},
-                      WindowCase{31, "FenwickSW", "Fenwick-SW Native Parameter", 0, 0, 4},
-                      WindowCase{35, "FenwickXJ", "Fenwick-XJ Native Parameter", 0, 0, 4},
+                      WindowCase{29, "FenwickQM", "Fenwick-QM Native Parameter", 487, 339, 4},
+                      WindowCase{31, "FenwickSW", "Fenwick-SW Native Parameter", 647, 339, 4},
+                      WindowCase{35, "FenwickXJ", "Fenwick-XJ Native Parameter", 487, 339, 4},
                       WindowCase{36, nullptr, nullptr, 0, 0}, WindowCase{-5, nullptr, nullptr, 0, 0}));
 
 TEST(DetailDialogsAddOn, EveryNumberFromOneTo35GivesAWindow)

@@ -5,6 +5,7 @@
 #include <DetailDialogsIEditorExtensions.h>
 #include <DetailDialogsPopulationHelper.h>
 #include <DetailDialogsSlotHelper.h>
+#include <Fenwick.h>
 #include <InsertionEffect.h>
 #include <PendingForms.h>
 #include <ReverbChorus.h>

@@ -1,0 +1,106 @@
+#include "Fenwick.h"
+
+#include "FenwickTables.h"
+
+#include <FormBuilder.h>
+#include <IMemAPI.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QTabWidget>
+
+namespace FenwickBoards {
+
+namespace {
+template <std::size_t N>
+constexpr FenwickBoard board(const char* className, const char* boardName, const char* caption,
+                             const FormTable::Item (&items)[N], int width)
+{
+    return {className, boardName, caption, items, N, width, 339};
+}
+} // namespace
+
+const FenwickBoard kAll[7] = {
+    board("FenwickQM", "Fenwick-QM", "Fenwick-QM Native Parameter", FenwickTables::kFenwickQM, 487),
+    board("FenwickRK", "Fenwick-RK", "Fenwick-RK Native Parameter", FenwickTables::kFenwickRK, 487),
+    board("FenwickSW", "Fenwick-SW", "Fenwick-SW Native Parameter", FenwickTables::kFenwickSW, 647),
+    board("FenwickTZ", "Fenwick-TZ", "Fenwick-TZ Native Parameter", FenwickTables::kFenwickTZ, 487),
+    board("FenwickUV", "Fenwick-UV", "Fenwick-UV Native Parameter", FenwickTables::kFenwickUV, 647),
+    board("FenwickWB", "Fenwick-WB", "Fenwick-WB Native Parameter", FenwickTables::kFenwickWB, 487),
+    board("FenwickXJ", "Fenwick-XJ", "Fenwick-XJ Native Parameter", FenwickTables::kFenwickXJ, 487),
+};
+
+} // namespace FenwickBoards
+
+FenwickForm::FenwickForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags,
+                         const FenwickBoard& board)
+    : DetailForm(parent, name, modal, flags, board.className), m_board(board)
+{
+    fixSize(board.width, board.height);
+    // Compare mode disables the labels too; they stay readable, greyed as
+    // the value texts are, rather than fading into the page.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, DetailLook::compareText());
+    setPalette(pal);
+    buildForm(board.items, board.count, 1);
+    finishForm(board.width, board.height);
+    fitLabels();
+}
+
+void FenwickForm::changeEvent(QEvent* event)
+{
+    DetailForm::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitLabels();
+}
+
+void FenwickForm::fitLabels()
+{
+    auto* tabs = findChild<QTabWidget*>(QStringLiteral("tabWidget2"), Qt::FindDirectChildrenOnly);
+    if (!tabs)
+        return;
+    for (int p = 0; p < tabs->count(); ++p) {
+        QWidget* page = tabs->widget(p);
+        const auto labels = page->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        for (QLabel* l : labels) {
+            int room = width() - l->x() - 4;
+            for (QLabel* other : labels)
+                if (other != l && other->x() > l->x() && qAbs(other->y() - l->y()) <= 1)
+                    room = qMin(room, other->x() - l->x() - 4);
+            const int needed = l->fontMetrics().horizontalAdvance(l->text()) + 2;
+            if (needed > l->width())
+                l->resize(qMax(l->width(), qMin(needed, room)), l->height());
+        }
+    }
+}
+
+void FenwickForm::languageChange()
+{
+    setWindowTitle(QCoreApplication::translate(m_board.className, m_board.caption));
+    FormBuilder::applyTexts(this, m_board.items, m_board.count, m_board.className);
+}
+
+void FenwickForm::connectMemAPI()
+{
+    if (!memAPI())
+        return;
+    emit signalInitialise();
+    emit signalUpdateTabs();
+}
+
+#define CORLISS_FENWICK_FORM(Class, index)                                                                             \
+    Class::Class(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)                                 \
+        : FenwickForm(parent, name, modal, flags, FenwickBoards::kAll[index])                                          \
+    {                                                                                                                  \
+    }
+
+CORLISS_FENWICK_FORM(FenwickQM, 0)
+CORLISS_FENWICK_FORM(FenwickRK, 1)
+CORLISS_FENWICK_FORM(FenwickSW, 2)
+CORLISS_FENWICK_FORM(FenwickTZ, 3)
+CORLISS_FENWICK_FORM(FenwickUV, 4)
+CORLISS_FENWICK_FORM(FenwickWB, 5)
+CORLISS_FENWICK_FORM(FenwickXJ, 6)
+#undef CORLISS_FENWICK_FORM

@@ -1,0 +1,102 @@
+#pragma once
+
+// The native-parameter dialogs of the seven Fenwick boards. They share one
+// frame: a fixed-size dialog whose tab widget holds the board's pages, built
+// from the board's table; the population helper does the rest once bound.
+
+#include "DetailForm.h"
+
+#include <cstddef>
+
+// What sets one board's dialog apart from the others.
+struct FenwickBoard {
+    const char* className; // also the default object name and translation context
+    const char* boardName; // as the document's registry of open dialogs knows it
+    const char* caption;
+    const FormTable::Item* items;
+    std::size_t count;
+    int width;
+    int height;
+};
+
+class FenwickForm : public DetailForm {
+    Q_OBJECT
+    // Read by the adapter when the dialog closes: a dialog made without an
+    // object name still reports its own board.
+    Q_PROPERTY(QString boardName READ boardName)
+public:
+    FenwickForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags, const FenwickBoard& board);
+
+    QString boardName() const { return QString::fromLatin1(m_board.boardName); }
+
+public slots:
+    void connectMemAPI() override;
+
+signals:
+    void signalInitialise();
+    void signalUpdateTabs();
+
+protected slots:
+    void languageChange() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Widens a label whose text the font makes longer than its drawn width,
+    // as far as the next label of its row leaves room; never narrows one.
+    void fitLabels();
+
+    const FenwickBoard& m_board;
+};
+
+class FenwickQM : public FenwickForm {
+    Q_OBJECT
+public:
+    FenwickQM(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
+signals:
+    // Declared for its adapter connection; nothing emits it.
+    void signalRegisterNotifier(QString address, bool canFlush);
+};
+
+class FenwickRK : public FenwickForm {
+    Q_OBJECT
+public:
+    FenwickRK(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
+};
+
+// SW and UV are the two drum-kit boards: one form, told the board.
+class FenwickSW : public FenwickForm {
+    Q_OBJECT
+public:
+    FenwickSW(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
+};
+
+class FenwickTZ : public FenwickForm {
+    Q_OBJECT
+public:
+    FenwickTZ(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
+};
+
+class FenwickUV : public FenwickForm {
+    Q_OBJECT
+public:
+    FenwickUV(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
+};
+
+class FenwickWB : public FenwickForm {
+    Q_OBJECT
+public:
+    FenwickWB(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
+};
+
+class FenwickXJ : public FenwickForm {
+    Q_OBJECT
+public:
+    FenwickXJ(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
+};
+
+namespace FenwickBoards {
+// The seven boards in the order of their editor numbers (QM first).
+extern const FenwickBoard kAll[7];
+} // namespace FenwickBoards
