@@ -48,7 +48,8 @@ TEST(DrumKeyGallery, TheWindowOnADrumVoice)
 
     // A key that plays a voice, through insertion effect A.
     rig.param("FEkDrumKey/kDrmKeyWaveType", 40)->set(1);
-    rig.param("FEkDrumKey/kDrmKeyVoiceNumber", 40)->set(4);
+    // Voice 5 of the first preset bank.
+    rig.param("FEkDrumKey/kDrmKeyVoiceNumber", 40)->set((63 << 16) | 4);
     rig.param("FEkDrumKey/kDrmKeyInsEffSwitch", 40)->set(1);
     rig.param("FEkDrumKeyEQ/kDrmKeyEQType", 40)->set(1);
     pump();

@@ -311,7 +311,8 @@ TEST_F(DrumKeyWindow, WaveType1ShowsTheVoiceOnTwoLines)
     EXPECT_TRUE(waveLabel->isVisible());
     EXPECT_FALSE(voiceLabel->isVisible());
 
-    voice->set(4);
+    // Voice 5 of the first preset bank (select 63, 0).
+    voice->set((63 << 16) | (0 << 8) | 4);
     const int v = voice->get();
     type->set(1);
     ASSERT_TRUE(waitFor([&] { return voiceLabel->isVisible(); }));
@@ -328,7 +329,8 @@ TEST_F(DrumKeyWindow, WaveType1ShowsTheVoiceOnTwoLines)
     static const QRegularExpression shape(QStringLiteral("^\\S* \\d{3} [^\\n]*\\n[^\\n]*$"));
     EXPECT_TRUE(shape.match(voiceLabel->text()).hasMatch()) << voiceLabel->text().toStdString();
     EXPECT_EQ(number, 4);
-    EXPECT_TRUE(voiceLabel->text().contains(QStringLiteral(" 005 ")));
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_TRUE(voiceLabel->text().startsWith(QStringLiteral("PRE1 005 "))) << voiceLabel->text().toStdString();
 
     type->set(2);
     ASSERT_TRUE(waitFor([&] { return waveLabel->isVisible(); }));
