@@ -315,24 +315,25 @@ void DrumKey::connectMemAPI()
     const int key = currentKey();
     api->MAPI_connectEditor(this, key);
 
-    if (!m_keyboard) {
-        m_keyboard = new CKeyboard(this, kKeyboardImage, nullptr);
-        m_keyboard->setGeometry(76, 30, 522, 46);
-        m_keyboard->setCursor(Qt::PointingHandCursor);
-        m_keyboard->rangeEnabled = true;
-        m_keyboard->lowKey = kLowKey;
-        m_keyboard->highKey = kHighKey;
-        connect(m_keyboard, SIGNAL(keyOn(int)), this, SLOT(kbdOn(int)));
-        connect(m_keyboard, SIGNAL(keyOff(int)), this, SLOT(kbdOff(int)));
-        m_keyboard->setCurrentKey(key + kLowKey);
-        m_keyboard->setFocusPolicy(Qt::StrongFocus);
-        // In the focus chain right before the key switch.
-        if (QWidget* before = cOnOffButtonDrumKeySw->previousInFocusChain(); before && before != m_keyboard)
-            setTabOrder(before, m_keyboard);
-        setTabOrder(m_keyboard, cOnOffButtonDrumKeySw);
-        m_keyboard->show();
-        m_keyboard->raise();
-    }
+    // A keyboard of an earlier binding marks that document's key.
+    delete m_keyboard;
+    m_soundingNote = -1;
+    m_keyboard = new CKeyboard(this, kKeyboardImage, nullptr);
+    m_keyboard->setGeometry(76, 30, 522, 46);
+    m_keyboard->setCursor(Qt::PointingHandCursor);
+    m_keyboard->rangeEnabled = true;
+    m_keyboard->lowKey = kLowKey;
+    m_keyboard->highKey = kHighKey;
+    connect(m_keyboard, SIGNAL(keyOn(int)), this, SLOT(kbdOn(int)));
+    connect(m_keyboard, SIGNAL(keyOff(int)), this, SLOT(kbdOff(int)));
+    m_keyboard->setCurrentKey(key + kLowKey);
+    m_keyboard->setFocusPolicy(Qt::StrongFocus);
+    // In the focus chain right before the key switch.
+    if (QWidget* before = cOnOffButtonDrumKeySw->previousInFocusChain(); before && before != m_keyboard)
+        setTabOrder(before, m_keyboard);
+    setTabOrder(m_keyboard, cOnOffButtonDrumKeySw);
+    m_keyboard->show();
+    m_keyboard->raise();
     DrumKeyNoteLabel->setText(CKeyboard::noteName(key + kLowKey));
 
     auto watch = [this, api](const char* address, const char* slot) {

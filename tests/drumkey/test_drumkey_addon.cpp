@@ -139,11 +139,15 @@ TEST_F(DrumKeyAddOnTest, TheSameMemoryAPIBindsOnceAnotherOneAgain)
     auto* output = w->findChild<CPopup*>(QStringLiteral("CPullDownMenuDrumKeyOutput"));
     ASSERT_NE(output, nullptr);
     output->setLabels(QString());
+    other.voiceData()->setCurrDrumKeyChannel(5);
     EXPECT_EQ(ext->setMemAPI(other.memAPI()), 0);
     EXPECT_EQ(notifiers().size(), 7);
     for (CSimpleNotifier* n : notifiers())
         EXPECT_EQ(n->memAPI(), other.memAPI());
-    EXPECT_EQ(w->findChildren<CKeyboard*>().size(), 1);
+    ASSERT_EQ(w->findChildren<CKeyboard*>().size(), 1);
+    // The keyboard marks the other document's key, and only that one.
+    EXPECT_EQ(keyboardOf(w)->pressedKey(), 29);
+    EXPECT_EQ(keyboardOf(w)->holdCount(24), 0);
     EXPECT_FALSE(output->labels().isEmpty());
     EXPECT_EQ(output->memAPI(), other.memAPI());
     // Unbound before the other core goes.

@@ -378,6 +378,28 @@ TEST_F(DrumKeyWindow, OpenedOnALoadedDrumVoiceItShowsTheKeyAtOnce)
     EXPECT_FALSE(find<CPopup>(w, "CPullDownMenuDrumKeyOutput")->labels().isEmpty());
 }
 
+TEST_F(DrumKeyWindow, OpenedOnAVoiceKeyItNamesTheVoiceAtOnce)
+{
+    ASSERT_TRUE(rig.loadDrumVoice());
+    pump();
+    rig.data()->setCurrDrumKeyChannel(20);
+    rig.param(kWaveType, 20)->set(1);
+    rig.param(kVoiceNumber, 20)->set((63 << 16) | (1 << 8) | 9);
+    rig.param(kInsEffSwitch, 20)->set(2);
+    pump();
+    QWidget* w = rig.open(false);
+    ASSERT_NE(w, nullptr);
+    auto* voiceLabel = find<CHotspotLabel>(w, "cHotspotLabelDrumKeyVoiceType");
+    EXPECT_FALSE(voiceLabel->isHidden());
+    EXPECT_TRUE(find<CHotspotLabel>(w, "cHotspotLabelDrumKeyWave")->isHidden());
+    EXPECT_TRUE(voiceLabel->text().startsWith(QStringLiteral("PRE2 010 "))) << voiceLabel->text().toStdString();
+    EXPECT_EQ(voiceLabel->text().count(QLatin1Char('\n')), 1);
+    EXPECT_EQ(outputFrame(w), 1);
+    EXPECT_TRUE(find<CDial>(w, "DrumKeyReverb")->isHidden());
+    EXPECT_TRUE(find<CDial>(w, "DrumKeyChorus")->isHidden());
+    EXPECT_EQ(noteLabel(w), QStringLiteral("G# 1"));
+}
+
 TEST_F(DrumKeyWindow, TheOutputPictureAndTheSendsFollowTheSwitchAndTheOutput)
 {
     const int key = rig.data()->getCurrDrumKeyChannel();
