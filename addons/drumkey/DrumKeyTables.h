@@ -71,7 +71,7 @@ inline constexpr Item kItems[] = {
     {Kind::Label, "DrumKeyNoteLabel", "frame", 32, 39, 28, 14, "C 0", nullptr, "NOTE", nullptr, CaptionAt::Above,
      kSmall},
     {Kind::OnOffButton, "cOnOffButtonDrumKeySw", "frame", 131, 80, 22, 11, "FEkDrumKey/kDrmKeyAssign",
-     "halvar_HLV_OFF.png", "KEY", nullptr, CaptionAt::Above, kSmall},
+     "halvar_HLV_OFF.png", "KEY SW", nullptr, CaptionAt::Above, kSmall},
     hotspot("cHotspotLabelDrumKeyWave", 44, 115, 107, 15),
     popup("CPullDownMenuDrumKeyKeyAssign", 92, 226, 40, 14, "FEkDrumKey/kDrmKeyAssignMode", "ASSIGN MODE"),
     {Kind::TextSlider, "cTextSliderDrumKeyAlternateGroup", "frame", 95, 248, 33, 15,
