@@ -1,1 +1,0 @@
-// The drumkey add-on; its forms and add-on object are added beside this file.
