@@ -149,6 +149,49 @@ QImage lampStrip(QSize frame, int frames)
     return stackFrames(all);
 }
 
+QImage faderGroove(const FaderColours& c)
+{
+    const int w = 55, h = 16;
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c.page);
+    QPainter p(&img);
+    // Scale marks at both ends, the middle and the quarters of the travel
+    // (the thumb is 6 pixels wide, so its centre runs from 3 to 51).
+    p.setPen(c.marks);
+    for (int i = 0; i <= 4; ++i) {
+        const int x = 3 + i * 12;
+        const int len = (i % 2 == 0) ? 3 : 2;
+        p.drawLine(x, 0, x, len - 1);
+        p.drawLine(x, h - len, x, h - 1);
+    }
+    p.fillRect(QRect(2, 6, w - 4, 4), c.slot);
+    p.setPen(c.upperRim);
+    p.drawLine(2, 5, w - 3, 5);
+    p.setPen(c.lowerRim);
+    p.drawLine(2, 10, w - 3, 10);
+    p.end();
+    return toIndexed(img);
+}
+
+QImage faderThumb(const FaderColours& c)
+{
+    const int w = 6, h = 14;
+    QImage img(w, h, QImage::Format_RGB32);
+    QLinearGradient g(0, 0, w, 0);
+    g.setColorAt(0.0, c.capLight);
+    g.setColorAt(1.0, c.capDark);
+    QPainter p(&img);
+    p.fillRect(img.rect(), g);
+    p.setPen(QColor(22, 22, 26));
+    p.drawRect(0, 0, w - 1, h - 1);
+    p.setPen(c.capLine);
+    p.drawLine(2, 2, 2, h - 3);
+    p.setPen(QColor(250, 250, 250));
+    p.drawLine(3, 2, 3, h - 3);
+    p.end();
+    return toIndexed(img);
+}
+
 QImage letterForm(QSize size, const FormTable::Item* items, std::size_t count, const char* frame, const QColor& panel)
 {
     QImage img(size, QImage::Format_RGB32);

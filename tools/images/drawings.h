@@ -31,6 +31,20 @@ QImage buttonStrip(QSize frame, const QString& text, int frames = 3);
 // A round lamp of `frames` frames (off, on, tracking).
 QImage lampStrip(QSize frame, int frames = 3);
 
+// The colours of a horizontal fader's groove (55 x 16) and thumb (6 x 14).
+struct FaderColours {
+    QColor page;       // what the groove stands on
+    QColor marks;      // scale marks at the ends, middle and quarters
+    QColor slot;       // the recessed slot
+    QColor upperRim;   // the slot's upper edge
+    QColor lowerRim;   // the slot's lower edge
+    QColor capLight;   // the thumb's gradient, left
+    QColor capDark;    // and right
+    QColor capLine;    // the thumb's centre line
+};
+QImage faderGroove(const FaderColours& c);
+QImage faderThumb(const FaderColours& c);
+
 // A form background of `size`: the panel with, for every item whose parent
 // chain reaches `frame` (null: the form's root), its caption lettered
 // beside it, and Caption items lettered in their rectangles. Positions are
