@@ -8,7 +8,10 @@
 #include "CPrmCtrl.h"
 #include "CRemoteCtrlMng.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -22,11 +25,18 @@ constexpr uint8_t kCurrentRequests[3][3] = {{0x0E, 0x0F, 0x00}, {0x0E, 0x1F, 0x0
 // The order in which a current-voice header names its edit-buffer item.
 constexpr uint8_t kCurrentItems[3][3] = {{0x0E, 0x0F, 0x00}, {0x0E, 0x2F, 0x00}, {0x0E, 0x1F, 0x00}};
 
-int requestProduct(const BULKREQ_ENTRY& e)
+// A crafted definition can name more requests than an int holds: the
+// counts are made in 64 bits and saturate at the int range.
+int64_t saturated(int64_t n)
 {
-    int product = 1;
+    return std::clamp<int64_t>(n, INT_MIN, INT_MAX);
+}
+
+int64_t requestProduct(const BULKREQ_ENTRY& e)
+{
+    int64_t product = 1;
     for (std::size_t i = 0; i < e.rangeLow.size() && i < e.rangeHigh.size(); ++i)
-        product *= e.rangeHigh[i] - e.rangeLow[i] + 1;
+        product = saturated(product * (int64_t(e.rangeHigh[i]) - e.rangeLow[i] + 1));
     return product;
 }
 
@@ -34,10 +44,10 @@ int listRequestCount(const std::vector<BULKREQ>& lists, int list)
 {
     if (list < 0 || list >= static_cast<int>(lists.size()))
         return 0;
-    int n = 0;
+    int64_t n = 0;
     for (const BULKREQ_ENTRY& e : lists[static_cast<std::size_t>(list)].entries)
-        n += requestProduct(e);
-    return n;
+        n = saturated(n + requestProduct(e));
+    return static_cast<int>(n);
 }
 
 } // namespace
@@ -215,8 +225,8 @@ void CBulk::requestNext(int interval, bool setInterval)
     }
     while (m_entryIndex < m_entryCount) {
         if (m_progressClock.elapsed() > 500) {
-            const int p = m_requestsExpected > 0 ? m_requestsSent * 100 / m_requestsExpected : 0;
-            emit bulkRcvProgressChanged(p > 99 ? 99 : p);
+            const int64_t p = m_requestsExpected > 0 ? int64_t(m_requestsSent) * 100 / m_requestsExpected : 0;
+            emit bulkRcvProgressChanged(p > 99 ? 99 : static_cast<int>(p));
             m_progressClock.restart();
         }
         if (!m_ready)
@@ -293,7 +303,8 @@ void CBulk::completeTransfer()
         m_owner->remoteCtrl().update(15);
         m_owner->clearSoloMute();
     } else if (m_owner && m_state == kRequestingPresets) {
-        m_owner->savePresets();
+        if (!m_owner->savePresets())
+            qWarning("CBulk: the received presets could not be saved to the preset file");
     }
     m_state = kIdle;
     m_doneCategory = m_doneVoice = kNone;

@@ -611,11 +611,11 @@ const std::vector<PARAM_BLKADRINFO>* CVceMem::templateList(int i) const
     return i >= 0 && i < templateCount() ? &m_templates[static_cast<std::size_t>(i)] : nullptr;
 }
 
-void CVceMem::savePresets(const QString& path) const
+bool CVceMem::savePresets(const QString& path) const
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return;
+        return false;
     QDataStream out(&file);
     out.setVersion(kPresetStreamVersion);
     out.setByteOrder(QDataStream::BigEndian);
@@ -630,8 +630,11 @@ void CVceMem::savePresets(const QString& path) const
             out.writeRawData(reinterpret_cast<const char*>(v.data()), static_cast<int>(v.size()));
         }
     }
-    if (out.status() == QDataStream::Ok)
-        file.commit();
+    if (out.status() != QDataStream::Ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 bool CVceMem::loadPresets(const QString& path)

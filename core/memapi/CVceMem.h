@@ -146,8 +146,9 @@ public:
     const std::vector<PARAM_BLKADRINFO>* templateList(int i) const;
     const QString& path() const { return m_path; }
 
-    // The categories whose preset_voice is set, in category order.
-    void savePresets(const QString& path) const;
+    // The categories whose preset_voice is set, in category order. False
+    // when the file could not be written whole; an old file then stays.
+    bool savePresets(const QString& path) const;
     // All records are checked before any voice changes: a file that fails
     // part-way leaves every voice as it was.
     bool loadPresets(const QString& path);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -109,6 +110,8 @@ void IniFileImage::parse(const char* data, std::size_t size)
     entries.clear();
     std::string section; // current section key
     std::string key;
+    // Occurrences so far of every written section key and entry key.
+    std::unordered_map<std::string, int> repeats;
     int line = 0;
     std::size_t pos = 0;
     while (pos < size) {
@@ -136,15 +139,12 @@ void IniFileImage::parse(const char* data, std::size_t size)
             if (!section.empty())
                 entries.insert_or_assign(section, Entry{line, true, std::string()});
             key.assign(piece.substr(open, close - open + 1));
-            if (entries.count(key)) {
-                for (int n = 1;; ++n) {
-                    std::string candidate = "[" + std::to_string(n) + "]" + key;
-                    if (!entries.count(candidate)) {
-                        key = std::move(candidate);
-                        break;
-                    }
-                }
-            }
+            // The n-th repeat is numbered n. A numbered key can never equal
+            // a written one (it holds two bracket pairs), so counting the
+            // earlier occurrences finds the first free number at once.
+            const int seen = repeats[key]++;
+            if (seen > 0)
+                key = "[" + std::to_string(seen) + "]" + key;
             section = key;
             continue;
         }
@@ -163,12 +163,12 @@ void IniFileImage::parse(const char* data, std::size_t size)
 
         key.assign(section);
         key.append(piece.substr(0, eq));
-        if (entries.try_emplace(key, Entry{line, false, std::string(value)}).second)
-            continue;
-        for (int n = 1;; ++n) {
-            if (entries.try_emplace(std::to_string(n) + key, Entry{line, false, std::string(value)}).second)
-                break;
-        }
+        // Written entry keys start with "[", numbered ones with a digit:
+        // the n-th repeat of a key is free under the number n.
+        const int seen = repeats[key]++;
+        if (seen > 0)
+            key.insert(0, std::to_string(seen));
+        entries.try_emplace(key, Entry{line, false, std::string(value)});
     }
     if (!section.empty())
         entries.insert_or_assign(section, Entry{line, true, std::string()});

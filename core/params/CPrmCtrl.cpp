@@ -158,10 +158,11 @@ void CPrmCtrl::setAssignRules(const ASSIGN_RULE_DATA* rules, int count)
 
 // ---- presets and boards ----------------------------------------------------
 
-void CPrmCtrl::savePresets()
+bool CPrmCtrl::savePresets()
 {
-    m_vceMem.savePresets(m_presetsPath);
+    // The received presets are in memory whether or not the file is.
     m_presetsLoaded = 1;
+    return m_vceMem.savePresets(m_presetsPath);
 }
 
 int CPrmCtrl::loadPresets()

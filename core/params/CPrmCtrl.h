@@ -137,7 +137,8 @@ public:
 
     // --- presets and boards ---
 
-    void savePresets();
+    // False when the preset file could not be written.
+    bool savePresets();
     int loadPresets();
     bool presetsLoaded() const { return m_presetsLoaded != 0; }
 

@@ -163,6 +163,7 @@ TMIDITransport::~TMIDITransport()
     stopPusherThread();
     delete m_wakeEvent;
     delete m_observers->pending;
+    delete m_observers->partialChannel;
     delete m_observers;
 }
 
@@ -221,23 +222,84 @@ void TMIDITransport::deliver(int length, const unsigned char* bytes, bool pieces
     }
 }
 
+namespace {
+
+bool isChannelStatus(unsigned char b)
+{
+    return b >= 0x80 && b <= 0xEF;
+}
+
+// Where the message that starts at `from` ends (one past it): before the
+// next status byte, or just after an F7. A driver may hand over several
+// messages in one buffer; each is received on its own.
+int messageEnd(const unsigned char* bytes, int from, int length)
+{
+    if (bytes[from] == 0xF7 || bytes[from] >= 0xF8)
+        return from + 1; // system real-time messages are one byte long
+    for (int i = from + 1; i < length; ++i) {
+        if (bytes[i] == 0xF7)
+            return i + 1;
+        if (bytes[i] >= 0x80)
+            return i;
+    }
+    return length;
+}
+
+} // namespace
+
 int TMIDITransport::read(int length, const unsigned char* bytes, bool pieces, bool)
 {
     QMutexLocker lock(&m_readMutex);
     if (m_terminate || length <= 0 || !bytes)
         return length;
+    for (int from = 0; from < length && !m_terminate;) {
+        const int end = messageEnd(bytes, from, length);
+        receiveMessage(end - from, bytes + from, pieces, end == length);
+        from = end;
+    }
+    return length;
+}
 
+void TMIDITransport::receiveMessage(int length, const unsigned char* bytes, bool pieces, bool lastInBuffer)
+{
     const unsigned char first = bytes[0];
-    if (first >= 0x80 && first <= 0xEF) {
-        deliver(length, bytes, true);
-        return length;
+    TMIDIEvent*& pending = m_observers->pending;
+    TMIDIEvent*& partial = m_observers->partialChannel;
+
+    // A channel message cut off at the end of a buffer is completed by the
+    // data bytes that begin the next one.
+    if (partial) {
+        if (first < 0x80) {
+            partial->append(reinterpret_cast<const char*>(bytes), length);
+            if (partial->size() < midi_msg_length(static_cast<unsigned char>(partial->at(0))) && lastInBuffer)
+                return;
+            TMIDIEvent* whole = partial;
+            partial = nullptr;
+            deliver(static_cast<int>(whole->size()), reinterpret_cast<const unsigned char*>(whole->constData()), true);
+            delete whole;
+            return;
+        }
+        delete partial; // a new status byte: the fragment stays incomplete
+        partial = nullptr;
     }
 
+    if (isChannelStatus(first)) {
+        if (length < midi_msg_length(first) && lastInBuffer) {
+            partial = new (std::nothrow) TMIDIEvent(reinterpret_cast<const char*>(bytes), length);
+            return;
+        }
+        deliver(length, bytes, true);
+        return;
+    }
+    // System real-time bytes may come between the bytes of a
+    // system-exclusive message; they are no part of it.
+    if (pending && first >= 0xF8)
+        return;
+
     const bool ends = bytes[length - 1] == 0xF7;
-    TMIDIEvent*& pending = m_observers->pending;
-    // A new system-exclusive message while one is unfinished: the unfinished
-    // one is incomplete and is dropped, not merged with the new one.
-    if (pending && first == 0xF0) {
+    // A new status while a system-exclusive message is unfinished: the
+    // unfinished one is incomplete and is dropped, not merged.
+    if (pending && first >= 0x80 && first != 0xF7) {
         qCDebug(lcTransport) << "dropping an unfinished system-exclusive message of" << pending->size() << "bytes";
         delete pending;
         pending = nullptr;
@@ -246,20 +308,20 @@ int TMIDITransport::read(int length, const unsigned char* bytes, bool pieces, bo
     if (starts) {
         if (ends) {
             deliver(length, bytes, pieces);
-            return length;
+            return;
         }
         pending = new (std::nothrow) TMIDIEvent(reinterpret_cast<const char*>(bytes), length);
-        return length;
+        return;
     }
     if (!pending)
-        return length; // a continuation without its start
+        return; // a continuation without its start
     // A message that never ends must not grow without bound: far beyond any
     // dump the instrument sends, it is given up.
     if (pending->size() + length > kMaxPendingSysEx) {
         qCWarning(lcTransport) << "dropping a system-exclusive message longer than" << kMaxPendingSysEx << "bytes";
         delete pending;
         pending = nullptr;
-        return length;
+        return;
     }
     pending->append(reinterpret_cast<const char*>(bytes), length);
     if (ends) {
@@ -268,7 +330,6 @@ int TMIDITransport::read(int length, const unsigned char* bytes, bool pieces, bo
         deliver(static_cast<int>(whole->size()), reinterpret_cast<const unsigned char*>(whole->constData()), pieces);
         delete whole;
     }
-    return length;
 }
 
 void TMIDITransport::signalWakeEvent()

@@ -120,8 +120,12 @@ private:
     struct Observers {
         QList<TMIDIReaderRefConInterface*> list;
         TMIDIEvent* pending = nullptr;
+        // A channel message cut off at the end of a buffer.
+        TMIDIEvent* partialChannel = nullptr;
     };
     void deliver(int length, const unsigned char* bytes, bool pieces);
+    // One message of a buffer (or a piece of one).
+    void receiveMessage(int length, const unsigned char* bytes, bool pieces, bool lastInBuffer);
     QString descriptorText(const QUuid& id, bool output) const;
 
     IMIDIPortAccessor* m_accessor;

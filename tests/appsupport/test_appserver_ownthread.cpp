@@ -12,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <string>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -159,6 +163,26 @@ TEST(OwnGuiThread, BusyCursorOnlyFromTheGuiThread)
     // a later call comes through.
     ASSERT_TRUE(onGuiThread([&] { noCursor = QApplication::overrideCursor() == nullptr; }));
     EXPECT_TRUE(noCursor);
+}
+
+// A process that returns from main while the own GUI thread runs: the
+// thread is told to quit and joined at exit, so its application is
+// destroyed on it before the process ends.
+TEST(OwnGuiThread, AtExitTheThreadIsEndedAndJoined)
+{
+    const QByteArray bin = qgetenv("CORLISS_BIN_DIR");
+    ASSERT_FALSE(bin.isEmpty());
+    const std::string command = bin.toStdString() + "/appserver_exit_probe";
+    FILE* probe = popen(command.c_str(), "r");
+    ASSERT_NE(probe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, probe))
+        output.append(buffer, n);
+    const int status = pclose(probe);
+    EXPECT_EQ(output, "main returns\napplication destroyed\n");
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

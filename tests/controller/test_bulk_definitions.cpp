@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 Bytes bytesOf(const BulkBytes& b)
@@ -114,6 +116,30 @@ CBulk* loaded(CBulk& bulk, CMidiFormat& formats, TempFiles& files, const QByteAr
     bulk.init(nullptr, nullptr, nullptr, &formats);
     *ok = bulk.loadDefinitions(path);
     return &bulk;
+}
+
+// Request counts of a crafted list saturate instead of wrapping: 128
+// entries that each step all three address bytes through 00..FF name 2^31
+// requests, one more than an int holds.
+TEST(BulkDefinitions, RequestCountsOfAHugeListSaturate)
+{
+    QByteArray file = bulkFile(kEditSel, kMultiple, QByteArray());
+    QByteArray list = "[Req0]\r\nname=Bank A,unused\r\nsize=128\r\n";
+    for (int i = 0; i < 128; ++i)
+        list += QByteArray::number(i) + "=0,000000,000000,FFFFFF,1\r\n";
+    const qsizetype at = file.indexOf("[Req0]");
+    const qsizetype end = file.indexOf("[bulk_out_list]");
+    ASSERT_TRUE(at > 0 && end > at);
+    file.replace(at, end - at, list);
+
+    TempFiles files;
+    CMidiFormat formats;
+    CBulk b;
+    bool ok = false;
+    loaded(b, formats, files, file, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(b.requestLists()[0].entries.size(), 128u);
+    EXPECT_EQ(b.requestCount(0), INT_MAX);
 }
 
 TEST(BulkDefinitions, OptionalKeysTakeTheirDefaults)

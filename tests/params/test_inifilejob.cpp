@@ -92,6 +92,45 @@ TEST_F(IniFileJobTest, SectionLookupFailsCleanly)
     EXPECT_EQ(readValue(ini, "k"), "2");
 }
 
+// Repeats are numbered by a count per name: a file with tens of thousands
+// of them parses in one pass (numbering them by probing took minutes) and
+// keeps the numbering of the first repeats and the last.
+TEST_F(IniFileJobTest, ManyRepeatsOfOneKeyOrSectionKeepTheirNumbers)
+{
+    constexpr int kRepeats = 60000;
+    QByteArray file = "[s]\r\n";
+    for (int i = 0; i < kRepeats; ++i)
+        file += "k=" + QByteArray::number(i) + "\r\n";
+    file += "[marker]\r\nm=1\r\n";
+    for (int i = 0; i < kRepeats; ++i)
+        file += "[d]\r\nv=" + QByteArray::number(i) + "\r\n";
+
+    IniFileImage image;
+    image.parse(file.constData(), static_cast<std::size_t>(file.size()));
+    struct {
+        const char* key;
+        const char* value;
+    } const cases[] = {
+        {"[s]k", "0"}, {"1[s]k", "1"}, {"2[s]k", "2"}, {"59999[s]k", "59999"},
+        {"[d]v", "0"}, {"[1][d]v", "1"}, {"[2][d]v", "2"}, {"[59999][d]v", "59999"},
+    };
+    for (const auto& c : cases) {
+        const IniFileImage::Entry* e = image.find(c.key);
+        ASSERT_NE(e, nullptr) << c.key;
+        EXPECT_EQ(e->value, c.value) << c.key;
+    }
+    EXPECT_EQ(image.find("60000[s]k"), nullptr);
+    EXPECT_EQ(image.find("[60000][d]"), nullptr);
+
+    CIniFileJob ini(files.write(file));
+    ASSERT_TRUE(ini.findSection("s"));
+    EXPECT_EQ(readValue(ini, "k", 0), "0");
+    EXPECT_EQ(readValue(ini, "k", kRepeats - 1), "59999");
+    EXPECT_EQ(readValue(ini, "k", kRepeats + 5), "59999");
+    ASSERT_TRUE(ini.findSection("d", "marker"));
+    EXPECT_EQ(readValue(ini, "v"), "0");
+}
+
 TEST_F(IniFileJobTest, ReadIntTakesWholeDecimalNumbers)
 {
     CIniFileJob ini(files.write(QByteArray("[s]\r\na=42\r\nb=-7 ;c\r\nc=12x\r\nd=0x10\r\n") + "e=99\n"));

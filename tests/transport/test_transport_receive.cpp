@@ -160,3 +160,45 @@ TEST_F(TransportReceive, EndlessSysExIsGivenUp)
     transport->feed(next);
     EXPECT_EQ(observer.messages(), QList<QByteArray>{next});
 }
+
+namespace {
+
+// Drivers may hand over several messages in one buffer, or one message
+// across two: each message reaches the observers once, whole.
+TEST_F(TransportReceive, BuffersAreSplitIntoMessagesAndReassembled)
+{
+    const QByteArray a = sysex(12, 1);
+    const QByteArray b = sysex(30, 2);
+    const QByteArray noteOn = bytes({0x90, 0x3C, 0x64});
+    const QByteArray noteOff = bytes({0x80, 0x3C, 0x00});
+    const QByteArray program = bytes({0xC1, 0x05});
+    struct Case {
+        const char* what;
+        QList<QByteArray> buffers;
+        QList<QByteArray> expected;
+    };
+    const Case cases[] = {
+        {"three channel messages in one buffer", {noteOn + program + noteOff}, {noteOn, program, noteOff}},
+        {"two dumps in one buffer", {a + b}, {a, b}},
+        {"a dump between channel messages", {noteOn + a + noteOff}, {noteOn, a, noteOff}},
+        {"the end of one dump and the start of the next", {a + b.left(10), b.mid(10)}, {a, b}},
+        {"a dump and a message across two buffers", {a.left(5), a.mid(5) + noteOn.left(2), noteOn.mid(2)},
+         {a, noteOn}},
+        {"a channel message across two buffers", {noteOn.left(1), noteOn.mid(1) + program}, {noteOn, program}},
+        {"clock bytes inside a dump are no part of it",
+         {a.left(4) + bytes({0xF8}) + a.mid(4, 3), bytes({0xF8}) + a.mid(7)}, {a}},
+        {"a channel message inside an unfinished dump goes at once",
+         {b.left(10) + noteOn, b.mid(10)}, {noteOn, b}},
+        {"a dump cut short by a system status is dropped", {b.left(10) + bytes({0xF3, 0x01}) + a}, {a}},
+        {"a cut-off channel message dropped by a new status", {noteOn.left(2), program}, {program}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        observer.clear();
+        for (const QByteArray& buffer : c.buffers)
+            transport->feed(buffer);
+        EXPECT_EQ(observer.messages(), c.expected);
+    }
+}
+
+} // namespace

@@ -265,7 +265,7 @@ TEST_F(VoiceMemory, PresetFileRoundTripAndRejectedFiles)
     for (int v = 0; v < 3; ++v)
         vm().setVoiceName(1, v, QStringLiteral("Preset %1").arg(v));
     const QString path = m_files.unusedPath();
-    vm().savePresets(path);
+    ASSERT_TRUE(vm().savePresets(path));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -282,7 +282,7 @@ TEST_F(VoiceMemory, PresetFileRoundTripAndRejectedFiles)
     EXPECT_EQ(names(0, 120), saved);
     EXPECT_EQ(vm().voiceName(1, 2), QStringLiteral("Preset 2"));
     const QString again = m_files.unusedPath();
-    vm().savePresets(again);
+    ASSERT_TRUE(vm().savePresets(again));
     QFile g(again);
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
     EXPECT_EQ(g.readAll(), bytes);
@@ -310,7 +310,10 @@ TEST_F(VoiceMemory, PresetFileRoundTripAndRejectedFiles)
         EXPECT_EQ(vm().voiceName(1, 2), QStringLiteral("Preset 2"));
     }
     EXPECT_FALSE(vm().loadPresets(m_files.unusedPath()));
-    vm().savePresets(m_files.unusedPath() + QStringLiteral("/no/such/folder"));
+    // A write that fails says so and leaves no file behind.
+    const QString nowhere = m_files.unusedPath() + QStringLiteral("/no/such/folder");
+    EXPECT_FALSE(vm().savePresets(nowhere));
+    EXPECT_FALSE(QFile::exists(nowhere));
 }
 
 TEST_F(VoiceMemory, DamagedCategoriesFailTheLoad)

@@ -132,7 +132,7 @@ TEST_F(ShippedVoiceMemory, FactoryPresetsWrittenAndReadBackEqual)
     CVceMem& vm = first.vceMem();
     ASSERT_TRUE(vm.setVoiceName(11, 31, QStringLiteral("Kit")));
     ASSERT_TRUE(vm.setVoiceName(6, 0, QStringLiteral("Grand")));
-    first.savePresets();
+    ASSERT_TRUE(first.savePresets());
     EXPECT_TRUE(first.presetsLoaded());
     ASSERT_EQ(first.presetsPath(), folder.filePath(QStringLiteral("CORLISSPRESETS")));
     QFile f(first.presetsPath());

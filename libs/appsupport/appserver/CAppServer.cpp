@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -75,6 +76,8 @@ void forgetFinishedGuiThread()
     own().thread = nullptr;
 }
 
+void endOwnGuiThread();
+
 void startGuiThread()
 {
     std::unique_lock<std::mutex> g(own().lock);
@@ -82,6 +85,32 @@ void startGuiThread()
     own().thread = new std::thread(guiThreadMain);
     if (!own().changed.wait_for(g, kGuiThreadWait, [] { return own().app != nullptr || !own().running; }))
         qCritical("CAppServer: the GUI thread did not bring up its application in time");
+    std::atexit(endOwnGuiThread);
+}
+
+// At exit, or when this library unloads: the GUI thread it started is told
+// to quit and joined before the statics it relies on are destroyed. From the
+// GUI thread itself there is nothing to wait for. It runs from an exit
+// handler registered once the application exists, so it comes before the
+// destruction of the statics that the application made.
+void endOwnGuiThread()
+{
+    std::thread* thread = nullptr;
+    {
+        std::unique_lock<std::mutex> g(own().lock);
+        if (!own().thread || own().thread->get_id() == std::this_thread::get_id())
+            return;
+        if (own().app)
+            QMetaObject::invokeMethod(own().app, &QCoreApplication::quit, Qt::QueuedConnection);
+        if (!own().changed.wait_for(g, kGuiThreadWait, [] { return !own().running; })) {
+            qCritical("CAppServer: the GUI thread did not end at exit");
+            return;
+        }
+        thread = own().thread;
+        own().thread = nullptr;
+    }
+    thread->join(); // it has only to return
+    delete thread;
 }
 
 void deleteDispatcher()
