@@ -1,9 +1,11 @@
-// Opening and saving a full voice library file, each against a plain copy of
-// the same bytes (read the file, write it elsewhere). The ratios
-// ("open/copy", "save/copy") say how much the library's own work costs on
-// top of moving its bytes.
+// Opening and saving a full voice library file, each against what any
+// program does with the same bytes: open against a plain read of the file
+// (QFile, read whole), save against a plain write of the same bytes with the
+// same sync (QSaveFile: written beside, synced, renamed into place, as the
+// library's save does). "open/read" (goal: at most 3) and "save/write"
+// (goal: at most 2) are the ratios of the summed times.
 //
-// Run: build/bin/bench_library_file
+// Run with few cores on a shared machine: taskset -c 0-3 build/bin/bench_library_file
 
 #include <CLibraryFile.h>
 #include <CPrmCtrl.h>
@@ -15,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "WireTime.h"
+
 #include <chrono>
 #include <memory>
 
@@ -22,6 +26,7 @@ namespace {
 
 std::unique_ptr<CPrmCtrl> g_ctrl;
 std::unique_ptr<QTemporaryDir> g_dir;
+QByteArray g_bytes; // the saved file's bytes
 
 QString filePath(const char* name) { return g_dir->filePath(QString::fromLatin1(name)); }
 
@@ -37,41 +42,53 @@ bool openLibrary()
     return f.openFile();
 }
 
-// What any program does to move the file: read it whole, write it whole.
-bool plainCopy()
+bool plainRead()
 {
     QFile in(filePath("bench.hq1"));
     if (!in.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = in.readAll();
-    QSaveFile out(filePath("copy.hq1"));
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    benchmark::DoNotOptimize(bytes.constData());
+    return bytes.size() == g_bytes.size();
 }
 
-template <bool (*Work)()>
-void BM_Ratio(benchmark::State& state, const char* counter)
+bool plainWrite()
+{
+    QSaveFile out(filePath("plain.hq1"));
+    return out.open(QIODevice::WriteOnly) && out.write(g_bytes) == g_bytes.size() && out.commit();
+}
+
+using Work = bool (*)();
+
+void ratio(benchmark::State& state, Work work, Work baseline, const char* counter)
 {
     using Clock = std::chrono::steady_clock;
-    Clock::duration work{}, copy{};
+    double a = 0;
+    double b = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        if (!Work())
+        if (!work())
             state.SkipWithError("library operation failed");
         const auto t1 = Clock::now();
-        if (!plainCopy())
-            state.SkipWithError("plain copy failed");
+        if (!baseline())
+            state.SkipWithError("plain operation failed");
         const auto t2 = Clock::now();
-        work += t1 - t0;
-        copy += t2 - t1;
+        a += std::chrono::duration<double>(t1 - t0).count();
+        b += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
-    state.counters[counter] = copy.count() ? static_cast<double>(work.count()) / static_cast<double>(copy.count()) : 0.0;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["library_ms"] = a * 1e3 / n;
+    state.counters["plain_ms"] = b * 1e3 / n;
+    state.counters["file_bytes"] = static_cast<double>(g_bytes.size());
+    bench::reportRatio(state, counter, a, b);
 }
 
-void BM_Save(benchmark::State& state) { BM_Ratio<saveLibrary>(state, "save/copy"); }
-void BM_Open(benchmark::State& state) { BM_Ratio<openLibrary>(state, "open/copy"); }
+void BM_Open(benchmark::State& state) { ratio(state, openLibrary, plainRead, "open/read"); }
+void BM_Save(benchmark::State& state) { ratio(state, saveLibrary, plainWrite, "save/write"); }
 
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -86,6 +103,12 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot load %s\n", qPrintable(definitions));
         return 1;
     }
+    QFile saved(filePath("bench.hq1"));
+    if (!saved.open(QIODevice::ReadOnly)) {
+        fprintf(stderr, "the saved library file cannot be read\n");
+        return 1;
+    }
+    g_bytes = saved.readAll();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_ctrl.reset();

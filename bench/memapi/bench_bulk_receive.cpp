@@ -1,29 +1,33 @@
-// Receiving a whole bank: the simulated instrument's answers to every
-// request of a bank, recorded once, handed to the editor's bulk engine as
-// the MIDI input would, against the time those bytes (and the requests)
-// take on the wire at 31,250 baud. "per_wire" is the receive's time as a
-// share of the wire time; "times_faster" its inverse (the goal is at least
-// 1,000).
+// Receiving a whole bank end to end: the editor's bulk engine sends each
+// request out of an in-process MIDI device through the direct transport; the
+// device answers it at once with the simulated instrument's answers to that
+// request (recorded once), which the transport's input (driver, ring, push
+// thread) takes back to the bulk engine. Timed from the first request until the bank is
+// complete, against the time the requests and the answers take on the wire
+// at 31,250 baud. "times_faster" is wire time / receive time (goal: at least
+// 10,000); "per_wire" its inverse.
 //
-// Run: build/bin/bench_bulk_receive
+// Run with few cores on a shared machine: taskset -c 0-3 build/bin/bench_bulk_receive
 
 #include <CPrmCtrl.h>
 #include <CSimInstrument.h>
-#include <TMIDIProxyInOut.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
+#include "DeviceWire.h"
 #include "WireTime.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace {
 
-using bench::CountingPort;
 using bench::kSecondsPerByte;
 
 QString definition()
@@ -31,64 +35,124 @@ QString definition()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/HTEDITOR/CORLISS/TLMCORLISS.tpm");
 }
 
-// Every answer of the instrument to the requests of one bank, in order.
-std::vector<QByteArray> recordAnswers(int list, int requests)
+// The instrument's answers to each request of one bank, request by request.
+std::vector<std::vector<QByteArray>> recordAnswers(int list, int requests)
 {
     CSimInstrument sim;
-    std::vector<QByteArray> out;
+    std::vector<std::vector<QByteArray>> out;
     if (!sim.load(definition()))
         return out;
     sim.fillVoices(17);
-    sim.setOutput([&out](const QByteArray& m) { out.push_back(m); });
+    sim.setOutput([&out](const QByteArray& m) { out.back().push_back(m); });
     CPrmCtrl probe(nullptr);
     if (!probe.load(definition()))
         return out;
     const BULKREQ& req = probe.bulk().requestLists()[static_cast<std::size_t>(list)];
     const BULKREQ_ENTRY& e = req.entries[0];
     for (int v = 0; v < requests; ++v) {
+        out.emplace_back();
         const unsigned char m[8] = {0xF0, 0x7D, 0x20, 0x4F, e.adrs[0], e.adrs[1], static_cast<unsigned char>(v), 0xF7};
         sim.receive(m, 8);
     }
     return out;
 }
 
+struct Editor {
+    CPrmCtrl ctrl{nullptr};
+    bench::DeviceWire wire{QStringLiteral("Bench Bulk"), 1, true, true};
+    bool loaded = false;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::atomic<long> received{0};
+    std::atomic<long> awaited{-1};
+    // Played by the device as the instrument would: each request that
+    // reaches the device's output is answered at once with the recorded
+    // answers to it, into the device's input.
+    std::vector<std::vector<QByteArray>> answers;
+    std::atomic<std::size_t> nextAnswer{0};
+    Editor()
+    {
+        wire.device->setSink([this](const unsigned char*, size_t) {
+            const std::size_t i = nextAnswer.fetch_add(1);
+            if (i >= answers.size())
+                return;
+            for (const QByteArray& m : answers[i])
+                wire.device->send(reinterpret_cast<const unsigned char*>(m.constData()), static_cast<size_t>(m.size()));
+        });
+        loaded = ctrl.load(definition());
+        ctrl.setPort(&wire, 0);
+        // The push thread hands every message to the bulk engine, as the
+        // memory API's receive does.
+        wire.setReader([this](const unsigned char* bytes, int length) {
+            ctrl.bulk().receiveMIDI(bytes, length);
+            // The timing thread is woken once, at the last answer.
+            if (received.fetch_add(1) + 1 == awaited.load()) {
+                std::lock_guard<std::mutex> lock(mutex);
+                changed.notify_all();
+            }
+        });
+    }
+    ~Editor() { wire.device->setSink(nullptr); }
+};
+
+Editor& editor()
+{
+    static Editor e;
+    return e;
+}
+
 void receiveBank(benchmark::State& state, int list)
 {
-    CPrmCtrl editor(nullptr);
-    CountingPort port;
-    if (!editor.load(definition())) {
-        state.SkipWithError("the definition file does not load");
+    using Clock = std::chrono::steady_clock;
+    Editor& ed = editor();
+    if (!ed.loaded || !ed.wire.ok) {
+        state.SkipWithError("the definition file does not load or the device does not open");
         return;
     }
-    editor.setPort(&port, 0);
-    CBulk& bulk = editor.bulk();
-    const std::vector<QByteArray> answers = recordAnswers(list, bulk.requestCount(list));
-    if (answers.empty()) {
+    CBulk& bulk = ed.ctrl.bulk();
+    ed.answers = recordAnswers(list, bulk.requestCount(list));
+    if (ed.answers.empty()) {
         state.SkipWithError("the simulator does not load");
         return;
     }
     long answerBytes = 0;
-    for (const QByteArray& m : answers)
-        answerBytes += m.size();
+    long answerCount = 0;
+    for (const std::vector<QByteArray>& group : ed.answers) {
+        for (const QByteArray& m : group)
+            answerBytes += m.size();
+        answerCount += static_cast<long>(group.size());
+    }
     long wireBytes = 0;
-    std::chrono::duration<double> spent{0};
+    double spent = 0;
     for (auto _ : state) {
-        port.bytes = 0;
-        const auto start = std::chrono::steady_clock::now();
+        ed.wire.device->waitIdle(5000);
+        const long sentBefore = ed.wire.sentBytes.load();
+        const long expected = ed.received.load() + answerCount;
+        ed.awaited = expected;
+        ed.nextAnswer = 0;
+        const auto start = Clock::now();
         bulk.requestUserVoiceBulk(list, -1);
-        for (const QByteArray& m : answers)
-            bulk.receiveMIDI(reinterpret_cast<const unsigned char*>(m.constData()), static_cast<int>(m.size()));
-        spent += std::chrono::steady_clock::now() - start;
+        {
+            std::unique_lock<std::mutex> lock(ed.mutex);
+            if (!ed.changed.wait_for(lock, std::chrono::seconds(10), [&] { return ed.received.load() >= expected; })) {
+                state.SkipWithError("answers lost on the way");
+                return;
+            }
+        }
+        const double s = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(s);
+        spent += s;
         if (bulk.state() != CBulk::kIdle) {
             state.SkipWithError("the bank did not complete");
             return;
         }
-        wireBytes += answerBytes + port.bytes;
+        wireBytes += answerBytes + (ed.wire.sentBytes.load() - sentBefore);
     }
     const double wire = static_cast<double>(wireBytes) * kSecondsPerByte;
-    state.counters["per_wire"] = wire > 0 ? spent.count() / wire : 0;
-    state.counters["times_faster"] = spent.count() > 0 ? wire / spent.count() : 0;
+    state.counters["per_wire"] = wire > 0 ? spent / wire : 0;
+    state.counters["times_faster"] = spent > 0 ? wire / spent : 0;
     state.counters["bank_bytes"] = static_cast<double>(answerBytes);
+    state.counters["answers"] = static_cast<double>(answerCount);
 }
 
 void BM_ReceiveNormalUserBank(benchmark::State& state)
@@ -106,9 +170,9 @@ void BM_ReceivePluginUserBank(benchmark::State& state)
     receiveBank(state, 3);
 }
 
-BENCHMARK(BM_ReceiveNormalUserBank)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReceiveDrumUserBank)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReceivePluginUserBank)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiveNormalUserBank)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiveDrumUserBank)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceivePluginUserBank)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,41 +1,44 @@
-// The knob path through the memory API: MAPI_setValue on the core made by
-// its factory, until the parameter change is handed to the port, against
-// the time the message takes on the wire at 31,250 baud. "per_wire" is the
-// write's time as a share of the wire time; the goal is below 0.01. The
-// memory task runs meanwhile, as it does in the editor.
+// The knob path as a musician feels it: MAPI_setValue on the core made by
+// its factory, through the direct transport to an in-process MIDI device,
+// one call timed at a time, against the time its message takes on the wire
+// at 31,250 baud (10 bits a byte, the message's real length). Writes come
+// at the pace of the wire (a knob turned on sends no faster than the cable
+// carries its messages; untimed); the memory task notifies meanwhile, as in
+// the editor.
 //
-// Run: build/bin/bench_memapi_knob
+// Counters (see WireTime.h): median_per_wire (goal at most 0.001),
+// p99_per_wire (goal at most 0.0033), and their inverses.
+//
+// Run with few cores on a shared machine: taskset -c 0-3 build/bin/bench_memapi_knob
 
 #include <HalvarMemAPIFactory.h>
 #include <IMemAPI.h>
-#include <TMIDIProxyInOut.h>
 
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
+#include "DeviceWire.h"
 #include "WireTime.h"
 
-#include <atomic>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 namespace {
-
-using bench::CountingPort;
-using bench::kSecondsPerByte;
 
 struct Core {
     IUnknown* factory = nullptr;
     IMemAPI* api = nullptr;
-    CountingPort port;
+    bench::DeviceWire wire{QStringLiteral("Bench Knob"), 1, false, true};
     Core()
     {
         factory = MemAPI_Factory();
         void* out = nullptr;
         if (factory && factory->QueryInterface(IID_IMemAPI, &out) == S_OK)
             api = static_cast<IMemAPI*>(out);
-        if (api)
-            api->MAPI_attachMIDIPorts(&port, nullptr, 0, nullptr);
+        if (api && wire.ok)
+            api->MAPI_attachMIDIPorts(&wire, nullptr, 0, nullptr);
     }
     ~Core()
     {
@@ -55,41 +58,68 @@ Core& core()
 // (block, param, channel) = the instrument's (high, low, middle).
 void writeKnob(benchmark::State& state, int block, int param, int channel, int a, int b)
 {
+    using Clock = std::chrono::steady_clock;
     Core& c = core();
-    if (!c.api) {
-        state.SkipWithError("no memory API");
+    if (!c.api || !c.wire.ok) {
+        state.SkipWithError("no memory API or no device");
         return;
     }
+    std::vector<double> samples;
+    samples.reserve(100000);
     long i = 0;
-    c.port.bytes = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(c.api->MAPI_setValue(block, param, channel, (++i & 1) ? a : b, 0, 0));
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    const double wire = static_cast<double>(c.port.bytes.load()) * kSecondsPerByte;
-    state.counters["per_wire"] = wire > 0 ? spent.count() / wire : 0;
+    for (auto _ : state) {
+        const int value = (++i & 1) ? a : b;
+        const auto t0 = Clock::now();
+        const HRESULT hr = c.api->MAPI_setValue(block, param, channel, value, 0, 0);
+        const auto t1 = Clock::now();
+        if (hr != S_OK) {
+            state.SkipWithError("the write was refused");
+            return;
+        }
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        samples.push_back(s);
+        state.SetIterationTime(s);
+        // A knob that turns on sends no faster than the cable carries its
+        // messages: the next write comes one message's wire time later.
+        c.wire.device->waitIdle(1000);
+        const int bytes = c.wire.lastLength.load();
+        std::this_thread::sleep_until(t0 + std::chrono::microseconds(static_cast<long>(bytes * bench::kSecondsPerByte * 1e6)));
+    }
+    bench::reportAgainstWire(state, samples, c.wire.lastLength.load());
 }
 
-// The common volume: a plain parameter of the first voice block.
-void BM_MemAPIKnobVolume(benchmark::State& state)
+// The first address of the map: the first parameter of the first block.
+void BM_KnobFirstAddress(benchmark::State& state)
+{
+    writeKnob(state, 0x40, 0x00, 0x70, 0x41, 0x42);
+}
+
+// The common volume, a knob of every voice.
+void BM_KnobVolume(benchmark::State& state)
 {
     writeKnob(state, 0x40, 0x01, 0x00, 100, 101);
 }
 
-// An element level of the second element.
-void BM_MemAPIKnobElementLevel(benchmark::State& state)
+// The last parameter of the last drum key: the last drum block of the map,
+// its last range and its last parameter.
+void BM_KnobLastDrumKey(benchmark::State& state)
 {
-    writeKnob(state, 0x41, 0x20, 0x01, 90, 91);
+    writeKnob(state, 0x4A, 0x07, 0x48, 0x40, 0x41);
 }
 
-BENCHMARK(BM_MemAPIKnobVolume);
-BENCHMARK(BM_MemAPIKnobElementLevel);
+BENCHMARK(BM_KnobFirstAddress)->UseManualTime()->Iterations(3000);
+BENCHMARK(BM_KnobVolume)->UseManualTime()->Iterations(3000);
+BENCHMARK(BM_KnobLastDrumKey)->UseManualTime()->Iterations(3000);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Port settings of the device list stay out of the user's own.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

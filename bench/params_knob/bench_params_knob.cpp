@@ -1,8 +1,8 @@
-// The knob path of the parameter memory: a value written to the shipped
-// memory map, its parameter change built and handed to the port, against
-// the time the message takes on the wire at 31,250 baud. "per_wire" is the
-// write's time as a share of the wire time (below 1: the editor keeps up
-// with the cable).
+// The parameter memory's share of the knob path: a value written to the
+// shipped memory map, its parameter change built and handed to a port that
+// only counts, one call timed at a time, against the time the message takes
+// on the wire at 31,250 baud (median and p99, see WireTime.h). The whole
+// path through the memory API and the transport is bench_memapi_knob.
 //
 // Run: build/bin/bench_params_knob
 
@@ -18,11 +18,11 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
 using bench::CountingPort;
-using bench::kSecondsPerByte;
 
 struct Model {
     CPrmCtrl ctrl;
@@ -49,17 +49,24 @@ void writeKnob(benchmark::State& state, std::array<uint8_t, 3> adrs, std::array<
         state.SkipWithError("the definition file does not load");
         return;
     }
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> samples;
+    samples.reserve(1 << 20);
     long i = 0;
-    m.port.bytes = 0;
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const uint8_t data = values[++i & 1];
         unsigned int linked = 0;
-        benchmark::DoNotOptimize(m.ctrl.setParamData(0, adrs.data(), &data, &linked, 1, 1));
+        const auto t0 = Clock::now();
+        const bool written = m.ctrl.setParamData(0, adrs.data(), &data, &linked, 1, 1);
+        const auto t1 = Clock::now();
+        if (!written) {
+            state.SkipWithError("no parameter at the address");
+            return;
+        }
+        samples.push_back(std::chrono::duration<double>(t1 - t0).count());
+        state.SetIterationTime(samples.back());
     }
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    const double wire = static_cast<double>(m.port.bytes) * kSecondsPerByte;
-    state.counters["per_wire"] = wire > 0 ? spent.count() / wire : 0;
+    bench::reportAgainstWire(state, samples, m.port.lastLength.load());
 }
 
 // The last voice block of the list: the longest search.
@@ -80,9 +87,9 @@ void BM_KnobElement(benchmark::State& state)
     writeKnob(state, {0x41, 0x00, 0x08}, {0x40, 0x41});
 }
 
-BENCHMARK(BM_KnobLastDrumKey);
-BENCHMARK(BM_KnobLinkedSelector);
-BENCHMARK(BM_KnobElement);
+BENCHMARK(BM_KnobLastDrumKey)->UseManualTime()->Iterations(200000);
+BENCHMARK(BM_KnobLinkedSelector)->UseManualTime()->Iterations(200000);
+BENCHMARK(BM_KnobElement)->UseManualTime()->Iterations(200000);
 
 } // namespace
 

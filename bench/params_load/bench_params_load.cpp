@@ -1,104 +1,112 @@
-// Loading the full definition file through the reader, against QSettings
-// reading the same file as INI. Both read the file from disk, parse it and
-// read every value once; the reader's time is reported as a ratio to
-// QSettings' ("reader/qsettings", below 1 is faster).
+// The full definition load as the editor does it at start (CPrmCtrl::load:
+// the main definition file with every table built from it, and the plug-in
+// board files), against QSettings reading the same files as INI and every
+// value in them once. Both start cold: each round loads a fresh copy of the
+// data folder, so neither the reader's parse cache nor QSettings' cache
+// holds it yet. "load/qsettings" is the ratio of the two (goal: at most 1).
 //
-// Run: build/bin/bench_params_load [path of a definition file]
+// Run with few cores on a shared machine: taskset -c 0-3 build/bin/bench_params_load
 
-#include <CIniFileJob.h>
+#include <CPrmCtrl.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include "WireTime.h"
+
 #include <chrono>
-#include <string>
-#include <sys/time.h>
+#include <memory>
 
 namespace {
 
-QString g_path;
+QString g_source;
+std::unique_ptr<QTemporaryDir> g_work;
+long g_round = 0;
 
-QString definitionPath()
+bool copyFolder(const QString& from, const QString& to)
 {
-    if (!g_path.isEmpty())
-        return g_path;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/HTEDITOR/CORLISS/TLMCORLISS.tpm");
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(file, target))
+            return false;
+    }
+    return true;
 }
 
-// The parse a reader does on the first open of a path, then one lookup of
-// every value as the loaders make them.
-size_t loadWithReader(const QString& path)
+// A copy of the data folder that no reader of this process has seen.
+QString freshCopy()
 {
-    IniFileImage image;
-    if (!image.load(path))
-        return 0;
+    const QString folder = g_work->filePath(QString::number(++g_round));
+    return copyFolder(g_source, folder) ? folder : QString();
+}
+
+// The files the full load reads: the main definition file and the boards'.
+QStringList definitionFiles(const QString& folder)
+{
+    QStringList files{folder + QStringLiteral("/TLMCORLISS.tpm")};
+    const QDir boards(folder + QStringLiteral("/PlugIn"), QStringLiteral("*.tpm"));
+    for (const QString& f : boards.entryList(QDir::Files))
+        files << boards.filePath(f);
+    return files;
+}
+
+size_t readWithQSettings(const QStringList& files)
+{
     size_t bytes = 0;
-    for (const auto& [key, entry] : image.entries) {
-        if (const IniFileImage::Entry* e = image.find(key))
-            bytes += e->value.size();
+    for (const QString& path : files) {
+        QSettings settings(path, QSettings::IniFormat);
+        for (const QString& key : settings.allKeys())
+            bytes += settings.value(key).toString().size();
     }
     return bytes;
 }
 
-// QSettings keeps parsed files in a process-wide cache and parses again only
-// when the file's time stamp changes, so each round moves the time stamp.
-size_t loadWithQSettings(const QString& path, long round)
-{
-    const std::string native = path.toStdString();
-    timeval times[2] = {{1000000000 + round, 0}, {1000000000 + round, 0}};
-    utimes(native.c_str(), times);
-    QSettings settings(path, QSettings::IniFormat);
-    size_t bytes = 0;
-    for (const QString& key : settings.allKeys())
-        bytes += settings.value(key).toString().size();
-    return bytes;
-}
-
-void BM_ReaderLoad(benchmark::State& state)
-{
-    const QString path = definitionPath();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(loadWithReader(path));
-    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
-}
-
-void BM_QSettingsLoad(benchmark::State& state)
-{
-    const QString path = definitionPath();
-    long round = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(loadWithQSettings(path, ++round));
-    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
-}
-
-// Both loads in each round, timed separately, reported as one ratio.
-void BM_ReaderToQSettingsRatio(benchmark::State& state)
+void BM_DefinitionLoadAgainstQSettings(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
-    const QString path = definitionPath();
-    Clock::duration reader{}, qsettings{};
-    long round = 0;
+    double load = 0;
+    double qsettings = 0;
     for (auto _ : state) {
+        const QString a = freshCopy();
+        const QString b = freshCopy();
+        if (a.isEmpty() || b.isEmpty()) {
+            state.SkipWithError("the data folder cannot be copied");
+            return;
+        }
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(loadWithReader(path));
+        {
+            CPrmCtrl ctrl(nullptr);
+            if (!ctrl.load(a + QStringLiteral("/TLMCORLISS.tpm"))) {
+                state.SkipWithError("the definition files do not load");
+                return;
+            }
+        }
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(loadWithQSettings(path, ++round));
+        benchmark::DoNotOptimize(readWithQSettings(definitionFiles(b)));
         const auto t2 = Clock::now();
-        reader += t1 - t0;
-        qsettings += t2 - t1;
+        load += std::chrono::duration<double>(t1 - t0).count();
+        qsettings += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
-    state.counters["reader/qsettings"] =
-        qsettings.count() ? static_cast<double>(reader.count()) / static_cast<double>(qsettings.count()) : 0.0;
+    state.counters["load_ms"] = load * 1e3 / static_cast<double>(state.iterations());
+    state.counters["qsettings_ms"] = qsettings * 1e3 / static_cast<double>(state.iterations());
+    bench::reportRatio(state, "load/qsettings", load, qsettings);
 }
 
-BENCHMARK(BM_ReaderLoad);
-BENCHMARK(BM_QSettingsLoad);
-BENCHMARK(BM_ReaderToQSettingsRatio);
+// The parse cache keeps what it read for the life of the process: a bounded
+// number of rounds keeps the memory bounded.
+BENCHMARK(BM_DefinitionLoadAgainstQSettings)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -106,18 +114,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (argc > 1)
-        g_path = QString::fromLocal8Bit(argv[1]);
-    // The benchmark moves the file's time stamp: work on a copy.
-    const QString copy = QStringLiteral("/tmp/bench_params_load_%1.tpm").arg(QCoreApplication::applicationPid());
-    QFile::remove(copy);
-    if (!QFile::copy(definitionPath(), copy)) {
-        fprintf(stderr, "cannot read %s\n", qPrintable(definitionPath()));
+    g_source = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                        : QCoreApplication::applicationDirPath() + QStringLiteral("/HTEDITOR/CORLISS");
+    g_work = std::make_unique<QTemporaryDir>();
+    if (!QFile::exists(g_source + QStringLiteral("/TLMCORLISS.tpm"))) {
+        fprintf(stderr, "no definition files in %s\n", qPrintable(g_source));
         return 1;
     }
-    g_path = copy;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    QFile::remove(copy);
+    g_work.reset();
     return 0;
 }

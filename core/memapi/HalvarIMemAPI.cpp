@@ -1,5 +1,6 @@
 #include "HalvarIMemAPI.h"
 
+#include "CPrmCtrl.h"
 #include "CSynthMemory.h"
 #include "HalvarIMemAPIQObject.h"
 #include "HalvarMemAPITask.h"
@@ -125,6 +126,10 @@ void HalvarIMemAPI::createCore(const QString& dataFolder)
 
     initialize();
     m_synth = dataFolder.isEmpty() ? new CSynthMemory(this) : new CSynthMemory(this, dataFolder);
+    // What a writer held back under the mutex (the task's wake-up, its
+    // messages) goes as soon as it lets the mutex go.
+    if (CPrmCtrl* ctrl = m_synth->controller())
+        mutex().setReleaseHook([](void* c) { static_cast<CPrmCtrl*>(c)->releaseWork(); }, ctrl);
     m_remotePort = nullptr;
     m_document = new HalvarIMemAPIQObject(this);
     setDocument(m_document);
@@ -156,6 +161,7 @@ void HalvarIMemAPI::shutdown()
         m_document->detachServer();
     {
         Locker lock(this);
+        mutex().setReleaseHook(nullptr, nullptr);
         if (taskStopped)
             delete m_synth;
         m_synth = nullptr;

@@ -4,6 +4,7 @@
 
 #include "HalvarIMemAPI.h"
 
+#include "CPrmCtrl.h"
 #include "CSynthMemory.h"
 #include "HalvarIMemAPIQObject.h"
 #include "IRecallProgress.h"
@@ -169,9 +170,15 @@ TMIDIProxyInOut* HalvarIMemAPI::MAPI_midiPort(int pair)
 HRESULT HalvarIMemAPI::MAPI_sendMIDI(const quint8* data, quint32 length)
 {
     Locker lock(this);
-    if (TMIDIProxyInOut* port = StdIMemAPI::MAPI_midiPort(0))
-        if (data && length)
-            port->outputData(static_cast<int>(length), data);
+    TMIDIProxyInOut* port = StdIMemAPI::MAPI_midiPort(0);
+    if (!port || !data || !length)
+        return 0;
+    // In line with the core's own messages, and sent once the lock is let go.
+    CPrmCtrl* ctrl = m_synth ? m_synth->controller() : nullptr;
+    if (ctrl && ctrl->port(0) == port)
+        ctrl->sendOut(0, data, static_cast<int>(length));
+    else
+        port->outputData(static_cast<int>(length), data);
     return 0;
 }
 

@@ -69,6 +69,17 @@ bool validInstance(const uint8_t* adrs, const BLKADRINFO& r, int len, int index)
     return true;
 }
 
+// Addresses of at most this many bytes are indexed (packed into 64 bits).
+constexpr int kMaxIndexedLen = 8;
+
+uint64_t packed(const uint8_t* adrs, int len)
+{
+    uint64_t key = 0;
+    for (int i = 0; i < len; ++i)
+        key = key << 8 | adrs[i];
+    return key;
+}
+
 } // namespace
 
 CEditorBlk::CEditorBlk() = default;
@@ -141,6 +152,87 @@ bool CEditorBlk::fillRepeated(const char* hex, uint8_t* target, int n, int strid
     return true;
 }
 
+void CEditorBlk::indexParams(BLK& blk, int len)
+{
+    blk.paramIndex.clear();
+    blk.indexedParams = 0;
+    blk.indexedLen = 0;
+    if (len <= 0 || len > kMaxIndexedLen)
+        return;
+    blk.paramIndex.reserve(blk.params.size());
+    for (std::size_t p = 0; p < blk.params.size(); ++p) {
+        const AdrsBytes& a = blk.params[p].adrs;
+        if (a.size() != static_cast<std::size_t>(len))
+            continue; // a search would pass over it as well
+        blk.paramIndex.emplace_back(packed(a.data(), len), static_cast<int>(p));
+    }
+    // Stable, then the first of equal addresses kept: the search finds the
+    // first parameter of the list with the address.
+    std::stable_sort(blk.paramIndex.begin(), blk.paramIndex.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    blk.paramIndex.erase(std::unique(blk.paramIndex.begin(), blk.paramIndex.end(),
+                                     [](const auto& x, const auto& y) { return x.first == y.first; }),
+                         blk.paramIndex.end());
+    blk.indexedParams = blk.params.size();
+    blk.indexedLen = len;
+}
+
+void CEditorBlk::indexBlocks()
+{
+    m_blockIndex.clear();
+    m_indexedBlocks = 0;
+    if (m_blocks.size() > 0xFFFF)
+        return;
+    std::vector<uint16_t> types;
+    for (const BLK& blk : m_blocks) {
+        const auto type = static_cast<uint16_t>(blk.midiType);
+        if (std::find(types.begin(), types.end(), type) == types.end())
+            types.push_back(type);
+    }
+    constexpr int kKeys = 0x10000;
+    for (const uint16_t type : types) {
+        const int len = adrsLen(type);
+        BlockIndex index;
+        index.midiType = type;
+        // Counted first, then filled, so that each list is in block order.
+        std::vector<uint32_t> count(kKeys + 1, 0);
+        auto forEachKey = [&](const BLK& blk, auto&& visit) {
+            std::vector<bool> seen; // a key once per block, however many ranges hold it
+            for (const BLKADRINFO& r : blk.ranges) {
+                if (r.lowest.empty() || r.highest.empty())
+                    continue;
+                const int lo1 = len >= 2 ? r.lowest[1] : 0;
+                const int hi1 = len >= 2 ? r.highest[1] : 0;
+                for (int a = r.lowest[0]; a <= r.highest[0]; ++a) {
+                    for (int b = lo1; b <= hi1; ++b) {
+                        const int key = a << 8 | b;
+                        if (seen.empty())
+                            seen.assign(kKeys, false);
+                        if (seen[key])
+                            continue;
+                        seen[key] = true;
+                        visit(key);
+                    }
+                }
+            }
+        };
+        for (const BLK& blk : m_blocks) {
+            if (static_cast<uint16_t>(blk.midiType) == type)
+                forEachKey(blk, [&](int key) { ++count[key + 1]; });
+        }
+        for (int k = 0; k < kKeys; ++k)
+            count[k + 1] += count[k];
+        index.start = count;
+        index.blocks.assign(count[kKeys], 0);
+        for (int b = 0; b < blockCount(); ++b) {
+            if (static_cast<uint16_t>(m_blocks[b].midiType) == type)
+                forEachKey(m_blocks[b], [&](int key) { index.blocks[count[key]++] = static_cast<uint16_t>(b); });
+        }
+        m_blockIndex.push_back(std::move(index));
+    }
+    m_indexedBlocks = m_blocks.size();
+}
+
 // ---------------------------------------------------------------------------
 // Loading
 
@@ -153,6 +245,8 @@ bool CEditorBlk::load(const QString& path)
     m_partMode = EDITBLK_PART_MODE();
     m_disabledCommands.clear();
     m_partAddresses.clear();
+    m_blockIndex.clear();
+    m_indexedBlocks = 0;
     m_path = path;
     CIniFileJob ini(path);
     if (!ini.isOpen() || !loadCommonInfo(ini))
@@ -164,7 +258,9 @@ bool CEditorBlk::load(const QString& path)
         return false;
     if (!loadDisabledCommands(ini) || !loadAssignRules(ini))
         return false;
-    if (!loadBlocks(ini, m_blocks, m_common.editMode ? &m_blockNames : nullptr))
+    const bool blocksRead = loadBlocks(ini, m_blocks, m_common.editMode ? &m_blockNames : nullptr);
+    indexBlocks();
+    if (!blocksRead)
         return false;
     if (!loadSaveInfo(ini) || !loadSoloMuteInfo(ini))
         return false;
@@ -349,7 +445,9 @@ bool CEditorBlk::loadBlocks(CIniFileJob& ini, std::vector<BLK>& blocks,
             nameLists->emplace_back();
             list = &nameLists->back();
         }
-        if (!loadBlock(ini, blocks.back(), list))
+        const bool read = loadBlock(ini, blocks.back(), list);
+        indexParams(blocks.back(), adrsLen(static_cast<uint16_t>(blocks.back().midiType)));
+        if (!read)
             return false;
     }
     return true;
@@ -550,6 +648,24 @@ bool CEditorBlk::findBlock(uint16_t midiType, const uint8_t* adrs, BLK** out) co
     const int len = adrsLen(midiType);
     if (!len || !adrs)
         return false;
+    if (m_indexed && m_indexedBlocks == m_blocks.size()) {
+        for (const BlockIndex& type : m_blockIndex) {
+            if (type.midiType != midiType)
+                continue;
+            const int key = adrs[0] << 8 | (len >= 2 ? adrs[1] : 0);
+            for (uint32_t i = type.start[key]; i < type.start[key + 1]; ++i) {
+                const BLK& blk = m_blocks[type.blocks[i]];
+                for (const BLKADRINFO& r : blk.ranges) {
+                    if (inRange(adrs, r, len)) {
+                        *out = const_cast<BLK*>(&blk);
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }
+        return false;
+    }
     for (const BLK& blk : m_blocks) {
         if (static_cast<uint16_t>(blk.midiType) != midiType)
             continue;
@@ -570,10 +686,8 @@ bool CEditorBlk::locate(uint16_t midiType, const uint8_t* adrs, Located* out) co
     BLK* blk = nullptr;
     if (!len || !findBlockOf(midiType, adrs, canonical, &blk))
         return false;
-    for (BLKPRM& prm : blk->params) {
-        if (prm.adrs.size() != static_cast<std::size_t>(len)
-            || std::memcmp(prm.adrs.data(), canonical, len) != 0)
-            continue;
+    if (BLKPRM* found = paramOf(*blk, canonical, len)) {
+        BLKPRM& prm = *found;
         if (prm.rangeIndex >= blk->ranges.size())
             return false;
         const BLKADRINFO& r = blk->ranges[prm.rangeIndex];
@@ -590,6 +704,21 @@ bool CEditorBlk::locate(uint16_t midiType, const uint8_t* adrs, Located* out) co
         return true;
     }
     return false;
+}
+
+BLKPRM* CEditorBlk::paramOf(BLK& blk, const uint8_t* canonical, int len) const
+{
+    if (m_indexed && blk.indexedLen == len && blk.indexedParams == blk.params.size()) {
+        const uint64_t key = packed(canonical, len);
+        const auto it = std::lower_bound(blk.paramIndex.begin(), blk.paramIndex.end(), key,
+                                         [](const auto& x, uint64_t k) { return x.first < k; });
+        return it != blk.paramIndex.end() && it->first == key ? &blk.params[it->second] : nullptr;
+    }
+    for (BLKPRM& prm : blk.params) {
+        if (prm.adrs.size() == static_cast<std::size_t>(len) && std::memcmp(prm.adrs.data(), canonical, len) == 0)
+            return &prm;
+    }
+    return nullptr;
 }
 
 bool CEditorBlk::findParam(uint16_t midiType, const uint8_t* adrs, BLK** blk, BLKPRM** prm) const

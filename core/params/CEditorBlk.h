@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CIniFileJob;
@@ -67,6 +68,13 @@ struct BLK {
     std::vector<uint8_t> curImage;
     std::vector<uint8_t> secondImage;
     std::vector<BLKPRM> params;
+    // The parameters by canonical address, built when the block is loaded:
+    // (address packed big-endian, place of the first parameter with it),
+    // sorted by address. Used only while it covers every parameter and the
+    // lookup's address length is the one it was built for.
+    std::vector<std::pair<uint64_t, int>> paramIndex;
+    std::size_t indexedParams = 0;
+    int indexedLen = 0;
 };
 
 // A parameter's description for one address (one instance).
@@ -166,6 +174,13 @@ public:
     // Decodes n bytes of hex into target and repeats them count - 1 times
     // at target + stride * k; false when the hex text is short or damaged.
     static bool fillRepeated(const char* hex, uint8_t* target, int n, int stride, int count);
+    // Builds a block's parameter index for addresses of len bytes (none for
+    // more than 8); loadBlocks does it for every block it reads.
+    static void indexParams(BLK& blk, int len);
+
+    // Lookups go through the indexes built at load; off, they search the
+    // lists in order as the indexes stand for (for comparing the two).
+    void setIndexedLookups(bool on) { m_indexed = on; }
 
     // Lookups. Block and parameter records are the map's own (or the
     // current board's); they stay valid for the life of the map.
@@ -229,6 +244,10 @@ private:
         int place = 0;
     };
     bool locate(uint16_t midiType, const uint8_t* adrs, Located* out) const;
+    // The first parameter of blk whose address is the canonical one; null
+    // for none.
+    BLKPRM* paramOf(BLK& blk, const uint8_t* canonical, int len) const;
+    void indexBlocks();
     bool imageBytes(uint16_t midiType, const uint8_t* adrs, bool initial, uint8_t** data, uint8_t* size);
     // Calls apply (target MIDI type, target address, item, transmit flag)
     // for each target of the data set that the source's data select; false
@@ -273,4 +292,17 @@ private:
     std::vector<uint8_t> m_soloFlags;
     std::vector<uint8_t> m_muteFlags;
     std::vector<AdrsBytes> m_partAddresses;
+    // Blocks by MIDI type and first two address bytes: for each type and
+    // each value of those bytes, the blocks (in list order) with a range
+    // whose bounds of those bytes hold them. Only those can hold such an
+    // address. The lists lie one after the other in `blocks`; the list of
+    // key k runs from start[k] to start[k + 1].
+    struct BlockIndex {
+        uint16_t midiType = 0;
+        std::vector<uint32_t> start; // 65536 + 1
+        std::vector<uint16_t> blocks;
+    };
+    std::vector<BlockIndex> m_blockIndex;
+    std::size_t m_indexedBlocks = 0;
+    bool m_indexed = true;
 };

@@ -13,6 +13,10 @@ namespace {
 
 enum WhichFormat { kParamFormat, kRequestFormat, kDumpFormat };
 
+// A parameter change or a request is laid out on the stack when it fits:
+// no allocation per message.
+constexpr int kRoomSize = 512;
+
 } // namespace
 
 CMidiCtrl::CMidiCtrl(CPrmCtrl* ctrl, int portIndex)
@@ -70,7 +74,7 @@ unsigned char CMidiCtrl::checksum(const unsigned char* bytes, int16_t count)
 // checked against the message length, so a damaged format cannot write
 // outside the buffer.
 unsigned char* CMidiCtrl::fillSysEx(const MIDI_FRMT& f, const unsigned char* adrs, const unsigned char* data,
-                                    uint16_t dataLen, int* length)
+                                    uint16_t dataLen, int* length, unsigned char* room, int roomSize)
 {
     const bool hasChecksum = f.checksumStart != kMidiNoPosition;
     const bool hasCount = f.byteCountPos != kMidiNoPosition;
@@ -83,7 +87,7 @@ unsigned char* CMidiCtrl::fillSysEx(const MIDI_FRMT& f, const unsigned char* adr
         m_lastError = BadLayout;
         return nullptr;
     }
-    unsigned char* m = new (std::nothrow) unsigned char[len];
+    unsigned char* m = room && len <= roomSize ? room : new (std::nothrow) unsigned char[len];
     if (!m) {
         m_lastError = NoMemory;
         return nullptr;
@@ -157,20 +161,21 @@ void CMidiCtrl::send(const unsigned char* bytes, int length)
         m_collecting = false;
         return;
     }
-    TMIDIProxyInOut* port = m_ctrl ? m_ctrl->port(static_cast<unsigned int>(m_portIndex)) : nullptr;
-    if (port)
-        port->outputData(length, bytes);
+    if (m_ctrl)
+        m_ctrl->sendOut(static_cast<unsigned int>(m_portIndex), bytes, length);
 }
 
 void CMidiCtrl::sendSysEx(const MIDI_FRMT& f, const unsigned char* adrs, const unsigned char* data,
                           uint16_t dataLen)
 {
     int len = 0;
-    unsigned char* m = fillSysEx(f, adrs, data, dataLen, &len);
+    unsigned char room[kRoomSize];
+    unsigned char* m = fillSysEx(f, adrs, data, dataLen, &len, room, kRoomSize);
     if (!m)
         return;
     sendChecked(m, len);
-    delete[] m;
+    if (m != room)
+        delete[] m;
 }
 
 void CMidiCtrl::sendPatchedSysEx(const MIDI_FRMT& f, const unsigned char* adrs, const unsigned char* data,
@@ -181,12 +186,14 @@ void CMidiCtrl::sendPatchedSysEx(const MIDI_FRMT& f, const unsigned char* adrs, 
         return;
     }
     int len = 0;
-    unsigned char* m = fillSysEx(f, adrs, data, dataLen, &len);
+    unsigned char room[kRoomSize];
+    unsigned char* m = fillSysEx(f, adrs, data, dataLen, &len, room, kRoomSize);
     if (!m)
         return;
     applyAssignRule(f, m, len, assignRule);
     sendChecked(m, len);
-    delete[] m;
+    if (m != room)
+        delete[] m;
 }
 
 void CMidiCtrl::applyAssignRule(const MIDI_FRMT& f, unsigned char* message, int length, int16_t assignRule)

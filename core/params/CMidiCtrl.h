@@ -52,8 +52,10 @@ public:
     bool refused() const { return m_lastError == NotSevenBit; }
 
 private:
+    // Lays the message out into room (of roomSize bytes) when it fits there,
+    // else into a new array, which the caller then frees.
     unsigned char* fillSysEx(const MIDI_FRMT& f, const unsigned char* adrs, const unsigned char* data,
-                             uint16_t dataLen, int* length);
+                             uint16_t dataLen, int* length, unsigned char* room = nullptr, int roomSize = 0);
     void sendSysEx(const MIDI_FRMT& f, const unsigned char* adrs, const unsigned char* data,
                    uint16_t dataLen);
     void sendPatchedSysEx(const MIDI_FRMT& f, const unsigned char* adrs, const unsigned char* data,

@@ -3,6 +3,9 @@
 #include "CRemoteCtrlMng.h"
 #include "CRemotePrmMemory.h"
 
+#include <MemAPITask.h>
+#include <StdIMemAPI.h>
+
 #include <winui/winui.h>
 
 #include <QFileInfo>
@@ -34,12 +37,15 @@ CPrmCtrl::CPrmCtrl(IMemAPI* owner)
 {
     m_baseName = QString::fromLatin1(kBaseName);
     m_editorBlk.setup(this, &m_midiFormat);
+    if (auto* std = dynamic_cast<StdIMemAPI*>(owner))
+        m_ownerMutex = &std->mutex();
 }
 
 CPrmCtrl::~CPrmCtrl()
 {
     // The manager may switch the surface's mode LED off through port 1.
     m_remoteCtrl.reset();
+    m_outbox.flush();
 }
 
 bool CPrmCtrl::remoteControlAvailable() const
@@ -130,8 +136,34 @@ int CPrmCtrl::load()
 
 void CPrmCtrl::setPort(TMIDIProxyInOut* port, unsigned int i)
 {
-    if (i < 2)
-        m_ports[i] = port;
+    if (i >= 2)
+        return;
+    TMIDIProxyInOut* old = m_ports[i];
+    m_ports[i] = port;
+    // The old port may go once this returns: nothing may still be on its
+    // way to it.
+    if (old && old != port && old != m_ports[1 - i])
+        m_outbox.forgetPort(old, 3000);
+}
+
+void CPrmCtrl::sendOut(unsigned int i, const uint8_t* bytes, int length)
+{
+    TMIDIProxyInOut* p = port(i);
+    if (!p || !bytes || length <= 0)
+        return;
+    m_outbox.post(p, bytes, length, m_ownerMutex && m_ownerMutex->heldByCurrentThread());
+}
+
+void CPrmCtrl::releaseWork()
+{
+    // The task first: a send may wait for a stalled device, and the bound
+    // controls should not wait with it.
+    if (m_alertDue.exchange(false, std::memory_order_acq_rel) && m_owner) {
+        if (MemAPITask* task = m_owner->MAPI_task(nullptr))
+            task->alert();
+    }
+    if (m_outbox.hasQueued())
+        m_outbox.flush();
 }
 
 TMIDIProxyInOut* CPrmCtrl::port(unsigned int i) const

@@ -20,6 +20,7 @@
 #include "CHdr.h"
 #include "CMidiFormat.h"
 #include "CPlugInBoardBlk.h"
+#include "CPortOutbox.h"
 #include "CSpecialPrmInfo.h"
 #include "CVceMem.h"
 
@@ -29,6 +30,7 @@
 #include <QRecursiveMutex>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -37,6 +39,7 @@ class CRemoteCtrlMng;
 class IMemAPI;
 class IRemotePrmAccess;
 class TMIDIProxyInOut;
+class TMemAPIMutex;
 
 // An address put into the pending set: the observers of a pending address
 // are notified by the memory task.
@@ -94,6 +97,15 @@ public:
     void setPort(TMIDIProxyInOut* port, unsigned int i);
     // Null while MIDI is suppressed and for i > 1.
     TMIDIProxyInOut* port(unsigned int i) const;
+    // Sends a message out of port i (nothing while there is none). While
+    // the calling thread holds the owner's memory-API mutex the message
+    // waits until that mutex is released (releaseWork); messages leave in
+    // the order sent.
+    void sendOut(unsigned int i, const uint8_t* bytes, int length);
+    // The work held back while the memory-API mutex was held: the memory
+    // task's wake-up and the messages waiting to go. Run by the owner right
+    // after each outermost release, and by anyone who wants it done now.
+    void releaseWork();
     void suppressMIDI(bool suppress) { m_suppressMIDI = suppress ? 1 : 0; }
 
     unsigned int deviceNumber() const { return m_deviceNumber; }
@@ -327,6 +339,11 @@ private:
     std::map<uint32_t, uint8_t>::iterator m_pendingCursor;
 
     IMemAPI* m_owner;
+    // The owner's memory-API mutex, when the owner has one.
+    TMemAPIMutex* m_ownerMutex = nullptr;
+    CPortOutbox m_outbox;
+    // An address became pending while the memory-API mutex was held.
+    std::atomic<bool> m_alertDue{false};
     CPrmCtrl* m_copySource = nullptr;
     IRemotePrmAccess* m_remotePrmAccess = nullptr;
     std::unique_ptr<IRemotePrmAccess> m_ownRemoteAccess;

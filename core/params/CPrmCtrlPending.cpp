@@ -7,6 +7,7 @@
 
 #include <IMemAPI.h>
 #include <MemAPITask.h>
+#include <StdIMemAPI.h>
 
 #include <QMutexLocker>
 
@@ -58,14 +59,20 @@ void CPrmCtrl::addPending(const PENDING_ADRS& adrs)
         return;
     flag = 1;
     ++m_pendingCount;
+    if (!m_owner)
+        return;
+    // Woken under the memory-API mutex, the task would only wait for it:
+    // the writer wakes it once the mutex is released (releaseWork).
+    if (m_ownerMutex && m_ownerMutex->heldByCurrentThread()) {
+        m_alertDue.store(true, std::memory_order_release);
+        return;
+    }
     // The task lookup takes no lock once the task exists, and creating it
     // takes only a guard of its own, so asking for it here (under the
     // pending mutex) cannot wait on a thread that holds the memory-API
     // mutex and waits for this one.
-    if (m_owner) {
-        if (MemAPITask* task = m_owner->MAPI_task(nullptr))
-            task->alert();
-    }
+    if (MemAPITask* task = m_owner->MAPI_task(nullptr))
+        task->alert();
 }
 
 bool CPrmCtrl::takePending(uint32_t* high, uint32_t* middle, uint32_t* low)

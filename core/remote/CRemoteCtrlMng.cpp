@@ -57,9 +57,8 @@ int CRemoteCtrlMng::shiftState() const
 
 void CRemoteCtrlMng::sendBytes(int length, const uint8_t* bytes)
 {
-    TMIDIProxyInOut* port = m_pPrmCtrl ? m_pPrmCtrl->port(1) : nullptr;
-    if (port && length > 0)
-        port->outputData(length, bytes);
+    if (m_pPrmCtrl && length > 0)
+        m_pPrmCtrl->sendOut(1, bytes, length);
 }
 
 void CRemoteCtrlMng::sendShortMessage(uint8_t status, uint8_t data1, uint8_t data2)

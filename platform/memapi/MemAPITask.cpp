@@ -28,8 +28,15 @@ void MemAPITask::alert()
 {
     // Raised before the wait mutex is taken: a thread that checks the count
     // under that mutex and then waits cannot miss this wake-up.
-    m_wake.fetchAndAddOrdered(1);
-    std::lock_guard<std::mutex> lock(m_waitMutex);
+    // A thread that is not waiting sees the count before it next waits: it
+    // needs no wake-up, and waking it costs the caller a system call.
+    if (m_wake.fetchAndAddOrdered(1) > 0 && !m_waiting.load(std::memory_order_acquire))
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_waitMutex);
+    }
+    // Notified after the mutex is let go, so the woken thread does not wait
+    // for it at once.
     m_waitCondition.notify_all();
 }
 
@@ -43,8 +50,10 @@ bool MemAPITask::waitForAlert(int timeoutMs)
 {
     {
         std::unique_lock<std::mutex> lock(m_waitMutex);
+        m_waiting.store(true, std::memory_order_release);
         m_waitCondition.wait_for(lock, std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0),
                                  [this] { return m_wake.loadAcquire() != 0 || stopRequested(); });
+        m_waiting.store(false, std::memory_order_release);
     }
     const int alerts = m_wake.loadAcquire();
     if (alerts > 0)

@@ -66,6 +66,7 @@ private:
     StdIMemAPI* m_std;
     std::atomic<bool> m_stop{false};
     QAtomicInt m_wake{0};
+    std::atomic<bool> m_waiting{false}; // inside waitForAlert's wait
     std::mutex m_waitMutex;
     std::condition_variable m_waitCondition;
 };

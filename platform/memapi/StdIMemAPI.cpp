@@ -56,10 +56,24 @@ bool TMemAPIMutex::unlock()
     // Only the holder can find its own id here: no other thread stores it.
     if (!heldByCurrentThread())
         return false;
-    if (--m_depth == 0)
+    const bool outermost = --m_depth == 0;
+    if (outermost)
         m_owner.store(nullptr, std::memory_order_release);
     m_impl->mutex.unlock();
+    if (outermost) {
+        if (ReleaseHook hook = m_hook.load(std::memory_order_acquire))
+            hook(m_hookContext.load(std::memory_order_acquire));
+    }
     return true;
+}
+
+void TMemAPIMutex::setReleaseHook(ReleaseHook hook, void* context)
+{
+    if (!hook)
+        m_hook.store(nullptr, std::memory_order_release);
+    m_hookContext.store(context, std::memory_order_release);
+    if (hook)
+        m_hook.store(hook, std::memory_order_release);
 }
 
 bool TMemAPIMutex::heldByCurrentThread() const

@@ -47,11 +47,20 @@ public:
     // on the holding thread.
     int depth() const { return m_depth; }
 
+    // Called on the releasing thread right after each outermost unlock:
+    // work that must not be done under the mutex (sending to a device,
+    // waking the memory task) runs there. Set before other threads use the
+    // mutex, cleared before the context goes.
+    using ReleaseHook = void (*)(void* context);
+    void setReleaseHook(ReleaseHook hook, void* context);
+
 private:
     class Impl;
     Impl* m_impl;
     std::atomic<void*> m_owner{nullptr};
     int m_depth = 0;
+    std::atomic<ReleaseHook> m_hook{nullptr};
+    std::atomic<void*> m_hookContext{nullptr};
 };
 
 class CORLISS_EXPORT StdIMemAPI : public IMemAPI {

@@ -113,13 +113,48 @@ DWORD InHandle::timestamp() const
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_startTime).count());
 }
 
+bool InHandle::queuedBuffersHold(size_t length) const
+{
+    size_t room = 0;
+    for (const MIDIHDR* hdr : m_headers) {
+        room += hdr->dwBufferLength;
+        if (room >= length)
+            return true;
+    }
+    return false;
+}
+
 bool InHandle::feed(const uint8_t* bytes, size_t length, bool piece)
 {
     if (!bytes || length == 0)
         return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_started || m_stopping)
         return false;
+    const bool isLong = piece || bytes[0] == 0xF0;
+    // Nothing ahead of it and room for all of it: the bytes go to the
+    // callback on the feeding thread, without a hop through the worker.
+    if (m_items.empty() && !m_busy && !m_resetRequested && (!isLong || queuedBuffersHold(length))) {
+        m_busy = true;
+        m_direct = std::this_thread::get_id();
+        if (isLong) {
+            deliverLong(lock, bytes, length);
+        } else {
+            const DWORD packed = packShort(bytes, length);
+            const DWORD ts = timestamp();
+            lock.unlock();
+            call(MIM_DATA, packed, ts);
+            lock.lock();
+        }
+        m_direct = std::thread::id();
+        m_busy = false;
+        // What came meanwhile waited for the worker.
+        if (!m_items.empty() || m_resetRequested)
+            m_wake.notify_all();
+        else
+            m_idle.notify_all();
+        return true;
+    }
     m_items.push_back(Item{std::vector<uint8_t>(bytes, bytes + length), piece});
     m_wake.notify_all();
     return true;
@@ -135,9 +170,14 @@ void InHandle::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait_for(lock, kIdlePoll, [this] { return m_stopping || m_resetRequested || !m_items.empty(); });
+        // Not while the feeding thread delivers: one caller of the callback
+        // at a time, in order.
+        m_wake.wait_for(lock, kIdlePoll,
+                        [this] { return m_stopping || (!m_busy && (m_resetRequested || !m_items.empty())); });
         if (m_stopping)
             break;
+        if (m_busy)
+            continue;
         if (m_resetRequested) {
             returnAllHeaders(lock);
             continue;
@@ -149,12 +189,9 @@ void InHandle::run()
         if (m_started) {
             m_busy = true;
             if (item.piece || item.bytes[0] == 0xF0) {
-                deliverLong(lock, item);
+                deliverLong(lock, item.bytes.data(), item.bytes.size());
             } else {
-                DWORD packed = 0;
-                const size_t n = std::min<size_t>(item.bytes.size(), 3);
-                for (size_t i = 0; i < n; ++i)
-                    packed |= DWORD(item.bytes[i]) << (8 * i);
+                const DWORD packed = packShort(item.bytes.data(), item.bytes.size());
                 const DWORD ts = timestamp();
                 lock.unlock();
                 call(MIM_DATA, packed, ts);
@@ -168,22 +205,31 @@ void InHandle::run()
     m_idle.notify_all();
 }
 
-void InHandle::deliverLong(std::unique_lock<std::mutex>& lock, const Item& item)
+DWORD InHandle::packShort(const uint8_t* bytes, size_t length)
+{
+    DWORD packed = 0;
+    const size_t n = std::min<size_t>(length, 3);
+    for (size_t i = 0; i < n; ++i)
+        packed |= DWORD(bytes[i]) << (8 * i);
+    return packed;
+}
+
+void InHandle::deliverLong(std::unique_lock<std::mutex>& lock, const uint8_t* bytes, size_t length)
 {
     size_t offset = 0;
-    while (offset < item.bytes.size()) {
+    while (offset < length) {
         if (!m_wake.wait_for(lock, kBufferWait,
                              [this] { return m_stopping || m_resetRequested || !m_headers.empty(); }) ||
             m_stopping || m_resetRequested) {
             if (!m_stopping && !m_resetRequested)
-                qCWarning(lcWinmm) << "MIDI input: no buffer for" << (item.bytes.size() - offset)
+                qCWarning(lcWinmm) << "MIDI input: no buffer for" << (length - offset)
                                    << "bytes of a long message; they are dropped";
             return;
         }
         MIDIHDR* hdr = m_headers.front();
         m_headers.pop_front();
-        const size_t chunk = std::min<size_t>(item.bytes.size() - offset, hdr->dwBufferLength);
-        std::memcpy(hdr->lpData, item.bytes.data() + offset, chunk);
+        const size_t chunk = std::min<size_t>(length - offset, hdr->dwBufferLength);
+        std::memcpy(hdr->lpData, bytes + offset, chunk);
         hdr->dwBytesRecorded = static_cast<DWORD>(chunk);
         midiSetHeaderFlags(hdr, (midiHeaderFlags(hdr) & ~MHDR_INQUEUE) | MHDR_DONE);
         offset += chunk;
@@ -228,13 +274,20 @@ MMRESULT InHandle::addBuffer(MIDIHDR* hdr)
     if (const MMRESULT r = checkQueueable(hdr); r != MMSYSERR_NOERROR)
         return r;
     const DWORD flags = midiHeaderFlags(hdr);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_stopping)
-        return MMSYSERR_INVALHANDLE;
-    hdr->dwBytesRecorded = 0;
-    midiSetHeaderFlags(hdr, (flags & ~MHDR_DONE) | MHDR_INQUEUE);
-    m_headers.push_back(hdr);
-    m_wake.notify_all();
+    bool wanted = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping)
+            return MMSYSERR_INVALHANDLE;
+        hdr->dwBytesRecorded = 0;
+        midiSetHeaderFlags(hdr, (flags & ~MHDR_DONE) | MHDR_INQUEUE);
+        m_headers.push_back(hdr);
+        // Only a worker with input to place can want it; an idle one need
+        // not be woken for every buffer given back.
+        wanted = m_busy || !m_items.empty();
+    }
+    if (wanted)
+        m_wake.notify_all();
     return MMSYSERR_NOERROR;
 }
 
@@ -261,7 +314,8 @@ MMRESULT InHandle::reset()
     m_started = false;
     if (m_stopping)
         return MMSYSERR_NOERROR;
-    if (std::this_thread::get_id() == m_worker.get_id()) {
+    // From inside a callback: the worker would wait for that callback.
+    if (std::this_thread::get_id() == m_worker.get_id() || std::this_thread::get_id() == m_direct) {
         returnAllHeaders(lock);
         return MMSYSERR_NOERROR;
     }

@@ -93,7 +93,9 @@ private:
         bool piece;
     };
     void run();
-    void deliverLong(std::unique_lock<std::mutex>& lock, const Item& item);
+    void deliverLong(std::unique_lock<std::mutex>& lock, const uint8_t* bytes, size_t length);
+    bool queuedBuffersHold(size_t length) const;
+    static DWORD packShort(const uint8_t* bytes, size_t length);
     void returnAllHeaders(std::unique_lock<std::mutex>& lock);
     void call(UINT msg, DWORD_PTR p1, DWORD_PTR p2);
     DWORD timestamp() const;
@@ -109,7 +111,8 @@ private:
     std::deque<Item> m_items;
     bool m_started = false;
     bool m_stopping = false;
-    bool m_busy = false;
+    bool m_busy = false; // a callback is under way (worker or feeding thread)
+    std::thread::id m_direct; // the feeding thread while it delivers
     bool m_resetRequested = false;
     uint64_t m_resets = 0;
     std::chrono::steady_clock::time_point m_startTime;

@@ -87,12 +87,15 @@ bool VirtualDeviceCore::outputOpen()
 MMRESULT VirtualDeviceCore::enqueue(const std::shared_ptr<OutHandle>& owner, std::vector<uint8_t>&& bytes,
                                     MIDIHDR* hdr)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_unplugged || m_stopping) {
-        setLastError("the MIDI device has been removed");
-        return MIDIERR_NODEVICE;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_unplugged || m_stopping) {
+            setLastError("the MIDI device has been removed");
+            return MIDIERR_NODEVICE;
+        }
+        m_queue.push_back(Item{owner, std::move(bytes), hdr});
     }
-    m_queue.push_back(Item{owner, std::move(bytes), hdr});
+    // After the mutex is let go: the driver thread does not wait for it.
     m_wake.notify_all();
     return MMSYSERR_NOERROR;
 }

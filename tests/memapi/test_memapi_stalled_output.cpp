@@ -1,0 +1,163 @@
+// A stalled output device: the core's messages go out through the direct
+// transport to an in-process device whose output does not move. The thread
+// whose send waits for the device holds no lock that readers of the memory
+// need; other writers go on; a message that cannot go out fails after the
+// transport's time limit, and the rest go once the device moves again.
+
+#include "MemAPITestSupport.h"
+
+#include <CSynthMemory.h>
+#include <HalvarIMemAPI.h>
+#include <MidiBackend.h>
+#include <TWinMIDI.h>
+#include <TestPrefsQuery.h>
+#include <VirtualMidiDevice.h>
+#include <winmm_midi.h>
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// The core's port: what it is sent goes into the transport.
+class TransportPort : public TMIDIProxyInOut {
+public:
+    explicit TransportPort(TWinMIDI* t) : transport(t) {}
+    int read(int, const unsigned char*, bool, bool) override { return 0; }
+    bool outputData(int length, const unsigned char* bytes) override
+    {
+        ++entered;
+        const bool ok = transport->outputData(length, bytes);
+        (ok ? sent : failed)++;
+        return ok;
+    }
+    QUuid portDescriptor(int) override { return QUuid(); }
+    int setPortDescriptors(const QUuid*, unsigned int) override { return 0; }
+    void setPortFlag(int) override {}
+    bool portFlag() override { return false; }
+
+    TWinMIDI* transport;
+    std::atomic<int> entered{0};
+    std::atomic<int> sent{0};
+    std::atomic<int> failed{0};
+};
+
+int outputNumber(const QString& name)
+{
+    const UINT count = midiOutGetNumDevs();
+    for (UINT i = 0; i < count; ++i) {
+        MIDIOUTCAPSW caps{};
+        if (midiOutGetDevCapsW(i, &caps, sizeof caps) == MMSYSERR_NOERROR
+            && QString::fromUtf16(caps.szPname) == name)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+class StalledOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        winmmSetBackend(MidiBackend::None);
+        device = std::make_unique<VirtualMidiDevice>(QStringLiteral("Stalled Output"));
+        device->setSink([this](const unsigned char*, size_t) { ++arrived; });
+        transport = static_cast<TWinMIDI*>(MIDITransportInstance(nullptr));
+        ASSERT_NE(transport, nullptr);
+        const int number = outputNumber(device->name());
+        ASSERT_GT(number, 0);
+        ASSERT_NE(transport->openOutput(number), nullptr);
+        port = std::make_unique<TransportPort>(transport);
+        api = new HalvarIMemAPI;
+        api->createCore();
+        ASSERT_TRUE(api->synth() && api->synth()->isReady());
+        ASSERT_EQ(api->MAPI_attachMIDIPorts(port.get(), &prefs, 0, nullptr), S_OK);
+    }
+    void TearDown() override
+    {
+        if (device)
+            device->setOutputStalled(false);
+        if (writer.joinable())
+            writer.join();
+        if (api)
+            EXPECT_EQ(api->Release(), 0u);
+        if (transport) {
+            transport->closeOutput();
+            transport->Release();
+        }
+    }
+
+    // A host thread turns the volume knob: every output buffer of the
+    // transport fills, and its next send waits for the device.
+    void startWriterUntilItWaits(int writes)
+    {
+        writer = std::thread([this, writes] {
+            for (int i = 0; i < writes; ++i)
+                api->MAPI_setValue(0x40, 0x01, 0x00, 10 + i, 0, 0);
+        });
+        ASSERT_TRUE(waitFor([&] { return port->entered.load() == TWinMIDI::kOutputBuffers + 1; }, 10000));
+        EXPECT_EQ(port->sent.load(), TWinMIDI::kOutputBuffers);
+    }
+
+    std::unique_ptr<VirtualMidiDevice> device;
+    TWinMIDI* transport = nullptr;
+    std::unique_ptr<TransportPort> port;
+    HalvarIMemAPI* api = nullptr;
+    TestPrefsQuery prefs;
+    std::thread writer;
+    std::atomic<int> arrived{0};
+};
+
+TEST_F(StalledOutput, TheGuiThreadReadsAndWritesWhileAWriterWaitsForTheDevice)
+{
+    device->setOutputStalled(true);
+    const int writes = TWinMIDI::kOutputBuffers + 2;
+    startWriterUntilItWaits(writes);
+
+    // The writer's value is in the memory while its message waits. The
+    // bound is generous for a loaded machine; holding the lock across the
+    // wait made this take the transport's whole time limit (2 s) or more.
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(api->MAPI_getValue(0x40, 0x01, 0x00, 0, nullptr), 10 + TWinMIDI::kOutputBuffers);
+    EXPECT_EQ(api->MAPI_setValue(0x40, 0x01, 0x00, 99, 0, 0), S_OK);
+    EXPECT_EQ(api->MAPI_getValue(0x40, 0x01, 0x00, 0, nullptr), 99);
+    EXPECT_LT(t.elapsed(), 500);
+    EXPECT_EQ(port->entered.load(), TWinMIDI::kOutputBuffers + 1) << "the GUI thread's message waits its turn";
+
+    // The device moves again: every message goes, none lost.
+    device->setOutputStalled(false);
+    writer.join();
+    EXPECT_TRUE(waitFor([&] { return arrived.load() == writes + 1; }, 10000));
+    EXPECT_EQ(port->failed.load(), 0);
+    EXPECT_EQ(port->sent.load(), writes + 1);
+}
+
+TEST_F(StalledOutput, AMessageThatCannotGoOutFailsAfterTheTimeLimitWithoutHoldingTheMemory)
+{
+    transport->setOutputBufferWait(300);
+    device->setOutputStalled(true);
+    startWriterUntilItWaits(TWinMIDI::kOutputBuffers + 1);
+    EXPECT_EQ(api->MAPI_getValue(0x40, 0x01, 0x00, 0, nullptr), 10 + TWinMIDI::kOutputBuffers);
+    writer.join();
+    EXPECT_EQ(port->failed.load(), 1);
+    EXPECT_EQ(port->sent.load(), TWinMIDI::kOutputBuffers);
+}
+
+} // namespace
