@@ -14,6 +14,9 @@ using FormTable::Kind;
 inline constexpr int kWidth = 487;
 inline constexpr int kHeight = 339;
 
+// A group's title stands on its box's top line, which it covers.
+inline constexpr const char* kGroupTitle = "autoFillBackground=1";
+
 inline constexpr FormTable::Item kFrame[] = {
     {Kind::TabWidget, "tabWidget2", nullptr, 0, 0, kWidth, kHeight, nullptr},
 };
@@ -63,7 +66,7 @@ inline constexpr FormTable::Item kOscillatorPage[] = {
     {Kind::Label, "textLabel2308", "tab0", 11, 15, 25, 16, "Type"},
     {Kind::Label, "textLabel2288", "tab0", 11, 42, 30, 16, "Wave"},
     {Kind::Label, "textLabel2289", "tab0", 11, 71, 30, 16, "Voice"},
-    {Kind::Label, "textLabel2290", "tab0", 18, 95, 23, 20, "EQ"},
+    {Kind::Label, "textLabel2290", "tab0", 18, 95, 23, 20, "EQ", nullptr, nullptr, kGroupTitle},
     {Kind::Label, "textLabel2292", "tab0", 15, 126, 130, 16, "FEkDrumKeyEQ/kDrmKeyEQ1Freq"},
     {Kind::Label, "textLabel2293", "tab0", 15, 158, 130, 16, "FEkDrumKeyEQ/kDrmKeyEQ1Gain"},
     {Kind::Label, "textLabel2294", "tab0", 15, 190, 130, 16, "FEkDrumKeyEQ/kDrmKeyEQ2Freq"},
@@ -113,10 +116,10 @@ inline constexpr FormTable::Item kParameterPage[] = {
     {Kind::Fader, "cFader2335", "tab0_2", 245, 270, 55, 16, "FEkDrumKeyAmplitude/kDrmKeyAEGDecay2Time"},
     {Kind::TextSlider, "cTextSlider2336", "tab0_2", 330, 238, 60, 16, "FEkDrumKeyAmplitude/kDrmKeyAEGDecay1Level"},
     {Kind::Fader, "cFader2337", "tab0_2", 400, 238, 55, 16, "FEkDrumKeyAmplitude/kDrmKeyAEGDecay1Level"},
-    {Kind::Label, "textLabel2338", "tab0_2", 18, 7, 31, 20, "Pitch"},
-    {Kind::Label, "textLabel2339", "tab0_2", 170, 7, 32, 20, "Filter"},
-    {Kind::Label, "textLabel2340", "tab0_2", 18, 167, 55, 20, "Amplitude"},
-    {Kind::Label, "textLabel2341", "tab0_2", 170, 167, 71, 20, "AmplitudeEG"},
+    {Kind::Label, "textLabel2338", "tab0_2", 18, 7, 31, 20, "Pitch", nullptr, nullptr, kGroupTitle},
+    {Kind::Label, "textLabel2339", "tab0_2", 170, 7, 32, 20, "Filter", nullptr, nullptr, kGroupTitle},
+    {Kind::Label, "textLabel2340", "tab0_2", 18, 167, 55, 20, "Amplitude", nullptr, nullptr, kGroupTitle},
+    {Kind::Label, "textLabel2341", "tab0_2", 170, 167, 71, 20, "AmplitudeEG", nullptr, nullptr, kGroupTitle},
     {Kind::Label, "textLabel2342", "tab0_2", 15, 30, 130, 16, "Coarse Tune"},
     {Kind::Label, "textLabel2343", "tab0_2", 15, 62, 130, 16, "Fine Tune"},
     {Kind::Label, "textLabel2344", "tab0_2", 15, 94, 130, 16, "FEkDrumKeyPitch/kDrmKeyVeloPitchSens"},
