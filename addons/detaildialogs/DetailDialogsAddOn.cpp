@@ -3,9 +3,11 @@
 #include "Arpeggio.h"
 #include "CtrlSet.h"
 #include "DetailDialogsIEditorExtensions.h"
+#include "DrumKeyDetail.h"
+#include "ELDetail.h"
 #include "Fenwick.h"
 #include "InsertionEffect.h"
-#include "PendingForms.h"
+#include "PluginElementDetail.h"
 #include "PortamentoDetail.h"
 #include "ReverbChorus.h"
 

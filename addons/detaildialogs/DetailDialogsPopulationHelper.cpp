@@ -257,7 +257,8 @@ void DetailDialogsPopulationHelper::pairControlsWithLabels(QWidget* page)
         int bestDistance = 0;
         for (const auto& [key, record] : m_labelRecords) {
             if (record.page != page || qobject_cast<CPullDownMenu*>(record.label)
-                || qobject_cast<CHotspotLabel*>(record.label))
+                || qobject_cast<CHotspotLabel*>(record.label)
+                || record.label->property(DetailForm::kOwnVisibility).toBool())
                 continue;
             const QPoint l = record.label->pos();
             const int dy = c.y() - l.y();

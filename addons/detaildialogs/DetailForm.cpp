@@ -4,9 +4,13 @@
 #include <CHotspotLabel.h>
 #include <CPopup.h>
 #include <CPopupItem.h>
+#include <CSimpleNotifier.h>
 #include <CTextSlider.h>
 #include <FormBuilder.h>
+#include <IMemAPI.h>
 #include <TMemProxy.h>
+
+#include <QFrame>
 
 #include <QPalette>
 #include <QTabWidget>
@@ -43,6 +47,39 @@ void setBackground(QWidget* w, const QColor& c)
 }
 
 } // namespace DetailLook
+
+namespace DetailWaves {
+
+namespace {
+constexpr int kLastPresetWave = 1935;
+constexpr int kFirstUserWave = 8192;
+constexpr int kLastUserWave = 8447;
+} // namespace
+
+QString userWaveName(int wave)
+{
+    if (wave < kFirstUserWave || wave > kLastUserWave)
+        return {};
+    return QStringLiteral("User %1").arg(wave - (kFirstUserWave - 1));
+}
+
+QString waveName(IMemAPI* memAPI, const CSimpleNotifier* notifier)
+{
+    if (!memAPI || !notifier || !notifier->isConnected())
+        return {};
+    const auto wave = static_cast<unsigned int>(notifier->getValue());
+    QString text;
+    if (wave <= unsigned(kLastPresetWave)) {
+        QPixmap image;
+        memAPI->MAPI_valueText(short(notifier->middle()), 0, &text, &image, int(wave), 0, short(notifier->high()),
+                               short(notifier->low()));
+    } else if (wave <= unsigned(kLastUserWave)) {
+        text = userWaveName(int(wave));
+    }
+    return text;
+}
+
+} // namespace DetailWaves
 
 using namespace DetailLook;
 
@@ -86,7 +123,11 @@ void DetailForm::buildForm(const std::vector<FormPart>& parts, int popupColumns)
     FormBuilder b(this, QStringLiteral("/corliss_detaildialogs"));
     const QPixmap groove = image("halvar_horzfader.png");
     const QPixmap thumb = image("halvar_horzfaderthumb.png");
-    b.setClassDefaults([&](const FormTable::Item&, QWidget* w) {
+    b.setClassDefaults([&](const FormTable::Item& item, QWidget* w) {
+        // Group boxes of every detail dialog are sunken.
+        if (item.kind == FormTable::Kind::Frame)
+            if (auto* frame = qobject_cast<QFrame*>(w))
+                frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
         if (auto* popup = qobject_cast<CPopup*>(w)) {
             setForeground(popup, valueText());
             setBackground(popup, valueBack());

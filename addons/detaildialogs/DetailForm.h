@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class CSimpleNotifier;
 class IMemAPI;
 class QWidget;
 
@@ -25,6 +26,10 @@ public:
 
     // A label's object name to the named address whose parameter name it shows.
     QMap<QString, QString> labelAddressMap;
+
+    // Set (true) on a label whose form shows and hides it itself: the
+    // population helper then pairs no control with it.
+    static constexpr const char* kOwnVisibility = "detailOwnVisibility";
 
     // Null in the form itself; the adapter answers the attached memory API.
     virtual IMemAPI* memAPI() { return nullptr; }
@@ -64,6 +69,17 @@ protected:
     // The title of page `index` of tabWidget2.
     void setPageTitle(int index, const QString& text);
 };
+
+// Wave names as the element and drum key dialogs show them.
+namespace DetailWaves {
+// "User 1" to "User 256" for the user waves 8192 to 8447; empty for any
+// other number.
+QString userWaveName(int wave);
+// The name of the wave an observer of a wave number now holds: a preset
+// (0 to 1935) by the memory API's value text, a user wave by its number,
+// anything else empty. Empty without a memory API or a bound observer.
+QString waveName(IMemAPI* memAPI, const CSimpleNotifier* notifier);
+} // namespace DetailWaves
 
 // Colours of the detail dialogs.
 namespace DetailLook {

@@ -22,9 +22,6 @@ using namespace DetailTables;
 namespace {
 
 const char* const kWaveAddress = "FEkNormalElement/kNrmElmWaveNumber";
-constexpr int kLastPresetWave = 1935;
-constexpr int kFirstUserWave = 8192;
-constexpr int kLastUserWave = 8447;
 
 // The parameters whose change re-lays the pages, and whether the helper
 // keeps its watch.
@@ -60,12 +57,6 @@ ELDetail::ELDetail(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
     for (const ElTablePart& page : kElDetailPages)
         parts.push_back({page.items, page.count});
     buildForm(parts, 1);
-    // Group frames are sunken boxes.
-    for (const ElTablePart& page : kElDetailPages)
-        for (std::size_t i = 0; i < page.count; ++i)
-            if (page.items[i].kind == FormTable::Kind::Frame)
-                if (auto* frame = findChild<QFrame*>(QString::fromLatin1(page.items[i].name)))
-                    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     finishForm(kElDetailWidth, kElDetailHeight);
     if (auto* wave = findChild<CHotspotLabel*>(QStringLiteral("cWaveLabel453")))
         connect(wave, SIGNAL(hotspotClicked()), this, SLOT(slotWaveTypeClicked()));
@@ -80,9 +71,7 @@ ELDetail::~ELDetail()
 
 QString ELDetail::userWaveName(int wave)
 {
-    if (wave < kFirstUserWave || wave > kLastUserWave)
-        return {};
-    return QStringLiteral("User %1").arg(wave - (kFirstUserWave - 1));
+    return DetailWaves::userWaveName(wave);
 }
 
 void ELDetail::languageChange()
@@ -239,14 +228,5 @@ void ELDetail::updateWaveName(CSimpleNotifier* notifier, CLabelDisplay* display)
     IMemAPI* api = memAPI();
     if (!api || !notifier || !display)
         return;
-    const auto wave = static_cast<unsigned int>(notifier->getValue());
-    QString text;
-    if (wave <= unsigned(kLastPresetWave)) {
-        QPixmap image;
-        api->MAPI_valueText(short(notifier->middle()), 0, &text, &image, int(wave), 0, short(notifier->high()),
-                            short(notifier->low()));
-    } else if (wave <= unsigned(kLastUserWave)) {
-        text = userWaveName(int(wave));
-    }
-    display->setText(text);
+    display->setText(DetailWaves::waveName(api, notifier));
 }

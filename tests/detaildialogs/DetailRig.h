@@ -10,6 +10,7 @@
 #include <IEditorExtensions.h>
 #include <IHalvarVoiceData.h>
 #include <SharedSettings.h>
+#include <TMemProxy.h>
 
 #include <QApplication>
 #include <QFont>
@@ -77,6 +78,26 @@ template <class W = QWidget>
 W* child(QWidget* w, const QString& name)
 {
     return w ? w->findChild<W*>(name) : nullptr;
+}
+
+// Every parameter-bound object below the window: controls and observers.
+inline QList<TMemProxy*> proxies(QWidget* w)
+{
+    QList<TMemProxy*> out;
+    for (QObject* o : w->findChildren<QObject*>())
+        if (auto* p = dynamic_cast<TMemProxy*>(o))
+            out << p;
+    return out;
+}
+
+// Widgets of exactly one class below the window.
+inline int countOf(QWidget* w, const char* className)
+{
+    int n = 0;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (QLatin1String(c->metaObject()->className()) == QLatin1String(className))
+            ++n;
+    return n;
 }
 
 inline QString text(QWidget* w, const QString& name)

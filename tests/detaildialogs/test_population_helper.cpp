@@ -7,7 +7,9 @@
 #include <DetailDialogsSlotHelper.h>
 #include <Fenwick.h>
 #include <InsertionEffect.h>
-#include <PendingForms.h>
+#include <DrumKeyDetail.h>
+#include <ELDetail.h>
+#include <PluginElementDetail.h>
 #include <ReverbChorus.h>
 #include <CtrlSet.h>
 #include <Arpeggio.h>

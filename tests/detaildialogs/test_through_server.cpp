@@ -151,6 +151,19 @@ protected:
     {
         return qobject_cast<IHalvarVoiceData*>(m_component->memAPI()->MAPI_qself());
     }
+    // Waits until a parameter change carrying the address has left the
+    // host's port.
+    bool sentOut(const QByteArray& address)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                for (const QByteArray& m : m_peer->messages())
+                    if (m.startsWith('\xF0') && m.contains(address))
+                        return true;
+                return false;
+            },
+            3000);
+    }
     QWidget* open(int number)
     {
         QWidget* w = nullptr;
@@ -200,14 +213,7 @@ TEST_F(ThroughServer, DrumInsertionEffectInTheWorkspace)
     const QByteArray address = QByteArray::fromHex(QByteArray::number(fader->high(), 16).rightJustified(2, '0')
                                                    + QByteArray::number(fader->middle(), 16).rightJustified(2, '0')
                                                    + QByteArray::number(fader->low(), 16).rightJustified(2, '0'));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (const QByteArray& m : m_peer->messages())
-                if (m.startsWith('\xF0') && m.contains(address))
-                    return true;
-            return false;
-        },
-        3000))
+    EXPECT_TRUE(sentOut(address))
         << m_peer->messages().size() << " messages";
 
     // The same number again is the same window; closing hides it.
@@ -291,14 +297,57 @@ TEST_F(ThroughServer, ElementThreeDetailInTheWorkspace)
     EXPECT_EQ(fader->middle(), 2);
     m_peer->clear();
     fader->setValue(fader->value() == 40 ? 41 : 40);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (const QByteArray& m : m_peer->messages())
-                if (m.startsWith('\xF0') && m.contains(QByteArray::fromHex("420200")))
-                    return true;
-            return false;
-        },
-        3000))
+    EXPECT_TRUE(sentOut(QByteArray::fromHex("420200")))
         << m_peer->messages().size() << " messages";
     EXPECT_EQ(open(3), w.data());
+}
+
+// The drum key detail in the workspace: bound to the document's current
+// key, it follows a new one, and its pan leaves the host's port under the
+// new key's address.
+TEST_F(ThroughServer, DrumKeyDetailFollowsTheCurrentKey)
+{
+    const short drums = bankOfKind(data(), "Drum");
+    ASSERT_GE(drums, 0);
+    ASSERT_TRUE(data()->loadToEditBuffer(drums, 0, false));
+    data()->setCurrDrumKeyChannel(2);
+    QPointer<QWidget> w = open(28);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_STREQ(w->metaObject()->className(), "DrumKeyDetail");
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("DrumKey Detail"));
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(w->parentWidget()), nullptr);
+    EXPECT_TRUE(w->isVisible());
+    auto* fader = w->findChild<CFader*>(QStringLiteral("cFader2271"));
+    ASSERT_NE(fader, nullptr);
+    EXPECT_EQ(fader->middle(), 2);
+
+    data()->setCurrDrumKeyChannel(5);
+    EXPECT_EQ(fader->middle(), 5);
+    m_peer->clear();
+    fader->setValue(fader->value() == 70 ? 71 : 70);
+    EXPECT_TRUE(sentOut(QByteArray::fromHex("47050B")))
+        << m_peer->messages().size() << " messages";
+    EXPECT_EQ(open(28), w.data());
+}
+
+// The plug-in element detail in the workspace: its LFO delay leaves the
+// host's port as the plug-in element's parameter.
+TEST_F(ThroughServer, PluginElementDetailWritesThePluginElement)
+{
+    const short plugin = bankOfKind(data(), "Plug");
+    ASSERT_GE(plugin, 0);
+    ASSERT_TRUE(data()->loadToEditBuffer(plugin, 0, false));
+    QPointer<QWidget> w = open(20);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_STREQ(w->metaObject()->className(), "PluginElementDetail");
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Plugin Element Detail"));
+    EXPECT_TRUE(w->isVisible());
+    auto* fader = w->findChild<CFader*>(QStringLiteral("cFader2472"));
+    ASSERT_NE(fader, nullptr);
+    EXPECT_EQ(fader->namedAddress(), QStringLiteral("00kPluginElement/kPlgElmLFODelay"));
+    ASSERT_TRUE(fader->isConnected());
+    m_peer->clear();
+    fader->setValue(fader->value() == 30 ? 31 : 30);
+    EXPECT_TRUE(sentOut(QByteArray::fromHex("4C1008")))
+        << m_peer->messages().size() << " messages";
 }

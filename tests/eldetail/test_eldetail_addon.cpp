@@ -46,15 +46,6 @@ protected:
     Rig rig;
 };
 
-QList<TMemProxy*> proxies(QWidget* w)
-{
-    QList<TMemProxy*> out;
-    for (QObject* o : w->findChildren<QObject*>())
-        if (auto* p = dynamic_cast<TMemProxy*>(o))
-            out << p;
-    return out;
-}
-
 } // namespace
 
 TEST_F(ElementDialogs, EditorThreeIsElementThreeOnChannelTwo)
