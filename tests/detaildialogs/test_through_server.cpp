@@ -6,6 +6,7 @@
 #include "HostPorts.h"
 
 #include <CFader.h>
+#include <CKeyboard.h>
 #include <CPopup.h>
 #include <CPopupItem.h>
 #include <CTextSlider.h>
@@ -21,6 +22,7 @@
 #include <com/ole.h>
 #include <registry/registry.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -79,13 +81,16 @@ T* create(const GUID& clsid, const IID& iid)
 
 class ThroughServer : public ::testing::Test {
 protected:
+    // The add-on libraries the server finds in its folder.
+    virtual QStringList addOns() const { return {QStringLiteral("libcorliss_tlm21_editor_detail_dialogs_addon.so")}; }
     void SetUp() override
     {
         ASSERT_TRUE(m_registry.isValid() && m_addOns.isValid());
         Registry::setFilePath(m_registry.filePath(QStringLiteral("registry.ini")));
-        const QString addOn = QStringLiteral("libcorliss_tlm21_editor_detail_dialogs_addon.so");
-        ASSERT_TRUE(QFile::copy(QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).filePath(addOn),
-                                m_addOns.filePath(addOn)));
+        for (const QString& addOn : addOns())
+            ASSERT_TRUE(QFile::copy(QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).filePath(addOn),
+                                    m_addOns.filePath(addOn)))
+                << addOn.toStdString();
         ServerModule::setAddOnFolder(m_addOns.path());
         ServerModule::setMemAPIFactory(nullptr); // the real core beside the server
         // Settings of our own, choosing the host's port as the editor's.
@@ -350,4 +355,58 @@ TEST_F(ThroughServer, PluginElementDetailWritesThePluginElement)
     fader->setValue(fader->value() == 30 ? 31 : 30);
     EXPECT_TRUE(sentOut(QByteArray::fromHex("4C1008")))
         << m_peer->messages().size() << " messages";
+}
+
+// With the drum key window beside it, as the editor runs them: the window's
+// detail button opens the drum key detail, and a key played on the window's
+// keyboard moves both.
+class ThroughServerWithDrumKey : public ThroughServer {
+protected:
+    QStringList addOns() const override
+    {
+        return ThroughServer::addOns() << QStringLiteral("libcorliss_tlm21_editor_voicedrumkey_addon.so");
+    }
+};
+
+TEST_F(ThroughServerWithDrumKey, TheDrumKeyWindowOpensTheDetailThatFollowsItsKeyboard)
+{
+    ASSERT_EQ(m_component->addOns().size(), 2);
+    const short drums = bankOfKind(data(), "Drum");
+    ASSERT_GE(drums, 0);
+    ASSERT_TRUE(data()->loadToEditBuffer(drums, 0, false));
+    data()->setCurrDrumKeyChannel(0);
+    QWidget* window = nullptr;
+    const QUuid drumKeyId = GUID_DrumKeyAddOn.toQUuid();
+    ASSERT_EQ(m_component->userInterfaceServer()->openEditor(&drumKeyId, 1, &window, nullptr, true), S_OK);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    auto* detailButton = window->findChild<QWidget*>(QStringLiteral("cOnOffButtonDrumKeyDetail"));
+    ASSERT_NE(detailButton, nullptr);
+    QTest::mouseClick(detailButton, Qt::LeftButton, {}, detailButton->rect().center());
+    QPointer<QWidget> detail;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::allWidgets())
+                if (QLatin1String(w->metaObject()->className()) == QLatin1String("DrumKeyDetail"))
+                    detail = w;
+            return !detail.isNull() && detail->isVisible();
+        },
+        3000));
+    EXPECT_EQ(open(28), detail.data()) << "the window the button opened";
+    auto* pan = detail->findChild<CFader*>(QStringLiteral("cFader2271"));
+    ASSERT_NE(pan, nullptr);
+    EXPECT_EQ(pan->middle(), 0);
+
+    // Note 29 is key 5.
+    auto* keyboard = window->findChild<CKeyboard*>();
+    ASSERT_NE(keyboard, nullptr);
+    const QPoint key = CKeyboard::keyRects(29).first.center();
+    QTest::mousePress(keyboard, Qt::LeftButton, {}, key);
+    QTest::mouseRelease(keyboard, Qt::LeftButton, {}, key);
+    ASSERT_EQ(data()->getCurrDrumKeyChannel(), 5);
+    EXPECT_EQ(pan->middle(), 5);
+    m_peer->clear();
+    pan->setValue(pan->value() == 70 ? 71 : 70);
+    EXPECT_TRUE(sentOut(QByteArray::fromHex("47050B"))) << m_peer->messages().size() << " messages";
 }
