@@ -3,6 +3,13 @@
 # SERIAL runs the target's tests one at a time, alone: for tests whose
 # time-outs stand for a silent instrument and must not be starved by the
 # rest of a parallel run.
+# The labels whose threads the ThreadSanitizer pass proves; the target
+# corliss_tsan_tests builds their tests and nothing else.
+set(CORLISS_TSAN_LABELS "params|memapi|library|remote|server|transport|simulator|appsupport")
+if(CORLISS_TSAN)
+  add_custom_target(corliss_tsan_tests)
+endif()
+
 function(corliss_add_gtest target)
   cmake_parse_arguments(T "NO_MAIN;NO_DISCOVER;SERIAL" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${target} ${T_SOURCES})
@@ -22,6 +29,16 @@ function(corliss_add_gtest target)
   endif()
   set(env QT_QPA_PLATFORM=offscreen CORLISS_BIN_DIR=${CORLISS_BIN_DIR}
       CORLISS_SOURCE_DIR=${CMAKE_SOURCE_DIR} ${T_ENV})
+  if(CORLISS_TSAN)
+    # Qt's thread primitives annotated for the sanitizer; any report fails
+    # the test (the sanitizer's exit code).
+    list(APPEND env LD_PRELOAD=${CORLISS_BIN_DIR}/libcorliss_tsan_qt.so
+      "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/tsan/suppressions.txt second_deadlock_stack=1")
+    add_dependencies(${target} corliss_tsan_qt)
+    if(T_LABEL MATCHES "^(${CORLISS_TSAN_LABELS})$")
+      add_dependencies(corliss_tsan_tests ${target})
+    endif()
+  endif()
   if(T_NO_DISCOVER)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES LABELS "${T_LABEL}"

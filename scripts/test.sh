@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the core's tests once
-# more under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz
+# more under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded
+# parts (core, server, transport, simulator, application server) under
+# ThreadSanitizer, failing on any report, the fuzz
 # targets of the readers for a fixed number of runs (clang), then the whole
 # suite.
 set -euo pipefail
@@ -14,6 +16,13 @@ if [ "${CORLISS_QUICK:-0}" != 1 ]; then
   BUILD_DIR=build-asan BUILD_TYPE=Debug bash scripts/build.sh -DCORLISS_SANITIZE=ON -DCORLISS_BUILD_BENCH=OFF
   (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --output-on-failure -j"$jobs" -L 'params|memapi|library|remote' --no-tests=ignore)
+
+  # JACK's tests run against a real-time server whose cycle the sanitizer's
+  # slowdown misses; the virtual ports carry the same threads here.
+  BUILD_DIR=build-tsan BUILD_TYPE=RelWithDebInfo BUILD_TARGETS="corliss_tsan_tests corliss_data" \
+    bash scripts/build.sh -DCORLISS_TSAN=ON -DCORLISS_BUILD_BENCH=OFF
+  (cd build-tsan && ctest --output-on-failure -j"$jobs" -L 'params|memapi|library|remote|server|transport|simulator|appsupport' \
+    -E 'Jack\.' --no-tests=error)
 
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCORLISS_FUZZ=ON >/dev/null

@@ -42,10 +42,10 @@ bool onGuiThread(std::function<void()> f)
     QCoreApplication::postEvent(CAppServer::MS(), new TMarshallEvent(nullptr, [](QObject*) {
                                     Call* c = current;
                                     c->f();
-                                    {
-                                        std::lock_guard<std::mutex> g(c->lock);
-                                        c->finished = true;
-                                    }
+                                    // Under the lock: the waiter may return and
+                                    // destroy the call as soon as it sees it finished.
+                                    std::lock_guard<std::mutex> g(c->lock);
+                                    c->finished = true;
                                     c->done.notify_all();
                                 }));
     std::unique_lock<std::mutex> g(call.lock);

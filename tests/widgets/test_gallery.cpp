@@ -7,6 +7,7 @@
 // it starts its own Xvfb and stops it again at the end.
 
 #include "MapMemAPI.h"
+#include "PaintWait.h"
 #include "widget_test_support.h"
 
 #include <CDial.h>
@@ -243,20 +244,28 @@ TEST(Gallery, ScreenshotUnderX)
     {
         Gallery gallery(api);
         ASSERT_EQ(api->MAPI_connectEditor(gallery.bound, 0), S_OK);
-        gallery.move(0, 0);
+        // Other tests may show windows on the same server at the same time:
+        // keep out of the usual corner.
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        gallery.move(avail.left(), avail.bottom() + 1 - gallery.height());
         gallery.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&gallery));
         gallery.activateWindow();
         (void)QTest::qWaitForWindowActive(&gallery, 2000);
         gallery.dials[6]->setFocus();
-        QTest::qWait(200);
+        ASSERT_TRUE(paintwait::repaintAndWait({&gallery}));
         // Move the focus on to each focus example in turn for its picture.
         const QPoint origin = gallery.mapToGlobal(QPoint(0, 0));
         auto grabAll = [&] {
+            gallery.raise();
             return QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), gallery.width(),
                                                                 gallery.height());
         };
-        QPixmap shot = grabAll();
+        // The panel colour in a corner says the picture is the gallery's.
+        auto showsGallery = [&](const QPixmap& p) {
+            return p.toImage().pixelColor(gallery.width() - 2, gallery.height() - 2) == kPanel;
+        };
+        QPixmap shot = paintwait::grabWhenShown(grabAll, showsGallery);
         // Paste the focused fader and labels into the picture one by one.
         QPixmap composed = shot;
         {
@@ -264,8 +273,8 @@ TEST(Gallery, ScreenshotUnderX)
             for (QWidget* w : {static_cast<QWidget*>(gallery.fadersList[5]), static_cast<QWidget*>(gallery.labels[1]),
                                static_cast<QWidget*>(gallery.labels[2])}) {
                 w->setFocus();
-                QTest::qWait(150);
-                const QPixmap now = grabAll();
+                ASSERT_TRUE(paintwait::repaintAndWait({w}));
+                const QPixmap now = paintwait::grabWhenShown(grabAll, showsGallery);
                 p.drawPixmap(w->geometry(), now, w->geometry());
             }
         }

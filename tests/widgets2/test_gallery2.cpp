@@ -7,6 +7,7 @@
 // DISPLAY the test is skipped.
 
 #include "MapMemAPI.h"
+#include "PaintWait.h"
 #include "widget_test_support.h"
 
 #include <CHotspotLabel.h>
@@ -243,19 +244,18 @@ TEST(Gallery2, ScreenshotUnderX)
         ASSERT_NE(item, nullptr);
         const QPoint origin = gallery.mapToGlobal(QPoint(0, 0));
         item->move(origin + QPoint(340, 208));
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(item));
+        ASSERT_TRUE(paintwait::repaintAndWait({&gallery, item}));
 
         // The panel colour in a corner says the picture is the gallery's.
-        QPixmap shot;
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            gallery.raise();
-            item->raise();
-            QTest::qWait(50);
-            shot = QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), gallery.width(),
-                                                                gallery.height());
-            if (shot.toImage().pixelColor(gallery.width() - 2, gallery.height() - 2) == kPanel)
-                break;
-        }
+        const QPixmap shot = paintwait::grabWhenShown(
+            [&] {
+                gallery.raise();
+                item->raise();
+                return QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), gallery.width(),
+                                                                    gallery.height());
+            },
+            [&](const QPixmap& p) { return p.toImage().pixelColor(gallery.width() - 2, gallery.height() - 2) == kPanel; });
         const QString path = QDir(QStringLiteral(CORLISS_GALLERY_DIR)).filePath("widgets2_gallery.png");
         ASSERT_TRUE(shot.save(path)) << qPrintable(path);
         std::printf("gallery picture: %s\n", qPrintable(path));

@@ -50,10 +50,15 @@ void guiThreadMain()
     }
     own().changed.notify_all();
     app->exec();
+    {
+        // Forgotten before it goes: a quit from another thread, made under
+        // the lock, never reaches an application being destroyed.
+        std::lock_guard<std::mutex> g(own().lock);
+        own().app = nullptr;
+    }
     delete app;
     {
         std::lock_guard<std::mutex> g(own().lock);
-        own().app = nullptr;
         own().running = false;
     }
     own().changed.notify_all();
@@ -100,11 +105,17 @@ void endOwnGuiThread()
         std::unique_lock<std::mutex> g(own().lock);
         if (!own().thread || own().thread->get_id() == std::this_thread::get_id())
             return;
-        if (own().app)
-            QMetaObject::invokeMethod(own().app, &QCoreApplication::quit, Qt::QueuedConnection);
-        if (!own().changed.wait_for(g, kGuiThreadWait, [] { return !own().running; })) {
-            qCritical("CAppServer: the GUI thread did not end at exit");
-            return;
+        // Quitting is safe from any thread; it is repeated because a quit
+        // that comes before the event loop has started is not kept.
+        const auto limit = std::chrono::steady_clock::now() + kGuiThreadWait;
+        while (own().running) {
+            if (own().app)
+                own().app->quit();
+            if (std::chrono::steady_clock::now() >= limit) {
+                qCritical("CAppServer: the GUI thread did not end at exit");
+                return;
+            }
+            own().changed.wait_for(g, std::chrono::milliseconds(50), [] { return !own().running; });
         }
         thread = own().thread;
         own().thread = nullptr;
