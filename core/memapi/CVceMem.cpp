@@ -45,6 +45,11 @@ void CVceMem::init(CEditorBlk* blocks, const CMidiFormat* formats, CPrmCtrl* ctr
 
 void CVceMem::clear()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_resolvedMutex);
+        m_resolvedValid = false;
+        m_resolved.clear();
+    }
     m_categories.clear();
     m_initial.clear();
     m_duplicates.clear();
@@ -261,6 +266,25 @@ const QByteArray* CVceMem::initialData(int i) const
     return nullptr;
 }
 
+const std::vector<BLK*>& CVceMem::resolvedBlocks(int category)
+{
+    const CPlugInBoardBlk* boards = m_blocks->boardSubstitution();
+    const int board = boards ? boards->currentBoard() : -2;
+    if (!m_resolvedValid || board != m_resolvedBoard || m_resolved.size() != m_categories.size()) {
+        m_resolved.assign(m_categories.size(), {});
+        for (std::size_t k = 0; k < m_categories.size(); ++k) {
+            for (const VCEMEM_ADRS& b : m_categories[k].blocks) {
+                BLK* blk = nullptr;
+                BLKPRM* prm = nullptr;
+                m_resolved[k].push_back(m_blocks->findParam(b.midiType, b.adrs.data(), &blk, &prm) ? blk : nullptr);
+            }
+        }
+        m_resolvedBoard = board;
+        m_resolvedValid = true;
+    }
+    return m_resolved[static_cast<std::size_t>(category)];
+}
+
 bool CVceMem::voiceDataLocation(int i, int voice, const uint8_t* adrs, uint8_t** out, int* size, uint8_t* byte)
 {
     uint32_t voiceSize = 0;
@@ -268,15 +292,15 @@ bool CVceMem::voiceDataLocation(int i, int voice, const uint8_t* adrs, uint8_t**
     if (!buffer || !adrs)
         return false;
     const VCEMEM_INFO& c = m_categories[static_cast<std::size_t>(i)];
-    for (const VCEMEM_ADRS& b : c.blocks) {
+    std::lock_guard<std::mutex> lock(m_resolvedMutex);
+    const std::vector<BLK*>& resolved = resolvedBlocks(i);
+    for (std::size_t k = 0; k < c.blocks.size(); ++k) {
+        const VCEMEM_ADRS& b = c.blocks[k];
         const int len = m_formats->adrsLen(b.midiType);
         if (len <= 0)
             return false;
-        BLK* blk = nullptr;
-        BLKPRM* blockPrm = nullptr;
-        VceBytes canonical(static_cast<std::size_t>(len));
-        if (!m_blocks->findParam(b.midiType, b.adrs.data(), &blk, &blockPrm)
-            || !m_blocks->adrsInBlock(adrs, *blk, canonical.data()))
+        BLK* blk = k < resolved.size() ? resolved[k] : nullptr;
+        if (!blk || !m_blocks->adrsInBlock(adrs, *blk, nullptr))
             continue;
         BLK* pblk = nullptr;
         BLKPRM* prm = nullptr;

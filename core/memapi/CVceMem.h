@@ -13,10 +13,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
 class CEditorBlk;
+struct BLK;
 class CMidiFormat;
 class CPrmCtrl;
 
@@ -172,4 +174,14 @@ private:
     std::vector<std::vector<PARAM_BLKADRINFO>> m_templates;
     std::vector<VCEMEM_MEM_INFO> m_memory;
     QByteArray m_backup;
+
+    // The map's record of each category block (null where it has none), as
+    // the map answers under the board selected when they were worked out:
+    // the map is fixed after its load, and only a board selection changes
+    // what it answers. Worked out again when the selection changes.
+    const std::vector<BLK*>& resolvedBlocks(int category);
+    std::mutex m_resolvedMutex;
+    bool m_resolvedValid = false;
+    int m_resolvedBoard = -2; // the board index, -2 without board substitution
+    std::vector<std::vector<BLK*>> m_resolved;
 };

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 namespace {
@@ -172,3 +173,57 @@ TEST_F(ShippedVoiceMemory, FactoryPresetsWrittenAndReadBackEqual)
 }
 
 } // namespace
+
+namespace {
+
+// Where each address of a category's blocks lies in voice 0, as offsets
+// from the voice's start (-1: not located).
+std::vector<long> locations(CVceMem& vm)
+{
+    std::vector<long> out;
+    for (int k = 0; k < vm.categoryCount(); ++k) {
+        uint32_t voiceSize = 0;
+        const uint8_t* first = vm.voicePointer(k, 0, &voiceSize);
+        const VCEMEM_INFO* c = vm.category(k);
+        if (!first || !c)
+            continue;
+        std::set<int> highs;
+        for (const VCEMEM_ADRS& b : c->blocks)
+            if (!b.adrs.empty())
+                highs.insert(b.adrs[0]);
+        for (const int high : highs) {
+            for (int middle = 0; middle < 0x80; ++middle) {
+                for (int low = 0; low < 0x80; ++low) {
+                    const uint8_t adrs[3] = {uint8_t(high), uint8_t(middle), uint8_t(low)};
+                    uint8_t* data = nullptr;
+                    int size = 0;
+                    uint8_t range = 0;
+                    const bool found = vm.voiceDataLocation(k, 0, adrs, &data, &size, &range);
+                    out.push_back(found ? long(data - first) : -1);
+                    out.push_back(found ? size * 256 + range : -1);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The voice memory keeps what the map answers for its blocks; a board
+// selected later is followed as a controller that starts with it answers.
+TEST_F(ShippedVoiceMemory, LocationsFollowTheBoardSelection)
+{
+    const std::vector<long> none = locations(vm());
+    ASSERT_GT(ctrl().boards().boardCount(), 1);
+    for (const int board : {0, 1}) {
+        SCOPED_TRACE(board);
+        ctrl().selectPluginBoard(board, 1);
+        LoadedCtrl fresh(shippedDefinitionFile());
+        ASSERT_EQ(fresh.loaded, 1);
+        fresh.ctrl->selectPluginBoard(board, 1);
+        EXPECT_EQ(locations(vm()), locations(fresh.ctrl->vceMem()));
+    }
+    ctrl().selectPluginBoard(-1, 1);
+    EXPECT_EQ(locations(vm()), none);
+}
