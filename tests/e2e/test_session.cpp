@@ -6,6 +6,8 @@
 
 #include "SessionRig.h"
 
+#include <TInputOutput.h>
+
 #include <CDial.h>
 #include <CFader.h>
 #include <TMemProxy.h>
@@ -18,6 +20,7 @@
 #include <QDial>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QTabBar>
 #include <QLabel>
@@ -399,6 +402,52 @@ protected:
         })) << "the voice did not reach the edit buffer";
     }
 
+    // Drags a voice of the library's list onto another row with the window
+    // system's own mouse (a drag runs its own loop, which only real input
+    // reaches).
+    void dragVoice(int bank, int from, int onto)
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
+            QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "dragging needs xdotool and an X display";
+        QWidget* library = windowOf("VoiceLibrary");
+        ASSERT_NE(library, nullptr);
+        auto* tabs = library->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        QTabBar* bar = tabs->tabBar();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == session->doc()->bankName(short(bank))) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                ASSERT_TRUE(waitFor([&] { return tabs->currentIndex() == i; }));
+            }
+        auto* view = qobject_cast<QTreeWidget*>(tabs->currentWidget());
+        ASSERT_NE(view, nullptr);
+        view->scrollToTop();
+        library->window()->raise();
+        library->window()->activateWindow();
+        QTest::qWaitForWindowActive(library->window());
+        QTreeWidgetItem* a = rowOf(view, from);
+        QTreeWidgetItem* b = rowOf(view, onto);
+        ASSERT_TRUE(a && b) << view->objectName().toStdString() << " rows " << view->topLevelItemCount() << " "
+                            << (view->topLevelItemCount() ? view->topLevelItem(0)->text(1).toStdString() : "");
+        const QPoint start = view->viewport()->mapToGlobal(view->visualItemRect(a).center());
+        const QPoint end = view->viewport()->mapToGlobal(view->visualItemRect(b).center());
+        QStringList args{QStringLiteral("mousemove"), QString::number(start.x()), QString::number(start.y()),
+                         QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("mousedown"), QStringLiteral("1")};
+        for (int y = start.y() + 4; y < end.y(); y += 6)
+            args << QStringLiteral("mousemove") << QString::number(start.x()) << QString::number(y);
+        args << QStringLiteral("mousemove") << QString::number(end.x()) << QString::number(end.y())
+             << QStringLiteral("mousemove") << QString::number(end.x() + 2) << QString::number(end.y())
+             << QStringLiteral("mouseup") << QStringLiteral("1");
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), args);
+        ASSERT_TRUE(xdotool.waitForStarted(5000));
+        // The drag's loop runs inside this wait.
+        ASSERT_TRUE(waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000));
+        EXPECT_EQ(xdotool.exitCode(), 0);
+        waitFor([&] { return editorVoice(bank, onto - 1) != editorVoice(bank, onto); }, 3000);
+    }
+
     // Answers the preset question: Setup, the simulator's ports, Start.
     void setupAndReceivePresets()
     {
@@ -542,6 +591,8 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     EXPECT_EQ(editorVoice(0, kStoreSlot), editBuffer(0, false));
     std::fprintf(stderr, "store reached the instrument: %d\n", int(instrument.sim.voice(0, kStoreSlot) == editorVoice(0, kStoreSlot)));
 
+    const QByteArray voiceBefore0 = editorVoice(0, 0);
+    const QString nameBefore0 = session->doc()->voiceName(0, 0).mid(6);
     // A drum voice: its page, then a drum key's window.
     std::fprintf(stderr, "step: %s\n", "A drum voice: its page, then a drum key'");
     ASSERT_NO_FATAL_FAILURE(openFromLibrary(2, 1));
@@ -561,13 +612,29 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     ASSERT_NO_FATAL_FAILURE(turnKnob(voiceEdit, nullptr, 3, "plug-in page"));
     keepPicture(voiceEdit->window(), QStringLiteral("voiceedit-plugin"));
 
-    // Save the library under a name of its own.
+    // Save the library under a name of its own; opened again, it is the
+    // same library.
+    // A voice dragged with the mouse to another slot of its bank.
+    ASSERT_NO_FATAL_FAILURE(dragVoice(0, 0, 4));
+    EXPECT_EQ(editorVoice(0, 3), voiceBefore0) << "the dragged voice is not where it was dropped";
+    EXPECT_TRUE(session->doc()->voiceName(0, 3).endsWith(nameBefore0)) << session->doc()->voiceName(0, 3).toStdString();
+    keepPicture(windowOf("VoiceLibrary")->window(), QStringLiteral("library-dragged"));
+
     std::fprintf(stderr, "step: %s\n", "Save the library under a name of its own");
     const QByteArray library0 = editorBank(0);
     fileAnswers << file("session.hq1");
     choose(QStringLiteral("&File"), QStringLiteral("Save Library &As..."));
     ASSERT_TRUE(waitFor([&] { return QFileInfo(file("session.hq1")).size() > 0; }));
     const QByteArray saved = fileBytes(file("session.hq1"));
+    choose(QStringLiteral("&File"), QStringLiteral("&New"));
+    ASSERT_TRUE(waitFor([&] { return editorBank(0) != library0; }));
+    fileAnswers << file("session.hq1");
+    choose(QStringLiteral("&File"), QStringLiteral("&Open Library..."));
+    ASSERT_TRUE(waitFor([&] { return editorBank(0) == library0; })) << "the saved library did not load back";
+    for (int c : userBanks())
+        if (c != 0)
+            EXPECT_EQ(editorBank(c), simBank(c)) << "bank " << c << " after the library was opened again";
+    EXPECT_EQ(fileBytes(file("session.hq1")), saved);
 
     // Transmit the bank that holds the stored voice.
     std::fprintf(stderr, "step: %s\n", "Transmit the bank that holds the stored ");
@@ -598,10 +665,23 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     std::fprintf(stderr, "step: %s\n", "Started again, the project brings the li");
     ASSERT_NO_FATAL_FAILURE(startHost());
     EXPECT_TRUE(session->projectLoaded) << session->project->lastMessage().toStdString();
-    waitFor([&] { return windowOf("VoiceEdit") != nullptr; }, 5000);
-    for (QMdiSubWindow* w : workspace()->subWindowList())
-        std::fprintf(stderr, "reopened: %s\n", w->widget() ? w->widget()->metaObject()->className() : "?");
-    std::fprintf(stderr, "library restored: %d file %s\n", int(editorBank(0) == library0), qPrintable(session->doc()->getCurrentFileName()));
+    ASSERT_NE(windowOf("VoiceLibrary"), nullptr) << "the library window did not come back";
+    EXPECT_EQ(editorBank(0), library0) << "the library did not come back with the project";
+    for (int c : userBanks())
+        EXPECT_EQ(editorBank(c), simBank(c)) << "bank " << c << " after the restart";
+    // The ports chosen in Setup are still the instrument's: no question at
+    // start, and the instrument answers a receive.
+    TInputOutput* port = session->component()->portAt(0);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->portDescriptor(0), HostPortList::identityOf(QStringLiteral("Corliss Simulator"), false));
+    EXPECT_EQ(port->portDescriptor(1), HostPortList::identityOf(QStringLiteral("Corliss Simulator"), true));
+    const int answered = instrument.sim.requestsAnswered();
+    ASSERT_NO_FATAL_FAILURE(runBulk(QStringLiteral("Receive Voice Bulk"), "ReceiveDialog", "ReceiveTypeComboBox",
+                                    session->doc()->bankName(0), QStringLiteral("Receive completed successfully"),
+                                    QStringLiteral("receive-after-restart")));
+    EXPECT_GT(instrument.sim.requestsAnswered(), answered);
+    EXPECT_EQ(editorBank(0), simBank(0));
+    EXPECT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('\n')).toStdString();
     keepPicture(session->window, QStringLiteral("host-again"));
 }
 
