@@ -66,7 +66,7 @@ public:
             if (!d || d->objectName() != m_name || !d->isVisible())
                 return;
             m_poll.stop();
-            QTest::qWaitForWindowExposed(d);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
             m_script(d);
             ran = true;
         });
@@ -275,8 +275,9 @@ protected:
     {
         QWidget* w = nullptr;
         waitFor([&] { return (w = windowOf(className)) != nullptr; });
-        if (w)
-            QTest::qWaitForWindowExposed(w->window());
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w->window()));
+        }
         return w;
     }
     QByteArray editBuffer(int category, bool instrumentSide)
@@ -425,7 +426,7 @@ protected:
         view->scrollToTop();
         library->window()->raise();
         library->window()->activateWindow();
-        QTest::qWaitForWindowActive(library->window());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(library->window()));
         QTreeWidgetItem* a = rowOf(view, from);
         QTreeWidgetItem* b = rowOf(view, onto);
         ASSERT_TRUE(a && b) << view->objectName().toStdString() << " rows " << view->topLevelItemCount() << " "
@@ -467,10 +468,12 @@ protected:
             click(child<QPushButton>(d, "CloseButton"));
         });
         ASSERT_TRUE(waitFor([&] { return preset.ran; }, 20000)) << "the preset question did not come";
-        for (int c = 0; c < categories(); ++c)
-            if (session->doc()->bankName(c).contains(QLatin1String("Preset")) ||
-                session->doc()->bankName(c).contains(QLatin1String("GM")))
-                EXPECT_EQ(editorBank(c), simBank(c)) << session->doc()->bankName(c).toStdString();
+        for (int c = 0; c < categories(); ++c) {
+            const QString bank = session->doc()->bankName(c);
+            if (bank.contains(QLatin1String("Preset")) || bank.contains(QLatin1String("GM"))) {
+                EXPECT_EQ(editorBank(c), simBank(c)) << bank.toStdString();
+            }
+        }
     }
     // A bulk dialog of the Setup menu: picks the kind, starts and waits for
     // the group's title to say it is done.
@@ -506,7 +509,6 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     ASSERT_NO_FATAL_FAILURE(setupAndReceivePresets());
 
     // Receive "All": the editor's user banks become the instrument's.
-    std::fprintf(stderr, "step: %s\n", "Receive All: the editor's user banks bec");
     for (int c : userBanks())
         ASSERT_NE(editorBank(c), simBank(c));
     ASSERT_NO_FATAL_FAILURE(runBulk(QStringLiteral("Receive Voice Bulk"), "ReceiveDialog", "ReceiveTypeComboBox",
@@ -517,20 +519,17 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     keepPicture(session->window, QStringLiteral("library"));
 
     // A normal voice from the library in the voice edit window.
-    std::fprintf(stderr, "step: %s\n", "A normal voice from the library in the v");
     ASSERT_NO_FATAL_FAILURE(openFromLibrary(0, 2));
     QWidget* voiceEdit = waitWindow("VoiceEdit");
     ASSERT_NE(voiceEdit, nullptr);
     expectEditBuffersAgree(0, "normal voice loaded", true);
     // What the library sent is the stored voice.
-    std::fprintf(stderr, "step: %s\n", "What the library sent is the stored voic");
     EXPECT_EQ(editBuffer(0, true), editorVoice(0, 2));
     ASSERT_NO_FATAL_FAILURE(turnKnob(voiceEdit, "AmpVolumeNormal", 0, "normal page"));
     keepPicture(voiceEdit->window(), QStringLiteral("voiceedit-normal"));
     keepPicture(session->window, QStringLiteral("host-voiceedit"));
 
     // An element's window, from the element's button.
-    std::fprintf(stderr, "step: %s\n", "An element's window, from the element's ");
     ASSERT_NO_FATAL_FAILURE(clickControl(voiceEdit, "butt_normal_elt_1"));
     QWidget* element = waitWindow("NormalElement");
     ASSERT_NE(element, nullptr) << "no element window";
@@ -538,7 +537,6 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     keepPicture(element->window(), QStringLiteral("element"));
 
     // The reverb's detail window.
-    std::fprintf(stderr, "step: %s\n", "The reverb's detail window.");
     ASSERT_NO_FATAL_FAILURE(clickControl(voiceEdit, "cOnOffButtonReverbDetailNormal"));
     QWidget* reverb = nullptr;
     ASSERT_TRUE(waitFor([&] {
@@ -547,12 +545,11 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
                 reverb = w->widget();
         return reverb != nullptr;
     })) << "no reverb window";
-    QTest::qWaitForWindowExposed(reverb->window());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(reverb->window()));
     ASSERT_NO_FATAL_FAILURE(turnKnob(reverb, nullptr, 0, "reverb detail window"));
     keepPicture(reverb->window(), QStringLiteral("reverb-detail"));
 
     // Renamed in the voice edit window and stored into the library.
-    std::fprintf(stderr, "step: %s\n", "Renamed in the voice edit window and sto");
     CNameEditor* name = nullptr;
     for (CNameEditor* n : voiceEdit->findChildren<CNameEditor*>())
         if (n->isVisible())
@@ -566,8 +563,6 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(name, QStringLiteral("Musician"));
     QTest::keyClick(name, Qt::Key_Return);
-    for (CNameEditor* n : voiceEdit->findChildren<CNameEditor*>())
-        std::fprintf(stderr, "name editor %s visible %d text '%s'\n", qPrintable(n->objectName()), int(n->isVisible()), qPrintable(n->text()));
     ASSERT_TRUE(waitFor([&] { return session->doc()->getEditVoiceName().trimmed() == QLatin1String("Musician"); }))
         << session->doc()->getEditVoiceName().toStdString();
     expectEditBuffersAgree(0, "voice renamed");
@@ -589,12 +584,13 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     ASSERT_TRUE(waitFor([&] { return session->doc()->voiceName(0, kStoreSlot).endsWith(QLatin1String("Musician ")); }))
         << session->doc()->voiceName(0, kStoreSlot).toStdString();
     EXPECT_EQ(editorVoice(0, kStoreSlot), editBuffer(0, false));
-    std::fprintf(stderr, "store reached the instrument: %d\n", int(instrument.sim.voice(0, kStoreSlot) == editorVoice(0, kStoreSlot)));
+    // Storing keeps the voice in the library; the instrument gets it with
+    // the bank.
+    EXPECT_NE(instrument.sim.voice(0, kStoreSlot), editorVoice(0, kStoreSlot));
 
     const QByteArray voiceBefore0 = editorVoice(0, 0);
     const QString nameBefore0 = session->doc()->voiceName(0, 0).mid(6);
     // A drum voice: its page, then a drum key's window.
-    std::fprintf(stderr, "step: %s\n", "A drum voice: its page, then a drum key'");
     ASSERT_NO_FATAL_FAILURE(openFromLibrary(2, 1));
     expectEditBuffersAgree(2, "drum voice loaded", true);
     ASSERT_NO_FATAL_FAILURE(turnKnob(voiceEdit, nullptr, 2, "drum page"));
@@ -606,7 +602,6 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     keepPicture(drumKey->window(), QStringLiteral("drumkey"));
 
     // A plug-in voice: its page.
-    std::fprintf(stderr, "step: %s\n", "A plug-in voice: its page.");
     ASSERT_NO_FATAL_FAILURE(openFromLibrary(3, 0));
     expectEditBuffersAgree(3, "plug-in voice loaded", true);
     ASSERT_NO_FATAL_FAILURE(turnKnob(voiceEdit, nullptr, 3, "plug-in page"));
@@ -620,7 +615,6 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     EXPECT_TRUE(session->doc()->voiceName(0, 3).endsWith(nameBefore0)) << session->doc()->voiceName(0, 3).toStdString();
     keepPicture(windowOf("VoiceLibrary")->window(), QStringLiteral("library-dragged"));
 
-    std::fprintf(stderr, "step: %s\n", "Save the library under a name of its own");
     const QByteArray library0 = editorBank(0);
     fileAnswers << file("session.hq1");
     choose(QStringLiteral("&File"), QStringLiteral("Save Library &As..."));
@@ -632,12 +626,12 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     choose(QStringLiteral("&File"), QStringLiteral("&Open Library..."));
     ASSERT_TRUE(waitFor([&] { return editorBank(0) == library0; })) << "the saved library did not load back";
     for (int c : userBanks())
-        if (c != 0)
+        if (c != 0) {
             EXPECT_EQ(editorBank(c), simBank(c)) << "bank " << c << " after the library was opened again";
+        }
     EXPECT_EQ(fileBytes(file("session.hq1")), saved);
 
     // Transmit the bank that holds the stored voice.
-    std::fprintf(stderr, "step: %s\n", "Transmit the bank that holds the stored ");
     ASSERT_NE(simBank(0), editorBank(0));
     ASSERT_NO_FATAL_FAILURE(runBulk(QStringLiteral("Transmit Voice Bulk..."), "TransmitDialog", "TransmitTypeComboBox",
                                     session->doc()->bankName(0), QStringLiteral("Transmit completed successfully"),
@@ -647,7 +641,6 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     EXPECT_EQ(instrument.sim.voice(0, kStoreSlot), editorVoice(0, kStoreSlot));
 
     // Save the project from the host's menu and quit.
-    std::fprintf(stderr, "step: %s\n", "Save the project from the host's menu an");
     keepPicture(session->window, QStringLiteral("host-end"));
     QMenuBar* hostBar = session->window->menuBar();
     QAction* projectMenu = hostBar->actions().value(0);
@@ -655,14 +648,13 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     QTest::mouseClick(hostBar, Qt::LeftButton, {}, hostBar->actionGeometry(projectMenu).center());
     QMenu* pm = projectMenu->menu();
     ASSERT_TRUE(waitFor([&] { return pm->isVisible(); }));
-    QTest::qWaitForWindowExposed(pm);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(pm));
     QTest::mouseClick(pm, Qt::LeftButton, {}, pm->actionGeometry(pm->actions().value(0)).center());
     ASSERT_TRUE(waitFor([&] { return QFileInfo(file("project.corliss")).size() > 0; }));
     session->quit();
     session.reset();
 
     // Started again, the project brings the library and the windows back.
-    std::fprintf(stderr, "step: %s\n", "Started again, the project brings the li");
     ASSERT_NO_FATAL_FAILURE(startHost());
     EXPECT_TRUE(session->projectLoaded) << session->project->lastMessage().toStdString();
     ASSERT_NE(windowOf("VoiceLibrary"), nullptr) << "the library window did not come back";
