@@ -1,0 +1,181 @@
+#pragma once
+
+// Our host program as a musician starts it, in this process so that the
+// test can reach its windows: the simulated instrument on its virtual
+// device pair "Corliss Simulator", the machine's ports scanned as the host
+// scans them, the host's objects, its window and project, and the real
+// component with every add-on of its folder and the real core. The
+// instrument outlives a session: quitting the editor and starting it again
+// finds it as it was left.
+
+#include <CPrmCtrl.h>
+#include <CSimInstrument.h>
+#include <CSimMidiPort.h>
+#include <CSynthMemory.h>
+#include <CVceMem.h>
+#include <ComponentSite.h>
+#include <CompIMPInitialise.h>
+#include <HalvarIMemAPI.h>
+#include <HostDevicePorts.h>
+#include <HostObject.h>
+#include <HostPorts.h>
+#include <HostProject.h>
+#include <HostWindow.h>
+#include <IHalvarVoiceData.h>
+#include <IMemAPI.h>
+#include <ServerIds.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace e2e {
+
+inline QString binDir()
+{
+    return qEnvironmentVariable("CORLISS_BIN_DIR");
+}
+
+// Runs the event loop until `done` or the time limit; whether it was done.
+inline bool waitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The instrument and its device pair, as the host program makes them.
+class Instrument {
+public:
+    Instrument()
+    {
+        loaded = sim.load(QDir(binDir()).filePath(QStringLiteral("HTEDITOR/CORLISS/TLMCORLISS.tpm")));
+        if (loaded)
+            port = std::make_unique<CSimMidiPort>(&sim, QStringLiteral("Corliss Simulator"));
+    }
+    bool idle() { return !port || port->waitIdle(5000); }
+
+    CSimInstrument sim;
+    std::unique_ptr<CSimMidiPort> port;
+    bool loaded = false;
+};
+
+// One run of the host program.
+class HostSession {
+public:
+    HostSession(const QString& projectPath, const QString& hostSettings) : m_project(projectPath)
+    {
+        ports = std::make_shared<HostPortList>();
+        HostDevicePorts::update(*ports, &m_known);
+        host = CHostObject::create(ports, hostSettings);
+        midi = CHostMidi::create(ports);
+        CHostObject* h = host;
+        ports->setInputHandler([h](uint64_t handle, const QByteArray& m) { h->deliverInput(handle, m); });
+        auto known = &m_known;
+        auto list = ports;
+        host->setPortScanner([list, known] { HostDevicePorts::update(*list, known); });
+        site = new ComponentSite(host, midi);
+        window = new HostWindow(projectPath);
+        window->setSite(site);
+        project = new HostProject(site, projectPath);
+        QObject::connect(window, &HostWindow::closing, [this] {
+            project->saveIfChanged();
+            site->stop();
+            closed = true;
+        });
+    }
+    ~HostSession() { quit(); }
+
+    // Starts the component and shows its page, loading the project first.
+    bool start()
+    {
+        if (!site->registerLibrary(QDir(binDir()).filePath(QStringLiteral("libcorliss_tlm21_genericeditor.so"))))
+            return false;
+        const QList<GUID> editors = ComponentSite::registeredEditors();
+        if (editors.isEmpty() || site->start(editors.first()) != S_OK)
+            return false;
+        window->resize(1260, 1000);
+        window->show();
+        projectLoaded = project->load();
+        if (FAILED(site->showPage(window->pageArea())))
+            return false;
+        window->setProject(project);
+        return QTest::qWaitForWindowExposed(window) && memAPI() && doc();
+    }
+    // As the user closing the host's window, then the program's end.
+    void quit()
+    {
+        if (!site)
+            return;
+        if (!closed && window->isVisible())
+            window->close();
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        delete window;
+        window = nullptr;
+        delete project;
+        project = nullptr;
+        host->setPortScanner(nullptr);
+        delete site;
+        site = nullptr;
+        ports->setInputHandler(nullptr);
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        midi->Release();
+        host->Release();
+        ports.reset();
+    }
+
+    CompIMPInitialise* component() const
+    {
+        return site && site->component()
+                   ? dynamic_cast<CompIMPInitialise*>(static_cast<IMPInitialise*>(site->component()))
+                   : nullptr;
+    }
+    IMemAPI* memAPI() const { return component() ? component()->memAPI() : nullptr; }
+    IHalvarVoiceData* doc() const
+    {
+        return memAPI() ? qobject_cast<IHalvarVoiceData*>(memAPI()->MAPI_qself()) : nullptr;
+    }
+    CPrmCtrl* controller() const
+    {
+        auto* core = dynamic_cast<HalvarIMemAPI*>(memAPI());
+        return core && core->synth() ? core->synth()->controller() : nullptr;
+    }
+    // The window that holds the editor's menus and workspace.
+    QMainWindow* editorWindow() const { return window ? window->findChild<QMainWindow*>() : nullptr; }
+
+    std::shared_ptr<HostPortList> ports;
+    CHostObject* host = nullptr;
+    CHostMidi* midi = nullptr;
+    ComponentSite* site = nullptr;
+    HostWindow* window = nullptr;
+    HostProject* project = nullptr;
+    bool projectLoaded = false;
+    bool closed = false;
+
+private:
+    QString m_project;
+    QSet<QUuid> m_known;
+};
+
+} // namespace e2e
