@@ -141,12 +141,10 @@ void BM_RefreshOpenWindows(benchmark::State& state)
         }
 
         short voice = 1;
-        double pending = 0;
         std::chrono::duration<double> spent{0};
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             doc->loadToEditBuffer(0, voice, false);
-            pending += controller->pendingCount();
             settle(controller);
             spent += std::chrono::steady_clock::now() - start;
             voice = short(voice ^ 1);
@@ -155,8 +153,6 @@ void BM_RefreshOpenWindows(benchmark::State& state)
         state.counters["dump_bytes"] = double(dumpBytes);
         state.counters["wire_ms"] = wire * 1000.0;
         state.counters["refresh_ms"] = perLoad * 1000.0;
-        // Addresses the memory task had to tell the windows about per load.
-        state.counters["pending"] = pending / double(state.iterations());
         state.counters["per_wire"] = perLoad / wire;
     }
     Registry::setFilePath(QString());

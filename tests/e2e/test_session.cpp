@@ -125,6 +125,7 @@ protected:
             presets.remove();
         }
         instrument.sim.fillVoices(45);
+        nameInstrumentVoices();
         // Every message box the editor shows is kept; the musician answers
         // No unless the step says otherwise.
         WinUI::setMessageBoxHook([this](QWidget*, QMessageBox::Icon, const QString& caption, const QString& text,
@@ -157,6 +158,30 @@ protected:
         ASSERT_TRUE(session->start()) << session->site->log().join(QLatin1Char('\n')).toStdString();
     }
     QString file(const char* name) const { return files.filePath(QLatin1String(name)); }
+    // The instrument's stored voices get names a musician could have given
+    // them ("User 1 003"), in place of the seeded bytes.
+    void nameInstrumentVoices()
+    {
+        instrument.sim.withMemory([](CPrmCtrl& c) {
+            CVceMem& mem = c.vceMem();
+            for (int cat = 0; cat < mem.categoryCount(); ++cat) {
+                const VCEMEM_INFO* info = mem.category(cat);
+                if (!info || info->nameAdrs.size() < 3 || info->nameLength == 0)
+                    continue;
+                for (int v = 0; v < int(info->voices.size()); ++v) {
+                    uint8_t* at = nullptr;
+                    int size = 0;
+                    uint8_t byte = 0;
+                    if (!mem.voiceDataLocation(cat, v, info->nameAdrs.data(), &at, &size, &byte) || !at)
+                        continue;
+                    const QByteArray name =
+                        QStringLiteral("Bank%1 %2").arg(cat).arg(v + 1, 3, 10, QLatin1Char('0')).toLatin1().leftJustified(info->nameLength, ' ', true);
+                    for (int i = 0; i < std::min(size, int(info->nameLength)); ++i)
+                        at[i] = uint8_t(name[i]);
+                }
+            }
+        });
+    }
 
     QMenu* menu(const QString& title) const
     {
