@@ -107,6 +107,24 @@ void showMapFailure()
         QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
 }
 
+// Parts of the definition files that load without failing the memory map
+// but leave a feature unusable: the user is told, as for the map itself.
+void showDefinitionWarning(const QStringList& problems)
+{
+    const QString title = QCoreApplication::translate("@default", kMapFailureTitle);
+    QString text = QCoreApplication::translate("@default", "Some of the instrument's definition files are damaged:");
+    for (const QString& p : problems)
+        text += QStringLiteral("\n - ") + p;
+    text += QStringLiteral("\n\n")
+        + QCoreApplication::translate("@default", "Check your HTEditor folder is installed correctly");
+    auto show = [title, text] { WinUI::messageBox(nullptr, QMessageBox::Warning, title, text, QMessageBox::Ok); };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || NS_Utilities::mainThreadRunning())
+        show();
+    else
+        QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
+}
+
 void writeValueBytes(unsigned int value, int size, uint8_t* out)
 {
     for (int i = size - 1; i >= 0; --i) {
@@ -177,7 +195,19 @@ void CSynthMemory::createMemoryMap()
         m_ready = true;
     }
     m_ctrl->applyAllInitLinks();
-    voiceBanks.load(m_ctrl.get(), m_ctrl->dataFolder() + QStringLiteral("parts.ini"));
+    const bool banksRead = voiceBanks.load(m_ctrl.get(), m_ctrl->dataFolder() + QStringLiteral("parts.ini"));
+    if (!rebuild) {
+        QStringList problems;
+        if (SessionImage(m_ctrl.get(), QStringLiteral("check")).fileSize() <= 0)
+            problems << QCoreApplication::translate("@default",
+                                                    "the voice library file layout: library files cannot be opened or saved");
+        for (const QString& file : m_ctrl->boards().failedFiles())
+            problems << QCoreApplication::translate("@default", "the plug-in board file %1: the board is left out").arg(file);
+        if (!banksRead)
+            problems << QCoreApplication::translate("@default", "the voice bank file parts.ini: bank and voice names are missing");
+        if (!problems.isEmpty())
+            showDefinitionWarning(problems);
+    }
     if (!m_remoteBanks)
         m_remoteBanks = std::make_unique<RemoteVoiceBanks>(voiceBanks);
     RemoteGate::linkVoiceBanks(m_ctrl.get(), m_remoteBanks.get());
