@@ -93,13 +93,12 @@ constexpr int kImageHeader = 4;
 const char* const kMapFailureTitle = "Corliss Voice Editor";
 const char* const kMapFailureText = "Failed creating memory map!\n - Check your HTEditor folder is installed correctly";
 
-// The failure box belongs to the GUI thread; a facade created elsewhere
-// posts it there and goes on.
-void showMapFailure()
+// The facade's boxes belong to the GUI thread; a facade created elsewhere
+// posts them there and goes on.
+void showBox(QMessageBox::Icon icon, const QString& text)
 {
     const QString title = QCoreApplication::translate("@default", kMapFailureTitle);
-    const QString text = QCoreApplication::translate("@default", kMapFailureText);
-    auto show = [title, text] { WinUI::messageBox(nullptr, QMessageBox::Critical, title, text, QMessageBox::Ok); };
+    auto show = [icon, title, text] { WinUI::messageBox(nullptr, icon, title, text, QMessageBox::Ok); };
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || NS_Utilities::mainThreadRunning())
         show();
@@ -107,22 +106,21 @@ void showMapFailure()
         QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
 }
 
+void showMapFailure()
+{
+    showBox(QMessageBox::Critical, QCoreApplication::translate("@default", kMapFailureText));
+}
+
 // Parts of the definition files that load without failing the memory map
 // but leave a feature unusable: the user is told, as for the map itself.
 void showDefinitionWarning(const QStringList& problems)
 {
-    const QString title = QCoreApplication::translate("@default", kMapFailureTitle);
     QString text = QCoreApplication::translate("@default", "Some of the instrument's definition files are damaged:");
     for (const QString& p : problems)
         text += QStringLiteral("\n - ") + p;
     text += QStringLiteral("\n\n")
         + QCoreApplication::translate("@default", "Check your HTEditor folder is installed correctly");
-    auto show = [title, text] { WinUI::messageBox(nullptr, QMessageBox::Warning, title, text, QMessageBox::Ok); };
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || NS_Utilities::mainThreadRunning())
-        show();
-    else
-        QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
+    showBox(QMessageBox::Warning, text);
 }
 
 void writeValueBytes(unsigned int value, int size, uint8_t* out)
