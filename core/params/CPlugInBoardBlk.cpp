@@ -52,12 +52,15 @@ bool CPlugInBoardBlk::load(const QString& dataFolder, const CEditorBlk* blocks)
     m_memory = blocks;
     m_folder = dataFolder + QStringLiteral("PlugIn");
     clear();
+    m_failed.clear();
     // Sorted by size, all entries (the toolkit's "All", value 7).
     const QDir dir(m_folder, QStringLiteral("*.tpm"), QDir::Size, QDir::AllEntries);
     for (const QString& entry : dir.entryList()) {
         auto board = std::make_unique<PLUGIN_BOARD_DATA>();
         if (readBoard(m_folder + QLatin1Char('/') + entry, board.get()))
             appendBoard(std::move(board));
+        else
+            m_failed.append(entry);
     }
     return true;
 }

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -106,6 +107,8 @@ public:
     bool setVoiceState(const QByteArray& in);
 
     const QString& folder() const { return m_folder; }
+    // The board files of the last load that could not be read (left out).
+    const QStringList& failedFiles() const { return m_failed; }
 
 private:
     PLUGIN_BOARD_DATA* current() const { return boardData(m_current); }
@@ -119,4 +122,5 @@ private:
     const CEditorBlk* m_memory = nullptr;
     std::vector<std::unique_ptr<PLUGIN_BOARD_DATA>> m_boards;
     QString m_folder;
+    QStringList m_failed;
 };

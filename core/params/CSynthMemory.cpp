@@ -93,18 +93,34 @@ constexpr int kImageHeader = 4;
 const char* const kMapFailureTitle = "Corliss Voice Editor";
 const char* const kMapFailureText = "Failed creating memory map!\n - Check your HTEditor folder is installed correctly";
 
-// The failure box belongs to the GUI thread; a facade created elsewhere
-// posts it there and goes on.
-void showMapFailure()
+// The facade's boxes belong to the GUI thread; a facade created elsewhere
+// posts them there and goes on.
+void showBox(QMessageBox::Icon icon, const QString& text)
 {
     const QString title = QCoreApplication::translate("@default", kMapFailureTitle);
-    const QString text = QCoreApplication::translate("@default", kMapFailureText);
-    auto show = [title, text] { WinUI::messageBox(nullptr, QMessageBox::Critical, title, text, QMessageBox::Ok); };
+    auto show = [icon, title, text] { WinUI::messageBox(nullptr, icon, title, text, QMessageBox::Ok); };
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || NS_Utilities::mainThreadRunning())
         show();
     else
         QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
+}
+
+void showMapFailure()
+{
+    showBox(QMessageBox::Critical, QCoreApplication::translate("@default", kMapFailureText));
+}
+
+// Parts of the definition files that load without failing the memory map
+// but leave a feature unusable: the user is told, as for the map itself.
+void showDefinitionWarning(const QStringList& problems)
+{
+    QString text = QCoreApplication::translate("@default", "Some of the instrument's definition files are damaged:");
+    for (const QString& p : problems)
+        text += QStringLiteral("\n - ") + p;
+    text += QStringLiteral("\n\n")
+        + QCoreApplication::translate("@default", "Check your HTEditor folder is installed correctly");
+    showBox(QMessageBox::Warning, text);
 }
 
 void writeValueBytes(unsigned int value, int size, uint8_t* out)
@@ -177,7 +193,19 @@ void CSynthMemory::createMemoryMap()
         m_ready = true;
     }
     m_ctrl->applyAllInitLinks();
-    voiceBanks.load(m_ctrl.get(), m_ctrl->dataFolder() + QStringLiteral("parts.ini"));
+    const bool banksRead = voiceBanks.load(m_ctrl.get(), m_ctrl->dataFolder() + QStringLiteral("parts.ini"));
+    if (!rebuild) {
+        QStringList problems;
+        if (SessionImage(m_ctrl.get(), QStringLiteral("check")).fileSize() <= 0)
+            problems << QCoreApplication::translate("@default",
+                                                    "the voice library file layout: library files cannot be opened or saved");
+        for (const QString& file : m_ctrl->boards().failedFiles())
+            problems << QCoreApplication::translate("@default", "the plug-in board file %1: the board is left out").arg(file);
+        if (!banksRead)
+            problems << QCoreApplication::translate("@default", "the voice bank file parts.ini: bank and voice names are missing");
+        if (!problems.isEmpty())
+            showDefinitionWarning(problems);
+    }
     if (!m_remoteBanks)
         m_remoteBanks = std::make_unique<RemoteVoiceBanks>(voiceBanks);
     RemoteGate::linkVoiceBanks(m_ctrl.get(), m_remoteBanks.get());

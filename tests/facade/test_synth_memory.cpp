@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -31,6 +34,81 @@ TEST(SynthMemoryTest, TrailingWhiteSpaceIsTrimmed)
         QString s = QString::fromLatin1(in);
         trimTrailingSpaces(s);
         EXPECT_EQ(s, QString::fromLatin1(out));
+    }
+}
+
+// A copy of the shipped data folder below `module`, for damaging.
+bool copyShippedData(const QString& module)
+{
+    const QDir from(qEnvironmentVariable("CORLISS_BIN_DIR") + QStringLiteral("/HTEDITOR/CORLISS"));
+    const QString to = module + QStringLiteral("/HTEDITOR/CORLISS");
+    if (!QDir().mkpath(to + QStringLiteral("/PlugIn")))
+        return false;
+    for (const QString& sub : {QString(), QStringLiteral("PlugIn")}) {
+        const QDir dir(from.filePath(sub));
+        for (const QString& f : dir.entryList(QDir::Files))
+            if (!QFile::copy(dir.filePath(f), to + QLatin1Char('/') + sub + QLatin1Char('/') + f))
+                return false;
+    }
+    return true;
+}
+
+// Damage that leaves the memory map whole but a feature unusable is told to
+// the user, as a failed map is; the map itself is still made.
+TEST(SynthMemoryTest, DamagedLibraryLayoutBoardOrBankFileIsToldAndTheMapStillWorks)
+{
+    const QString data = QStringLiteral("/HTEDITOR/CORLISS/");
+    auto setFileSize = [data](const QString& module, const QByteArray& value) {
+        QFile f(module + data + QStringLiteral("TLMCORLISS.tpm"));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray bytes = f.readAll();
+        f.close();
+        const qsizetype at = bytes.indexOf("\nfileSize=");
+        if (at < 0)
+            return false;
+        const qsizetype end = bytes.indexOf('\r', at + 1);
+        bytes.replace(at + 10, end - at - 10, value);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> damage;
+        const char* expected; // a line of the box, or none
+    };
+    const Case cases[] = {
+        {"nothing damaged", [](const QString&) { return true; }, nullptr},
+        {"negative library size", [&](const QString& m) { return setFileSize(m, "-5"); },
+         "the voice library file layout: library files cannot be opened or saved"},
+        {"absurd library size", [&](const QString& m) { return setFileSize(m, "2000000000"); },
+         "the voice library file layout: library files cannot be opened or saved"},
+        {"damaged board file",
+         [data](const QString& m) {
+             QFile f(m + data + QStringLiteral("PlugIn/FenwickQM.tpm"));
+             return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("[PlugInBorad]\r\nName=x\r\n") > 0;
+         },
+         "the plug-in board file FenwickQM.tpm: the board is left out"},
+        {"missing bank file", [data](const QString& m) { return QFile::remove(m + data + QStringLiteral("parts.ini")); },
+         "the voice bank file parts.ini: bank and voice names are missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir module;
+        ASSERT_TRUE(copyShippedData(module.path()));
+        ASSERT_TRUE(c.damage(module.path()));
+        BoxRecorder boxes;
+        CSynthMemory m(nullptr, module.path());
+        EXPECT_TRUE(m.isReady());
+        EXPECT_GT(m.blockCount(), 0);
+        if (!c.expected) {
+            EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(QLatin1Char('|')));
+            continue;
+        }
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.titles[0], QStringLiteral("Corliss Voice Editor"));
+        EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Some of the instrument's definition files are damaged:")));
+        EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("\n - ") + QString::fromLatin1(c.expected)))
+            << qPrintable(boxes.texts[0]);
     }
 }
 

@@ -1,10 +1,12 @@
 // Preloaded into the tests of the ThreadSanitizer build. The system's Qt is
-// not built with the sanitizer: its mutexes sleep on futexes, its wait
-// conditions unlock a QMutex inside the library, its threads end without a
-// join and its event queue hands events over under a lock of its own. The
-// sanitizer sees none of that and reports the data those primitives guard
-// as races. Each primitive our code calls is wrapped here and tells the
-// sanitizer what it guarantees, as an acquire or a release on the object.
+// not built with the sanitizer: its recursive mutexes, read/write locks and
+// semaphores sleep on futexes, its wait conditions unlock a QMutex inside
+// the library, its threads end without a join and its event queue hands
+// events over under a lock of its own. The sanitizer sees none of that and
+// reports the data those primitives guard as races. Each of them is wrapped
+// here and tells the sanitizer what it guarantees: a lock, an unlock, or an
+// acquire and a release on the object. (QMutex annotates itself through
+// Qt's inline code in our instrumented libraries.)
 //
 // The library links neither Qt nor the sanitizer runtime: it finds both at
 // run time, so a process without them (ctest, cmake, a shell) that inherits
