@@ -27,18 +27,18 @@
 
 namespace {
 
+// The core made by its factory, its main port on the given port object.
 struct Core {
     IUnknown* factory = nullptr;
     IMemAPI* api = nullptr;
-    bench::DeviceWire wire{QStringLiteral("Bench Knob"), 1, false, true};
-    Core()
+    explicit Core(TMIDIProxyInOut* port)
     {
         factory = MemAPI_Factory();
         void* out = nullptr;
         if (factory && factory->QueryInterface(IID_IMemAPI, &out) == S_OK)
             api = static_cast<IMemAPI*>(out);
-        if (api && wire.ok)
-            api->MAPI_attachMIDIPorts(&wire, nullptr, 0, nullptr);
+        if (api && port)
+            api->MAPI_attachMIDIPorts(port, nullptr, 0, nullptr);
     }
     ~Core()
     {
@@ -49,28 +49,47 @@ struct Core {
     }
 };
 
-Core& core()
+struct DeviceCore {
+    bench::DeviceWire wire{QStringLiteral("Bench Knob"), 1, false, true};
+    Core core{wire.ok ? &wire : nullptr};
+};
+
+DeviceCore& deviceCore()
 {
-    static Core c;
+    static DeviceCore c;
+    return c;
+}
+
+// The same core with a port that only counts: the memory API's share of
+// the path, without the transport and the device.
+struct CountingCore {
+    bench::CountingPort port;
+    Core core{&port};
+};
+
+CountingCore& countingCore()
+{
+    static CountingCore c;
     return c;
 }
 
 // (block, param, channel) = the instrument's (high, low, middle).
-void writeKnob(benchmark::State& state, int block, int param, int channel, int a, int b)
+void writeKnob(benchmark::State& state, bool toDevice, int block, int param, int channel, int a, int b)
 {
     using Clock = std::chrono::steady_clock;
-    Core& c = core();
-    if (!c.api || !c.wire.ok) {
+    IMemAPI* api = toDevice ? deviceCore().core.api : countingCore().core.api;
+    if (!api || (toDevice && !deviceCore().wire.ok)) {
         state.SkipWithError("no memory API or no device");
         return;
     }
     std::vector<double> samples;
     samples.reserve(100000);
     long i = 0;
+    int bytes = 0;
     for (auto _ : state) {
         const int value = (++i & 1) ? a : b;
         const auto t0 = Clock::now();
-        const HRESULT hr = c.api->MAPI_setValue(block, param, channel, value, 0, 0);
+        const HRESULT hr = api->MAPI_setValue(block, param, channel, value, 0, 0);
         const auto t1 = Clock::now();
         if (hr != S_OK) {
             state.SkipWithError("the write was refused");
@@ -81,35 +100,43 @@ void writeKnob(benchmark::State& state, int block, int param, int channel, int a
         state.SetIterationTime(s);
         // A knob that turns on sends no faster than the cable carries its
         // messages: the next write comes one message's wire time later.
-        c.wire.device->waitIdle(1000);
-        const int bytes = c.wire.lastLength.load();
+        if (toDevice)
+            deviceCore().wire.device->waitIdle(1000);
+        bytes = toDevice ? deviceCore().wire.lastLength.load() : countingCore().port.lastLength.load();
         std::this_thread::sleep_until(t0 + std::chrono::microseconds(static_cast<long>(bytes * bench::kSecondsPerByte * 1e6)));
     }
-    bench::reportAgainstWire(state, samples, c.wire.lastLength.load());
+    bench::reportAgainstWire(state, samples, bytes);
 }
 
 // The first address of the map: the first parameter of the first block.
 void BM_KnobFirstAddress(benchmark::State& state)
 {
-    writeKnob(state, 0x40, 0x00, 0x70, 0x41, 0x42);
+    writeKnob(state, true, 0x40, 0x00, 0x70, 0x41, 0x42);
 }
 
 // The common volume, a knob of every voice.
 void BM_KnobVolume(benchmark::State& state)
 {
-    writeKnob(state, 0x40, 0x01, 0x00, 100, 101);
+    writeKnob(state, true, 0x40, 0x01, 0x00, 100, 101);
 }
 
 // The last parameter of the last drum key: the last drum block of the map,
 // its last range and its last parameter.
 void BM_KnobLastDrumKey(benchmark::State& state)
 {
-    writeKnob(state, 0x4A, 0x07, 0x48, 0x40, 0x41);
+    writeKnob(state, true, 0x4A, 0x07, 0x48, 0x40, 0x41);
+}
+
+// The last drum key again, its message handed to a port that only counts.
+void BM_KnobLastDrumKeyMemoryAPIOnly(benchmark::State& state)
+{
+    writeKnob(state, false, 0x4A, 0x07, 0x48, 0x40, 0x41);
 }
 
 BENCHMARK(BM_KnobFirstAddress)->UseManualTime()->Iterations(3000);
 BENCHMARK(BM_KnobVolume)->UseManualTime()->Iterations(3000);
 BENCHMARK(BM_KnobLastDrumKey)->UseManualTime()->Iterations(3000);
+BENCHMARK(BM_KnobLastDrumKeyMemoryAPIOnly)->UseManualTime()->Iterations(3000);
 
 } // namespace
 

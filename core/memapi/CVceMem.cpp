@@ -272,8 +272,10 @@ const std::vector<BLK*>& CVceMem::resolvedBlocks(int category)
     const int board = boards ? boards->currentBoard() : -2;
     if (!m_resolvedValid || board != m_resolvedBoard || m_resolved.size() != m_categories.size()) {
         m_resolved.assign(m_categories.size(), {});
+        m_resolvedLen.assign(m_categories.size(), {});
         for (std::size_t k = 0; k < m_categories.size(); ++k) {
             for (const VCEMEM_ADRS& b : m_categories[k].blocks) {
+                m_resolvedLen[k].push_back(m_formats->adrsLen(b.midiType));
                 BLK* blk = nullptr;
                 BLKPRM* prm = nullptr;
                 m_resolved[k].push_back(m_blocks->findParam(b.midiType, b.adrs.data(), &blk, &prm) ? blk : nullptr);
@@ -294,9 +296,10 @@ bool CVceMem::voiceDataLocation(int i, int voice, const uint8_t* adrs, uint8_t**
     const VCEMEM_INFO& c = m_categories[static_cast<std::size_t>(i)];
     std::lock_guard<std::mutex> lock(m_resolvedMutex);
     const std::vector<BLK*>& resolved = resolvedBlocks(i);
+    const std::vector<int>& lens = m_resolvedLen[static_cast<std::size_t>(i)];
     for (std::size_t k = 0; k < c.blocks.size(); ++k) {
         const VCEMEM_ADRS& b = c.blocks[k];
-        const int len = m_formats->adrsLen(b.midiType);
+        const int len = k < lens.size() ? lens[k] : m_formats->adrsLen(b.midiType);
         if (len <= 0)
             return false;
         BLK* blk = k < resolved.size() ? resolved[k] : nullptr;

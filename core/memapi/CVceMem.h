@@ -184,4 +184,5 @@ private:
     bool m_resolvedValid = false;
     int m_resolvedBoard = -2; // the board index, -2 without board substitution
     std::vector<std::vector<BLK*>> m_resolved;
+    std::vector<std::vector<int>> m_resolvedLen; // address length of each block's MIDI type
 };

@@ -128,8 +128,10 @@ void HalvarIMemAPI::createCore(const QString& dataFolder)
     m_synth = dataFolder.isEmpty() ? new CSynthMemory(this) : new CSynthMemory(this, dataFolder);
     // What a writer held back under the mutex (the task's wake-up, its
     // messages) goes as soon as it lets the mutex go.
-    if (CPrmCtrl* ctrl = m_synth->controller())
+    if (CPrmCtrl* ctrl = m_synth->controller()) {
         mutex().setReleaseHook([](void* c) { static_cast<CPrmCtrl*>(c)->releaseWork(); }, ctrl);
+        ctrl->setReleaseWorkRun(true);
+    }
     m_remotePort = nullptr;
     m_document = new HalvarIMemAPIQObject(this);
     setDocument(m_document);
@@ -162,6 +164,12 @@ void HalvarIMemAPI::shutdown()
     {
         Locker lock(this);
         mutex().setReleaseHook(nullptr, nullptr);
+        // What is still held back goes now: nothing runs it any more.
+        CPrmCtrl* ctrl = m_synth ? m_synth->controller() : nullptr;
+        if (ctrl) {
+            ctrl->setReleaseWorkRun(false);
+            ctrl->releaseWork();
+        }
         if (taskStopped)
             delete m_synth;
         m_synth = nullptr;

@@ -90,10 +90,13 @@ void CEditorBlk::setup(CPrmCtrl* owner, const CMidiFormat* formats)
 {
     m_owner = owner;
     m_formats = formats;
+    m_lenKnown = false;
 }
 
 int CEditorBlk::adrsLen(uint16_t midiType) const
 {
+    if (m_lenKnown && midiType < 256)
+        return m_lenOfType[midiType];
     if (!m_formats)
         return 0;
     const int len = m_formats->adrsLen(midiType);
@@ -247,6 +250,12 @@ bool CEditorBlk::load(const QString& path)
     m_partAddresses.clear();
     m_blockIndex.clear();
     m_indexedBlocks = 0;
+    m_lenKnown = false;
+    if (m_formats) {
+        for (int t = 0; t < 256; ++t)
+            m_lenOfType[t] = static_cast<int8_t>(adrsLen(static_cast<uint16_t>(t)));
+        m_lenKnown = true;
+    }
     m_path = path;
     CIniFileJob ini(path);
     if (!ini.isOpen() || !loadCommonInfo(ini))

@@ -303,6 +303,10 @@ private:
         std::vector<uint16_t> blocks;
     };
     std::vector<BlockIndex> m_blockIndex;
+    // Address lengths of MIDI types 0 to 255 as the formats gave them at
+    // load (-1: not worked out); the formats are fixed from then on.
+    int8_t m_lenOfType[256];
+    bool m_lenKnown = false;
     std::size_t m_indexedBlocks = 0;
     bool m_indexed = true;
 };

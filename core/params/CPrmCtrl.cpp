@@ -41,6 +41,11 @@ CPrmCtrl::CPrmCtrl(IMemAPI* owner)
         m_ownerMutex = &std->mutex();
 }
 
+bool CPrmCtrl::holdBack() const
+{
+    return m_releaseWorkRun.load(std::memory_order_acquire) && m_ownerMutex && m_ownerMutex->heldByCurrentThread();
+}
+
 CPrmCtrl::~CPrmCtrl()
 {
     // The manager may switch the surface's mode LED off through port 1.
@@ -151,7 +156,7 @@ void CPrmCtrl::sendOut(unsigned int i, const uint8_t* bytes, int length)
     TMIDIProxyInOut* p = port(i);
     if (!p || !bytes || length <= 0)
         return;
-    m_outbox.post(p, bytes, length, m_ownerMutex && m_ownerMutex->heldByCurrentThread());
+    m_outbox.post(p, bytes, length, holdBack());
 }
 
 void CPrmCtrl::releaseWork()

@@ -106,6 +106,9 @@ public:
     // task's wake-up and the messages waiting to go. Run by the owner right
     // after each outermost release, and by anyone who wants it done now.
     void releaseWork();
+    // Set by the owner that runs releaseWork after each release of its
+    // mutex; without it nothing is held back.
+    void setReleaseWorkRun(bool on) { m_releaseWorkRun = on; }
     void suppressMIDI(bool suppress) { m_suppressMIDI = suppress ? 1 : 0; }
 
     unsigned int deviceNumber() const { return m_deviceNumber; }
@@ -339,11 +342,15 @@ private:
     std::map<uint32_t, uint8_t>::iterator m_pendingCursor;
 
     IMemAPI* m_owner;
+    // Whether work of the calling thread waits for the release of the
+    // owner's memory-API mutex.
+    bool holdBack() const;
     // The owner's memory-API mutex, when the owner has one.
     TMemAPIMutex* m_ownerMutex = nullptr;
     CPortOutbox m_outbox;
     // An address became pending while the memory-API mutex was held.
     std::atomic<bool> m_alertDue{false};
+    std::atomic<bool> m_releaseWorkRun{false};
     CPrmCtrl* m_copySource = nullptr;
     IRemotePrmAccess* m_remotePrmAccess = nullptr;
     std::unique_ptr<IRemotePrmAccess> m_ownRemoteAccess;

@@ -63,7 +63,7 @@ void CPrmCtrl::addPending(const PENDING_ADRS& adrs)
         return;
     // Woken under the memory-API mutex, the task would only wait for it:
     // the writer wakes it once the mutex is released (releaseWork).
-    if (m_ownerMutex && m_ownerMutex->heldByCurrentThread()) {
+    if (holdBack()) {
         m_alertDue.store(true, std::memory_order_release);
         return;
     }
