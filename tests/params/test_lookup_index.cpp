@@ -120,8 +120,13 @@ int compareEverywhere(CEditorBlk& map)
     return found;
 }
 
-TEST(LookupIndex, AnswersWhatTheSearchAnswersForEveryAddressOfTheShippedMap)
+// One case per board selection (none, then each board), so the sweeps of
+// the whole address space run side by side.
+class LookupIndexOverTheShippedMap : public ::testing::TestWithParam<int> {};
+
+TEST_P(LookupIndexOverTheShippedMap, AnswersWhatTheSearchAnswersForEveryAddress)
 {
+    const int board = GetParam();
     LoadedCtrl loaded(shippedDefinitionFile());
     ASSERT_EQ(loaded.loaded, 1);
     CEditorBlk& map = loaded.map();
@@ -130,18 +135,22 @@ TEST(LookupIndex, AnswersWhatTheSearchAnswersForEveryAddressOfTheShippedMap)
     int parameters = 0;
     for (int b = 0; b < map.blockCount(); ++b)
         parameters += static_cast<int>(map.block(b)->params.size());
-    const int found = compareEverywhere(map);
-    EXPECT_GE(found, parameters);
-
+    if (board < 0) {
+        EXPECT_GE(compareEverywhere(map), parameters);
+        return;
+    }
     // A board selected: its blocks take the place of main blocks of the
     // same name, through the index as through the search.
-    ASSERT_GT(loaded.ctrl->boards().boardCount(), 0);
-    for (int board = 0; board < loaded.ctrl->boards().boardCount(); ++board) {
-        SCOPED_TRACE(board);
-        loaded.ctrl->selectPluginBoard(board, 1);
-        EXPECT_GE(compareEverywhere(map), parameters / 2);
-    }
+    ASSERT_LT(board, loaded.ctrl->boards().boardCount());
+    loaded.ctrl->selectPluginBoard(board, 1);
+    EXPECT_GE(compareEverywhere(map), parameters / 2);
 }
+
+// No board, and the seven boards of the shipped data.
+INSTANTIATE_TEST_SUITE_P(Boards, LookupIndexOverTheShippedMap, ::testing::Range(-1, 7),
+                         [](const auto& info) {
+                             return info.param < 0 ? std::string("NoBoard") : "Board" + std::to_string(info.param);
+                         });
 
 TEST(LookupIndex, AnAddressThatComesTwiceFindsTheFirstParameterOfTheList)
 {
