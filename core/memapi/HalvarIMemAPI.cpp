@@ -337,16 +337,29 @@ int HalvarIMemAPI::MAPI_getValue(int block, int param, int channel, int, int* er
                    : 0;
 }
 
+NS_Utilities::TDocuSaveLoad* HalvarIMemAPI::saveLoadDocument()
+{
+    QObject* document = MAPI_qself();
+    // A deleted owner reads as null, so a new object is never taken for it.
+    if (document != m_saveLoadOwner.data()) {
+        m_saveLoadOwner = document;
+        m_saveLoad = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(document);
+    }
+    return document ? m_saveLoad : nullptr;
+}
+
 HRESULT HalvarIMemAPI::MAPI_setValue(int block, int param, int channel, int value, quint32 flags, int)
 {
     const quint32 plainFlags = flags & ~MAPI_internalChangeFlag(nullptr);
     Locker lock(this);
-    const int current = MAPI_getValue(block, param, channel, 0, nullptr);
+    const int current = m_synth ? m_synth->paramValue(block, static_cast<unsigned int>(channel),
+                                                      static_cast<unsigned int>(param))
+                                : 0;
     // The first three parameters of block 55 are commands: always sent.
     if (current == value && !(block == 55 && param <= 2))
         return S_OK;
 
-    if (auto* dsl = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(MAPI_qself()))
+    if (NS_Utilities::TDocuSaveLoad* dsl = saveLoadDocument())
         dsl->DSL_setDocumentDirty(true);
 
     HRESULT hr = S_OK;

@@ -11,6 +11,7 @@
 
 #include <corliss_export.h>
 
+#include <QPointer>
 #include <QString>
 #include <QUuid>
 
@@ -18,6 +19,9 @@
 
 class CSynthMemory;
 class HalvarIMemAPIQObject;
+namespace NS_Utilities {
+class TDocuSaveLoad;
+}
 class QObject;
 class QTranslator;
 class RecallLogic;
@@ -152,4 +156,9 @@ private:
     QTranslator* m_translator = nullptr;
     HalvarIMemAPIQObject* m_document = nullptr;
     bool m_namedMapHeld = false;
+    // The save-load side of the document object, found once per object: a
+    // knob write marks it dirty without a cast each time.
+    NS_Utilities::TDocuSaveLoad* saveLoadDocument();
+    QPointer<QObject> m_saveLoadOwner;
+    NS_Utilities::TDocuSaveLoad* m_saveLoad = nullptr;
 };

@@ -4,14 +4,21 @@
 
 #include <winmm_midi.h>
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <string>
+#include <thread>
+#include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcTransport)
 
@@ -49,7 +56,34 @@ struct TWinMIDI::TransportData {
     std::mutex doneMutex;
     std::condition_variable doneCv;
     int bufferWaitMs = 2000;
+
+    // Messages that found every output buffer with the driver, in the order
+    // sent; every later message queues behind them. The backlog thread
+    // sends them as buffers come back. A sender other than the GUI thread
+    // waits for its own message (the driver's pace is its flow control);
+    // the GUI thread leaves its message here and goes on.
+    struct Pending {
+        std::vector<unsigned char> bytes;
+        bool done = false;
+        bool sent = false;
+    };
+    std::mutex backlogMutex; // after `mutex` when both are taken
+    std::condition_variable backlogCv; // work for the backlog thread
+    std::condition_variable resultCv; // a message of the backlog is done
+    std::deque<std::shared_ptr<Pending>> backlog;
+    bool backlogStop = false;
+    std::thread backlogThread;
 };
+
+namespace {
+
+bool onGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+} // namespace
 
 TWinMIDI::TWinMIDI(IMIDIPortAccessor* accessor) : TMIDITransport(accessor), d(new TransportData)
 {
@@ -84,6 +118,17 @@ TWinMIDI::~TWinMIDI()
 {
     closeInput();
     closeOutput();
+    {
+        std::lock_guard<std::mutex> lock(d->backlogMutex);
+        d->backlogStop = true;
+    }
+    d->backlogCv.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(d->doneMutex);
+    }
+    d->doneCv.notify_all();
+    if (d->backlogThread.joinable())
+        d->backlogThread.join();
     for (int i = 0; i < d->inBuffers; ++i)
         delete[] d->inHeaders[i].lpData;
     for (int i = 0; i < d->outBuffers; ++i)
@@ -338,6 +383,7 @@ int TWinMIDI::closeOutputLocked()
     if (!d->out)
         return -1;
     d->outClosing = true;
+    failBacklog("the output is closed");
     midiOutReset(d->out);
     for (int i = 0; i < d->outBuffers; ++i)
         midiOutUnprepareHeader(d->out, &d->outHeaders[i], sizeof(MIDIHDR));
@@ -375,14 +421,44 @@ int TWinMIDI::findFreeOutputBuffer()
 
 bool TWinMIDI::outputData(int length, const unsigned char* bytes)
 {
-    QMutexLocker lock(&d->mutex);
-    if (!d->out)
-        return false;
-    if (d->outClosing)
-        return true;
-    if (length <= 0 || !bytes)
-        return false;
+    std::shared_ptr<TransportData::Pending> mine;
+    {
+        QMutexLocker lock(&d->mutex);
+        if (!d->out)
+            return false;
+        if (d->outClosing)
+            return true;
+        if (length <= 0 || !bytes)
+            return false;
+        // The buffer holds 4096 bytes; a longer message would run past its end.
+        if (length > kBufferSize) {
+            qCWarning(lcTransport) << "MIDI output: a message of" << length << "bytes is longer than the"
+                                   << kBufferSize << "byte output buffer; not sent";
+            return false;
+        }
+        std::lock_guard<std::mutex> queue(d->backlogMutex);
+        if (d->backlog.empty()) {
+            const int sent = sendLocked(length, bytes);
+            if (sent >= 0)
+                return sent > 0;
+        }
+        // Every buffer is with the driver, or messages wait before this one.
+        mine = std::make_shared<TransportData::Pending>();
+        mine->bytes.assign(bytes, bytes + length);
+        d->backlog.push_back(mine);
+        if (!d->backlogThread.joinable())
+            d->backlogThread = std::thread([this] { runBacklog(); });
+    }
+    d->backlogCv.notify_all();
+    if (onGuiThread())
+        return true; // a message that cannot go out is reported when its time is up
+    std::unique_lock<std::mutex> queue(d->backlogMutex);
+    d->resultCv.wait(queue, [&] { return mine->done; });
+    return mine->sent;
+}
 
+int TWinMIDI::sendLocked(int length, const unsigned char* bytes)
+{
     if (length <= 4 && bytes[0] < 0xF0) {
         DWORD packed = 0;
         for (int i = 0; i < length; ++i)
@@ -390,51 +466,107 @@ bool TWinMIDI::outputData(int length, const unsigned char* bytes)
         const MMRESULT r = midiOutShortMsg(d->out, packed);
         if (r != MMSYSERR_NOERROR)
             qCWarning(lcTransport) << "MIDI output: short message not sent:" << midiLastErrorText();
-        return r == MMSYSERR_NOERROR;
+        return r == MMSYSERR_NOERROR ? 1 : 0;
     }
-
-    // The buffer holds 4096 bytes; a longer message would run past its end.
-    if (length > kBufferSize) {
-        qCWarning(lcTransport) << "MIDI output: a message of" << length << "bytes is longer than the" << kBufferSize
-                               << "byte output buffer; not sent";
-        return false;
-    }
-
-    int index = findFreeOutputBuffer();
-    if (index < 0) {
-        // Every buffer is still with the driver: wait, within a limit, for
-        // one to come back.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(d->bufferWaitMs);
-        std::unique_lock<std::mutex> doneLock(d->doneMutex);
-        d->doneCv.wait_until(doneLock, deadline, [this, &index] {
-            for (int i = 0; i < d->outBuffers; ++i)
-                if (midiHeaderFlags(&d->outHeaders[i]) & MHDR_DONE)
-                    return true;
-            return false;
-        });
-        doneLock.unlock();
-        index = findFreeOutputBuffer();
-        if (index < 0) {
-            qCWarning(lcTransport) << "MIDI output: no output buffer came back within" << d->bufferWaitMs
-                                   << "ms; a message of" << length << "bytes is not sent";
-            return false;
-        }
-    }
-
+    const int index = findFreeOutputBuffer();
+    if (index < 0)
+        return -1;
     MIDIHDR* hdr = &d->outHeaders[index];
     std::memcpy(hdr->lpData, bytes, size_t(length));
     hdr->dwBufferLength = DWORD(length);
     if (midiOutPrepareHeader(d->out, hdr, sizeof(MIDIHDR)) != MMSYSERR_NOERROR)
-        return false;
+        return 0;
     const MMRESULT r = midiOutLongMsg(d->out, hdr, sizeof(MIDIHDR));
     if (r != MMSYSERR_NOERROR) {
         qCWarning(lcTransport) << "MIDI output: a message of" << length << "bytes is not sent:" << midiLastErrorText();
         midiOutUnprepareHeader(d->out, hdr, sizeof(MIDIHDR));
         midiSetHeaderFlags(hdr, 0);
         hdr->dwBufferLength = 0;
-        return false;
+        return 0;
     }
-    return true;
+    return 1;
+}
+
+void TWinMIDI::failBacklog(const char* why)
+{
+    std::deque<std::shared_ptr<TransportData::Pending>> failed;
+    {
+        std::lock_guard<std::mutex> queue(d->backlogMutex);
+        failed.swap(d->backlog);
+        for (const auto& p : failed)
+            p->done = true;
+    }
+    if (failed.empty())
+        return;
+    d->resultCv.notify_all();
+    qCWarning(lcTransport).nospace() << "MIDI output: " << why << "; " << failed.size()
+                                     << (failed.size() == 1 ? " message is" : " messages are") << " not sent";
+}
+
+void TWinMIDI::runBacklog()
+{
+    using Clock = std::chrono::steady_clock;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> queue(d->backlogMutex);
+            d->backlogCv.wait(queue, [this] { return d->backlogStop || !d->backlog.empty(); });
+            if (d->backlogStop)
+                break;
+        }
+        // The time limit counts from the last message that went: a device
+        // that takes messages slowly loses none, one that stalls fails the
+        // backlog once no buffer came back for the whole limit.
+        int waitMs = 0;
+        {
+            QMutexLocker lock(&d->mutex);
+            waitMs = d->bufferWaitMs;
+        }
+        const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+        for (;;) {
+            bool progress = false;
+            {
+                QMutexLocker lock(&d->mutex);
+                std::unique_lock<std::mutex> queue(d->backlogMutex);
+                if (d->backlogStop || d->backlog.empty())
+                    break;
+                if (!d->out || d->outClosing) {
+                    queue.unlock();
+                    failBacklog("the output is closed");
+                    break;
+                }
+                const std::shared_ptr<TransportData::Pending> head = d->backlog.front();
+                const int sent = sendLocked(int(head->bytes.size()), head->bytes.data());
+                if (sent >= 0) {
+                    d->backlog.pop_front();
+                    head->done = true;
+                    head->sent = sent > 0;
+                    progress = true;
+                }
+            }
+            if (progress) {
+                d->resultCv.notify_all();
+                break; // the next message starts a new time limit
+            }
+            std::unique_lock<std::mutex> doneLock(d->doneMutex);
+            const bool back = d->doneCv.wait_until(doneLock, deadline, [this] {
+                if (d->backlogStop)
+                    return true;
+                for (int i = 0; i < d->outBuffers; ++i)
+                    if (midiHeaderFlags(&d->outHeaders[i]) & MHDR_DONE)
+                        return true;
+                return false;
+            });
+            doneLock.unlock();
+            if (!back) {
+                QMutexLocker lock(&d->mutex);
+                if (findFreeOutputBuffer() >= 0)
+                    continue;
+                const std::string why = "no output buffer came back within " + std::to_string(waitMs) + " ms";
+                failBacklog(why.c_str());
+                break;
+            }
+        }
+    }
 }
 
 TMIDITransport* MIDITransportInstance(IMIDIPortAccessor* accessor)

@@ -32,7 +32,9 @@ public:
     static void MidiInProc(void* handle, unsigned int msg, uintptr_t instance, uintptr_t param1, uintptr_t param2);
 
     // How long a long message waits for one of the output buffers to come
-    // back from the driver before the send fails (2000 ms unless set).
+    // back from the driver before the send fails (2000 ms unless set). The
+    // GUI thread never waits: its message queues and goes when a buffer is
+    // back, or is reported as not sent when the time is up.
     void setOutputBufferWait(int ms);
 
     static constexpr int kInputBuffers = 64;
@@ -43,6 +45,11 @@ public:
 private:
     static void MidiOutProc(void* handle, unsigned int msg, uintptr_t instance, uintptr_t param1, uintptr_t param2);
     int findFreeOutputBuffer();
+    // Sends at once under the mutex: 1 sent, 0 refused, -1 no free buffer.
+    int sendLocked(int length, const unsigned char* bytes);
+    // Ends every message of the backlog as not sent, and says so once.
+    void failBacklog(const char* why);
+    void runBacklog();
     int closeInputLocked();
     // Hands the device the buffers whose record the ring had no room for.
     void giveBackUnreturned();

@@ -9,10 +9,10 @@
 
 #include <corliss_export.h>
 
-#include <QAtomicInt>
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -24,6 +24,11 @@ class CORLISS_EXPORT MemAPITask : public QThread {
 public:
     // Longest single wait of the thread; it re-checks its flags after each.
     static constexpr int kIdleWaitMs = 200;
+    // After an alert the thread stays awake this long, looking for the
+    // next one every kBusyPollMs: while a knob turns, writers raise the
+    // count without a system call, and observers hear within a poll.
+    static constexpr int kBusyLingerMs = 50;
+    static constexpr int kBusyPollMs = 1;
 
     explicit MemAPITask(IMemAPI* memAPI);
     // Stops the thread first when the owner has not (bounded wait).
@@ -44,7 +49,7 @@ public:
 
     IMemAPI* memAPI() const { return m_memAPI; }
     bool stopRequested() const { return m_stop.load(std::memory_order_acquire); }
-    int wakeCount() const { return m_wake.loadAcquire(); }
+    int wakeCount() const { return m_wake.load(std::memory_order_acquire); }
 
     // Waits until alerted or stopped, at most timeoutMs. Takes the wake
     // count back to 0 (alerts raised meanwhile survive) and answers whether
@@ -65,8 +70,13 @@ private:
     IMemAPI* m_memAPI;
     StdIMemAPI* m_std;
     std::atomic<bool> m_stop{false};
-    QAtomicInt m_wake{0};
-    std::atomic<bool> m_waiting{false}; // inside waitForAlert's wait
+    std::atomic<int> m_wake{0};
+    // Set while the thread may sleep without looking at the count again
+    // unless notified; every access is sequentially consistent, so an alert
+    // either sees it set and notifies, or the thread sees the alert.
+    std::atomic<bool> m_waiting{false};
+    // Until when waits poll instead of sleeping (the waiting thread only).
+    std::chrono::steady_clock::time_point m_busyUntil{};
     std::mutex m_waitMutex;
     std::condition_variable m_waitCondition;
 };

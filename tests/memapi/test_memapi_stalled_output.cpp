@@ -1,8 +1,9 @@
 // A stalled output device: the core's messages go out through the direct
 // transport to an in-process device whose output does not move. The thread
 // whose send waits for the device holds no lock that readers of the memory
-// need; other writers go on; a message that cannot go out fails after the
-// transport's time limit, and the rest go once the device moves again.
+// need; other writers go on; the GUI thread never waits; a message that
+// cannot go out fails after the transport's time limit, and the rest go
+// once the device moves again.
 
 #include "MemAPITestSupport.h"
 
@@ -14,7 +15,9 @@
 #include <VirtualMidiDevice.h>
 #include <winmm_midi.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -77,7 +81,14 @@ protected:
     {
         winmmSetBackend(MidiBackend::None);
         device = std::make_unique<VirtualMidiDevice>(QStringLiteral("Stalled Output"));
-        device->setSink([this](const unsigned char*, size_t) { ++arrived; });
+        device->setSink([this](const unsigned char* bytes, size_t length) {
+            // The value byte of a parameter change: just before the end.
+            if (length >= 2) {
+                std::lock_guard<std::mutex> lock(valuesMutex);
+                values.push_back(bytes[length - 2]);
+            }
+            ++arrived;
+        });
         transport = static_cast<TWinMIDI*>(MIDITransportInstance(nullptr));
         ASSERT_NE(transport, nullptr);
         const int number = outputNumber(device->name());
@@ -122,6 +133,43 @@ protected:
     TestPrefsQuery prefs;
     std::thread writer;
     std::atomic<int> arrived{0};
+    std::mutex valuesMutex;
+    std::vector<int> values;
+};
+
+// The tests run on the thread that made the application: the GUI thread.
+class StalledOutputOnTheGuiThread : public StalledOutput {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread());
+        StalledOutput::SetUp();
+    }
+};
+
+// Collects the transport's warnings while it lives.
+class Warnings {
+public:
+    Warnings() { s_current = this, s_previous = qInstallMessageHandler(&Warnings::handle); }
+    ~Warnings() { qInstallMessageHandler(s_previous), s_current = nullptr; }
+    QStringList taken()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_texts;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type != QtWarningMsg || !s_current)
+            return;
+        std::lock_guard<std::mutex> lock(s_current->m_mutex);
+        s_current->m_texts << text;
+    }
+    static inline Warnings* s_current = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+    std::mutex m_mutex;
+    QStringList m_texts;
 };
 
 TEST_F(StalledOutput, TheGuiThreadReadsAndWritesWhileAWriterWaitsForTheDevice)
@@ -158,6 +206,75 @@ TEST_F(StalledOutput, AMessageThatCannotGoOutFailsAfterTheTimeLimitWithoutHoldin
     writer.join();
     EXPECT_EQ(port->failed.load(), 1);
     EXPECT_EQ(port->sent.load(), TWinMIDI::kOutputBuffers);
+}
+
+TEST_F(StalledOutputOnTheGuiThread, TheGuiThreadTurnsAKnobWithoutWaitingForTheDevice)
+{
+    device->setOutputStalled(true);
+    const int writes = TWinMIDI::kOutputBuffers + 4;
+    // Every write finds the buffers with the driver once they are full;
+    // waiting for one would take the transport's time limit (2 s) each.
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < writes; ++i)
+        EXPECT_EQ(api->MAPI_setValue(0x40, 0x01, 0x00, 10 + i, 0, 0), S_OK);
+    EXPECT_EQ(api->MAPI_getValue(0x40, 0x01, 0x00, 0, nullptr), 10 + writes - 1);
+    EXPECT_LT(t.elapsed(), 500);
+
+    // The device moves again: every message goes, in the order turned.
+    device->setOutputStalled(false);
+    ASSERT_TRUE(waitFor([&] { return arrived.load() == writes; }, 10000));
+    std::vector<int> expected;
+    for (int i = 0; i < writes; ++i)
+        expected.push_back(10 + i);
+    std::lock_guard<std::mutex> lock(valuesMutex);
+    EXPECT_EQ(values, expected);
+}
+
+TEST_F(StalledOutputOnTheGuiThread, ADeviceThatMovesSlowlyLosesNothingOfTheGuiThread)
+{
+    // The device stops for most of each time limit, again and again: the
+    // backlog waits longer than the limit in all, but never a whole limit
+    // without a buffer coming back.
+    transport->setOutputBufferWait(300);
+    std::atomic<bool> done{false};
+    std::thread mover([&] {
+        while (!done) {
+            device->setOutputStalled(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            device->setOutputStalled(false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const int writes = 3 * TWinMIDI::kOutputBuffers;
+    for (int i = 0; i < writes; ++i)
+        api->MAPI_setValue(0x40, 0x01, 0x00, 10 + i, 0, 0);
+    const bool all = waitFor([&] { return arrived.load() == writes; }, 20000);
+    done = true;
+    mover.join();
+    ASSERT_TRUE(all) << arrived.load() << " of " << writes;
+    std::lock_guard<std::mutex> lock(valuesMutex);
+    for (int i = 0; i < writes; ++i)
+        EXPECT_EQ(values[i], 10 + i);
+}
+
+TEST_F(StalledOutputOnTheGuiThread, WhatTheGuiThreadLeftIsReportedAsNotSentWhenTheTimeIsUp)
+{
+    Warnings warnings;
+    transport->setOutputBufferWait(300);
+    device->setOutputStalled(true);
+    for (int i = 0; i < TWinMIDI::kOutputBuffers + 2; ++i)
+        api->MAPI_setValue(0x40, 0x01, 0x00, 10 + i, 0, 0);
+    const QString expected = QStringLiteral("MIDI output: no output buffer came back within 300 ms; 2 messages are not sent");
+    EXPECT_TRUE(waitFor([&] { return warnings.taken().contains(expected); }, 10000)) << warnings.taken().join('\n').toStdString();
+
+    // The device moves again: what the driver held goes, and so does the
+    // next turn of the knob.
+    device->setOutputStalled(false);
+    api->MAPI_setValue(0x40, 0x01, 0x00, 99, 0, 0);
+    ASSERT_TRUE(waitFor([&] { return arrived.load() == TWinMIDI::kOutputBuffers + 1; }, 10000));
+    std::lock_guard<std::mutex> lock(valuesMutex);
+    EXPECT_EQ(values.back(), 99);
 }
 
 } // namespace
