@@ -226,8 +226,9 @@ bool CLibraryFile::walkRecord(uint32_t list, int64_t start, int64_t limit, Visit
 
 int64_t CLibraryFile::recordExtent(uint32_t list) const
 {
+    const bool kept = keepsLayout();
     LibraryLayoutCache::Key key;
-    if (m_ctrl) {
+    if (kept) {
         key = layoutKey();
         int64_t known = 0;
         if (m_ctrl->libraryLayoutCache().extent(key, list, &known))
@@ -236,9 +237,16 @@ int64_t CLibraryFile::recordExtent(uint32_t list) const
     int64_t end = 0;
     walkRecord(list, 0, INT64_MAX / 4,
                [&](const LIBVCEDATA_ADRS&, int64_t at, int size) { end = std::max(end, at + size); });
-    if (m_ctrl)
+    if (kept)
         m_ctrl->libraryLayoutCache().storeExtent(key, list, end);
     return end;
+}
+
+bool CLibraryFile::keepsLayout() const
+{
+    // An object handed another controller still walks its first one's
+    // address lists: what it works out is not that controller's.
+    return m_ctrl && m_blkAdrs == &m_ctrl->blkAdrs();
 }
 
 LibraryLayoutCache::Key CLibraryFile::layoutKey() const
@@ -433,8 +441,13 @@ void CLibraryFile::buildPlan(uint32_t list, int category, LibraryRecordPlan* pla
 
 std::shared_ptr<const LibraryRecordPlan> CLibraryFile::recordPlan(uint32_t list, int category) const
 {
+    auto plan = std::make_shared<LibraryRecordPlan>();
     if (!m_ctrl)
-        return std::make_shared<LibraryRecordPlan>();
+        return plan;
+    if (!keepsLayout()) {
+        buildPlan(list, category, plan.get());
+        return plan;
+    }
     LibraryLayoutCache& cache = m_ctrl->libraryLayoutCache();
     const LibraryLayoutCache::Key key = layoutKey();
     const bool located = m_ctrl->vceMem().voicePointer(category, 0, nullptr) != nullptr;
@@ -445,7 +458,6 @@ std::shared_ptr<const LibraryRecordPlan> CLibraryFile::recordPlan(uint32_t list,
         if (current)
             return known;
     }
-    auto plan = std::make_shared<LibraryRecordPlan>();
     buildPlan(list, category, plan.get());
     cache.storePlan(key, list, category, plan);
     return plan;

@@ -151,6 +151,7 @@ private:
     // hold it or it no longer answers for the map).
     std::shared_ptr<const LibraryRecordPlan> recordPlan(uint32_t list, int category) const;
     void buildPlan(uint32_t list, int category, LibraryRecordPlan* plan) const;
+    bool keepsLayout() const;
     LibraryLayoutCache::Key layoutKey() const;
     void copyRecord(const LibraryRecordPlan& plan, int64_t start, int category, int voice, bool toImage);
     int64_t recordStart(const VOICEDATA_DATA& e, int slot) const;
