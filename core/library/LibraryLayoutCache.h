@@ -44,7 +44,7 @@ struct LibraryBlockRun {
     std::size_t count = 0;
 };
 
-struct LibraryRecordPlan {
+struct CORLISS_EXPORT LibraryRecordPlan {
     std::vector<LibraryBlockCopy> blocks;
     std::vector<LibraryBlockRun> runs;
     // False when an address of the list is unknown: the plan ends before it.

@@ -208,4 +208,59 @@ TEST_F(LibraryLayout, AReloadedMapIsWalkedAfresh)
     checkSaveAndApply(ctrl(), "shipped again");
 }
 
+TEST_F(LibraryLayout, AKeptPlanThatNoLongerAnswersForTheMapIsWorkedOutAgain)
+{
+    CLibraryFile f(&ctrl(), QStringLiteral("unused"));
+    ASSERT_TRUE(f.isUsable());
+    streamImage(ctrl());
+    LibraryLayoutCache& cache = ctrl().libraryLayoutCache();
+    const uint32_t list = f.voiceDataEntries()[0].adrsList;
+    const std::shared_ptr<const LibraryRecordPlan> kept =
+        cache.plan(cache.key(true, ctrl().boards().currentBoard()), list, 0);
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(kept->whole);
+    ASSERT_TRUE(kept->located);
+
+    // A plan that puts every block one byte further into the voice, said to
+    // hang on the size of a parameter record of the map.
+    BLK* blk = nullptr;
+    BLKPRM* prm = nullptr;
+    LIBVCEDATA_ADRS a{nullptr, 0};
+    ASSERT_TRUE(ctrl().blkAdrs().adrs(&a, list, 0));
+    ASSERT_TRUE(ctrl().editorBlk().findParam(uint16_t(a.midiType), a.adrs, &blk, &prm));
+    const struct {
+        const char* what;
+        uint8_t size;
+        bool located;
+        int board; // added to the current one
+        bool used;
+    } cases[] = {
+        {"still answering", prm->size, true, 0, true},
+        {"made with another parameter size", uint8_t(prm->size + 1), true, 0, false},
+        {"made while voice 0 had no buffer", prm->size, false, 0, false},
+        {"made under another board", prm->size, true, 1, false},
+    };
+    for (const auto& c : cases) {
+        auto shifted = std::make_shared<LibraryRecordPlan>(*kept);
+        for (LibraryBlockCopy& b : shifted->blocks) {
+            b.bufferOffset += 1;
+            b.bytes -= 1;
+        }
+        shifted->joinRuns();
+        shifted->sizes = {{prm, c.size}};
+        shifted->located = c.located;
+        LibraryLayoutCache::Key at = cache.key(true, ctrl().boards().currentBoard());
+        at.board += c.board;
+        cache.storePlan(at, list, 0, shifted);
+        ASSERT_EQ(cache.plan(at, list, 0), shifted) << c.what;
+
+        fillVoices(ctrl().vceMem(), 3);
+        const std::vector<uint8_t> in = noise(9, f);
+        const Memory expected = expectedVoices(ctrl(), f, in);
+        ASSERT_TRUE(f.applyToMemory(in.data())) << c.what;
+        EXPECT_EQ(snapshot(ctrl().vceMem()) == expected, !c.used) << c.what;
+        cache.clear();
+    }
+}
+
 } // namespace
