@@ -226,10 +226,33 @@ bool CLibraryFile::walkRecord(uint32_t list, int64_t start, int64_t limit, Visit
 
 int64_t CLibraryFile::recordExtent(uint32_t list) const
 {
+    const bool kept = keepsLayout();
+    LibraryLayoutCache::Key key;
+    if (kept) {
+        key = layoutKey();
+        int64_t known = 0;
+        if (m_ctrl->libraryLayoutCache().extent(key, list, &known))
+            return known;
+    }
     int64_t end = 0;
     walkRecord(list, 0, INT64_MAX / 4,
                [&](const LIBVCEDATA_ADRS&, int64_t at, int size) { end = std::max(end, at + size); });
+    if (kept)
+        m_ctrl->libraryLayoutCache().storeExtent(key, list, end);
     return end;
+}
+
+bool CLibraryFile::keepsLayout() const
+{
+    // An object handed another controller still walks its first one's
+    // address lists: what it works out is not that controller's.
+    return m_ctrl && m_blkAdrs == &m_ctrl->blkAdrs();
+}
+
+LibraryLayoutCache::Key CLibraryFile::layoutKey() const
+{
+    const CPlugInBoardBlk* boards = m_ctrl->editorBlk().boardSubstitution();
+    return m_ctrl->libraryLayoutCache().key(boards != nullptr, boards ? boards->currentBoard() : 0);
 }
 
 bool CLibraryFile::layoutInside() const
@@ -336,10 +359,16 @@ bool CLibraryFile::allocImage()
 {
     if (m_container)
         return m_container->allocImage();
+    return allocImage(true);
+}
+
+bool CLibraryFile::allocImage(bool zeroed)
+{
     freeImage();
     if (!m_usable)
         return false;
-    m_image = new (std::nothrow) uint8_t[static_cast<size_t>(m_fileSize)]();
+    const size_t n = static_cast<size_t>(m_fileSize);
+    m_image = zeroed ? new (std::nothrow) uint8_t[n]() : new (std::nothrow) uint8_t[n];
     return m_image != nullptr;
 }
 
@@ -388,47 +417,82 @@ void CLibraryFile::writeDirectory()
     }
 }
 
-bool CLibraryFile::planRecord(uint32_t list, int category, std::vector<BlockCopy>* plan) const
+void CLibraryFile::buildPlan(uint32_t list, int category, LibraryRecordPlan* plan) const
 {
-    plan->clear();
-    if (!m_ctrl)
-        return false;
     CVceMem& vm = m_ctrl->vceMem();
     // Every voice of a category has the same layout: voice 0 tells where
     // each block lies in a voice's buffer.
     uint32_t voiceSize = 0;
     const uint8_t* first = vm.voicePointer(category, 0, &voiceSize);
-    return walkRecord(list, 0, INT64_MAX / 4, [&](const LIBVCEDATA_ADRS& a, int64_t at, int size) {
-        BlockCopy b{at, size, -1, 0};
-        uint8_t* data = nullptr;
-        int available = 0;
-        if (first && vm.voiceDataLocation(category, 0, a.adrs, &data, &available, nullptr)) {
-            b.bufferOffset = data - first;
-            b.bytes = std::min(size, available);
+    plan->located = first != nullptr;
+    plan->whole = walkRecord(list, 0, INT64_MAX / 4, [&](const LIBVCEDATA_ADRS& a, int64_t at, int size) {
+        LibraryBlockCopy b{at, size, -1, 0};
+        VoiceBlockPlace place;
+        if (first && vm.blockPlace(category, a.adrs, &place)) {
+            b.bufferOffset = place.offset;
+            b.bytes = std::min(size, place.size);
         }
-        plan->push_back(b);
+        if (place.prm && place.index != 0)
+            plan->sizes.emplace_back(place.prm, place.prm->size);
+        plan->blocks.push_back(b);
     });
+    plan->joinRuns();
 }
 
-void CLibraryFile::copyRecord(const std::vector<BlockCopy>& plan, int64_t start, int category, int voice,
-                              bool toImage)
+std::shared_ptr<const LibraryRecordPlan> CLibraryFile::recordPlan(uint32_t list, int category) const
+{
+    auto plan = std::make_shared<LibraryRecordPlan>();
+    if (!m_ctrl)
+        return plan;
+    if (!keepsLayout()) {
+        buildPlan(list, category, plan.get());
+        return plan;
+    }
+    LibraryLayoutCache& cache = m_ctrl->libraryLayoutCache();
+    const LibraryLayoutCache::Key key = layoutKey();
+    const bool located = m_ctrl->vceMem().voicePointer(category, 0, nullptr) != nullptr;
+    if (std::shared_ptr<const LibraryRecordPlan> known = cache.plan(key, list, category)) {
+        bool current = known->located == located;
+        for (const auto& [prm, size] : known->sizes)
+            current = current && prm->size == size;
+        if (current)
+            return known;
+    }
+    buildPlan(list, category, plan.get());
+    cache.storePlan(key, list, category, plan);
+    return plan;
+}
+
+void CLibraryFile::copyRecord(const LibraryRecordPlan& plan, int64_t start, int category, int voice, bool toImage)
 {
     uint32_t voiceSize = 0;
     uint8_t* buffer = m_ctrl ? m_ctrl->vceMem().voicePointer(category, voice, &voiceSize) : nullptr;
     if (!m_image || !buffer)
         return;
-    for (const BlockCopy& b : plan) {
-        if (!inside(start + b.recordPos, b.size))
-            return;
-        // A block the voice memory cannot locate stays as it is.
-        if (b.bufferOffset < 0 || b.bufferOffset + b.bytes > static_cast<int64_t>(voiceSize))
-            continue;
-        uint8_t* record = m_image + start + b.recordPos;
-        uint8_t* data = buffer + b.bufferOffset;
+    auto move = [&](int64_t recordPos, int64_t bufferOffset, int64_t bytes) {
+        uint8_t* record = m_image + start + recordPos;
+        uint8_t* data = buffer + bufferOffset;
         if (toImage)
-            std::memcpy(record, data, static_cast<size_t>(b.bytes));
+            std::memcpy(record, data, static_cast<size_t>(bytes));
         else
-            std::memcpy(data, record, static_cast<size_t>(b.bytes));
+            std::memcpy(data, record, static_cast<size_t>(bytes));
+    };
+    for (const LibraryBlockRun& r : plan.runs) {
+        if (r.bufferOffset >= 0 && inside(start + r.recordPos, r.size)
+            && r.bufferOffset + r.bytes <= static_cast<int64_t>(voiceSize)) {
+            move(r.recordPos, r.bufferOffset, r.bytes);
+            continue;
+        }
+        // Block by block: the copy ends at the first block outside the image.
+        for (std::size_t i = r.first; i < r.first + r.count; ++i) {
+            const LibraryBlockCopy& b = plan.blocks[i];
+            if (!inside(start + b.recordPos, b.size))
+                return;
+            // A block the voice memory cannot locate stays as it is.
+            if (b.bufferOffset < 0 || b.bufferOffset + b.bytes > static_cast<int64_t>(voiceSize))
+                continue;
+            move(b.recordPos, b.bufferOffset, b.bytes);
+        }
     }
 }
 
@@ -439,12 +503,11 @@ int64_t CLibraryFile::recordStart(const VOICEDATA_DATA& e, int slot) const
 
 int CLibraryFile::writeVoiceData()
 {
-    std::vector<BlockCopy> plan;
     for (size_t k = 0; k < m_vdEntries.size(); ++k) {
         const VOICEDATA_DATA& e = m_vdEntries[k];
-        planRecord(e.adrsList, static_cast<int>(k), &plan);
+        const std::shared_ptr<const LibraryRecordPlan> plan = recordPlan(e.adrsList, static_cast<int>(k));
         for (int v = 0; v < e.voiceCount; ++v)
-            copyRecord(plan, recordStart(e, v), static_cast<int>(k), v, true);
+            copyRecord(*plan, recordStart(e, v), static_cast<int>(k), v, true);
     }
     return 1;
 }
@@ -455,9 +518,7 @@ void CLibraryFile::voiceToImage(int category, int voice, int entryIndex, int slo
         || entryIndex >= static_cast<int>(m_vdEntries.size()) || slot < 0)
         return;
     const VOICEDATA_DATA& e = m_vdEntries[static_cast<size_t>(entryIndex)];
-    std::vector<BlockCopy> plan;
-    planRecord(e.adrsList, category, &plan);
-    copyRecord(plan, recordStart(e, slot), category, voice, true);
+    copyRecord(*recordPlan(e.adrsList, category), recordStart(e, slot), category, voice, true);
 }
 
 void CLibraryFile::buildImage()
@@ -482,10 +543,9 @@ void CLibraryFile::copyVoiceToMemory(int srcBank, int srcVoice, int dstCategory,
     if (srcBank < 0 || srcBank >= static_cast<int>(m_vdEntries.size()) || srcVoice < 0)
         return;
     const VOICEDATA_DATA& e = m_vdEntries[static_cast<size_t>(srcBank)];
-    std::vector<BlockCopy> plan;
-    const bool whole = planRecord(e.adrsList, dstCategory, &plan);
-    copyRecord(plan, recordStart(e, srcVoice), dstCategory, dstVoice, false);
-    if (whole && makeUnique)
+    const std::shared_ptr<const LibraryRecordPlan> plan = recordPlan(e.adrsList, dstCategory);
+    copyRecord(*plan, recordStart(e, srcVoice), dstCategory, dstVoice, false);
+    if (plan->whole && makeUnique)
         makeVoiceNameUnique(dstCategory, dstVoice);
 }
 
@@ -505,12 +565,11 @@ void CLibraryFile::makeVoiceNameUnique(int category, int voice)
 void CLibraryFile::applyAllVoices()
 {
     WaitCursor wait;
-    std::vector<BlockCopy> plan;
     for (size_t k = 0; k < m_vdEntries.size(); ++k) {
         const VOICEDATA_DATA& e = m_vdEntries[k];
-        planRecord(e.adrsList, static_cast<int>(k), &plan);
+        const std::shared_ptr<const LibraryRecordPlan> plan = recordPlan(e.adrsList, static_cast<int>(k));
         for (int v = 0; v < e.voiceCount; ++v)
-            copyRecord(plan, recordStart(e, v), static_cast<int>(k), v, false);
+            copyRecord(*plan, recordStart(e, v), static_cast<int>(k), v, false);
     }
 }
 
@@ -555,12 +614,16 @@ bool CLibraryFile::openFile()
     }
     m_imported = 0;
     m_converterUsed = nullptr;
-    if (!allocImage())
+    // The image is zero-filled past what the file gives, not before it.
+    if (!allocImage(false))
         return false;
-    if (!readFile(reinterpret_cast<char*>(m_image), static_cast<uint32_t>(m_fileSize))) {
+    const qint64 got = LibraryFileIO::readStartCount(m_fileName, reinterpret_cast<char*>(m_image),
+                                                     static_cast<uint32_t>(m_fileSize));
+    if (got < 0 || got > m_fileSize) {
         freeImage();
         return false;
     }
+    std::memset(m_image + got, 0, static_cast<size_t>(m_fileSize - got));
     bool ok = false;
     if (checkHeader()) {
         // Files of an earlier, shorter layout carry the header too: what

@@ -10,11 +10,13 @@
 #include <corliss_export.h>
 
 #include "CBlkAdrs.h"
+#include "LibraryLayoutCache.h"
 
 #include <QDataStream>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CHalvarFileConverter;
@@ -135,6 +137,8 @@ public:
     CLibFileQBDX* container() const { return m_container; }
 
 private:
+    // The flat form's image of fileSize bytes, zero-filled or not.
+    bool allocImage(bool zeroed);
     bool findDirectoryEntry(int category, _DIRCTORY_INFO* out, uint8_t** records) const;
     // Walks the blocks of one voice record starting at image position
     // start. visit(address record, position, block size) is called for each
@@ -142,18 +146,14 @@ private:
     // or a block would pass the limit (the rest is not visited).
     template <class Visit>
     bool walkRecord(uint32_t list, int64_t start, int64_t limit, Visit&& visit) const;
-    // One block of a voice record: where it lies in the record and in a
-    // voice's buffer of the category (offset -1 when the voice memory does
-    // not hold it), and how many bytes move.
-    struct BlockCopy {
-        int64_t recordPos;
-        int size;
-        int64_t bufferOffset;
-        int bytes;
-    };
-    // False when an address is unknown: the plan ends before it.
-    bool planRecord(uint32_t list, int category, std::vector<BlockCopy>* plan) const;
-    void copyRecord(const std::vector<BlockCopy>& plan, int64_t start, int category, int voice, bool toImage);
+    // Where the blocks of a voice record of the list lie for the category,
+    // as the controller's cache holds it (worked out again when it does not
+    // hold it or it no longer answers for the map).
+    std::shared_ptr<const LibraryRecordPlan> recordPlan(uint32_t list, int category) const;
+    void buildPlan(uint32_t list, int category, LibraryRecordPlan* plan) const;
+    bool keepsLayout() const;
+    LibraryLayoutCache::Key layoutKey() const;
+    void copyRecord(const LibraryRecordPlan& plan, int64_t start, int category, int voice, bool toImage);
     int64_t recordStart(const VOICEDATA_DATA& e, int slot) const;
     // Bytes of one voice record as its address list lays it out.
     int64_t recordExtent(uint32_t list) const;

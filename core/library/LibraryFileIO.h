@@ -30,15 +30,21 @@ inline bool writeWhole(const char* data, const QString& path, uint32_t length)
     return f.commit();
 }
 
-// Up to length bytes from the start of the file.
-inline bool readStart(const QString& path, char* out, uint32_t length)
+// Up to length bytes from the start of the file: how many, -1 when it
+// cannot be read.
+inline qint64 readStartCount(const QString& path, char* out, uint32_t length)
 {
     if (!out)
-        return false;
+        return -1;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return f.read(out, length) >= 0;
+        return -1;
+    return f.read(out, length);
+}
+
+inline bool readStart(const QString& path, char* out, uint32_t length)
+{
+    return readStartCount(path, out, length) >= 0;
 }
 
 // The whole file, or -1 when it cannot be read or is larger than limit.

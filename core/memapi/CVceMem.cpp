@@ -291,7 +291,20 @@ bool CVceMem::voiceDataLocation(int i, int voice, const uint8_t* adrs, uint8_t**
 {
     uint32_t voiceSize = 0;
     uint8_t* buffer = voicePointer(i, voice, &voiceSize);
-    if (!buffer || !adrs)
+    VoiceBlockPlace at;
+    if (!buffer || !blockPlace(i, adrs, &at))
+        return false;
+    *out = buffer + at.offset;
+    if (size)
+        *size = at.size;
+    if (byte)
+        *byte = at.range;
+    return true;
+}
+
+bool CVceMem::blockPlace(int i, const uint8_t* adrs, VoiceBlockPlace* out)
+{
+    if (!category(i) || !adrs || !out)
         return false;
     const VCEMEM_INFO& c = m_categories[static_cast<std::size_t>(i)];
     std::lock_guard<std::mutex> lock(m_resolvedMutex);
@@ -309,17 +322,17 @@ bool CVceMem::voiceDataLocation(int i, int voice, const uint8_t* adrs, uint8_t**
         BLKPRM* prm = nullptr;
         if (!m_blocks->findParam(b.midiType, adrs, &pblk, &prm) || prm->rangeIndex >= pblk->ranges.size())
             continue;
-        const long place = prm->offset
-            + static_cast<long>(prm->size) * CEditorBlk::adrsIndex(adrs, len, pblk->ranges[prm->rangeIndex]);
+        const int index = CEditorBlk::adrsIndex(adrs, len, pblk->ranges[prm->rangeIndex]);
+        const long place = prm->offset + static_cast<long>(prm->size) * index;
+        out->prm = prm;
+        out->index = index;
         // The rest of the block from the parameter's place: what a block
         // dump or a library record of the block holds.
         if (place < 0 || place >= static_cast<long>(b.size))
             return false;
-        *out = buffer + b.offset + place;
-        if (size)
-            *size = static_cast<int>(b.size - place);
-        if (byte)
-            *byte = prm->rangeIndex;
+        out->offset = static_cast<long>(b.offset) + place;
+        out->size = static_cast<int>(b.size - place);
+        out->range = prm->rangeIndex;
         return true;
     }
     return false;

@@ -19,6 +19,7 @@
 
 class CEditorBlk;
 struct BLK;
+struct BLKPRM;
 class CMidiFormat;
 class CPrmCtrl;
 
@@ -82,6 +83,19 @@ struct PARAM_BLKADRINFO {
     uint32_t value = 0;
 };
 
+// Where voiceDataLocation finds an address in every voice of a category:
+// offset from the start of a voice's buffer, what is left of its block from
+// there, the parameter's range index, and the parameter record and instance
+// index the place was worked out from (the place moves with the record's
+// size unless the index is 0).
+struct VoiceBlockPlace {
+    long offset = 0;
+    int size = 0;
+    uint8_t range = 0;
+    const BLKPRM* prm = nullptr;
+    int index = 0;
+};
+
 // What categoryInfo answers.
 struct VCEMEM_CATEGORY {
     char name[64] = {};
@@ -114,6 +128,10 @@ public:
     // from there, byte the parameter's range index.
     bool voiceDataLocation(int category, int voice, const uint8_t* adrs, uint8_t** out, int* size,
                            uint8_t* byte);
+    // The same place for any voice of the category, whether or not the
+    // voice holds a buffer. The record and index are set also when the
+    // place falls outside its block.
+    bool blockPlace(int category, const uint8_t* adrs, VoiceBlockPlace* out);
     // Copy the located bytes from bytes; a caller whose buffer may be
     // shorter (a received dump) gives its length, and no more is copied.
     bool writeVoiceBytes(int category, int voice, const uint8_t* adrs, const uint8_t* bytes, int length = -1);

@@ -100,6 +100,7 @@ int CPrmCtrl::load(const QString& definitionPath)
 
 int CPrmCtrl::load()
 {
+    m_libraryLayout.clear();
     const QString& path = m_definitionPath;
     if (!m_hdr.load(path) || !m_midiFormat.load(path))
         return 0;

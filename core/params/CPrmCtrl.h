@@ -23,6 +23,7 @@
 #include "CPortOutbox.h"
 #include "CSpecialPrmInfo.h"
 #include "CVceMem.h"
+#include "LibraryLayoutCache.h"
 
 #include <corliss_export.h>
 
@@ -143,6 +144,8 @@ public:
     const CHdr& headerTemplates() const { return m_hdr; }
     CPlugInBoardBlk& boards() { return m_boards; }
     const CPlugInBoardBlk& boards() const { return m_boards; }
+    // What the library files worked out from this map; emptied on every load.
+    LibraryLayoutCache& libraryLayoutCache() const { return m_libraryLayout; }
     const CCopyBlkInfo& copyBlocks() const { return m_copyBlk; }
     const CCopyPrmInfo& copyParams() const { return m_copyPrm; }
     const CSpecialPrmInfo& specialFunctions() const { return m_special; }
@@ -334,6 +337,7 @@ private:
     CCopyPrmInfo m_copyPrm;
     CSpecialPrmInfo m_special;
     CPlugInBoardBlk m_boards;
+    mutable LibraryLayoutCache m_libraryLayout;
     unsigned int m_boardCheck = 0;
 
     mutable QRecursiveMutex m_pendingMutex;
