@@ -1,5 +1,7 @@
 #include "winmm_internal.h"
 
+#include <winui/TickCount.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -81,7 +83,7 @@ MMRESULT checkQueueable(const MIDIHDR* hdr)
 // ---------------------------------------------------------------- input
 
 InHandle::InHandle(DWORD_PTR callback, DWORD_PTR instance)
-    : m_callback(callback), m_instance(instance), m_startTime(std::chrono::steady_clock::now())
+    : m_callback(callback), m_instance(instance), m_startMs(WinUI::tickCountMs())
 {
     m_worker = std::thread([this] { run(); });
 }
@@ -109,8 +111,7 @@ void InHandle::call(UINT msg, DWORD_PTR p1, DWORD_PTR p2)
 
 DWORD InHandle::timestamp() const
 {
-    return static_cast<DWORD>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_startTime).count());
+    return static_cast<DWORD>(WinUI::tickCountMs() - m_startMs);
 }
 
 bool InHandle::queuedBuffersHold(size_t length) const
@@ -218,9 +219,14 @@ void InHandle::deliverLong(std::unique_lock<std::mutex>& lock, const uint8_t* by
 {
     size_t offset = 0;
     while (offset < length) {
-        if (!m_wake.wait_for(lock, kBufferWait,
-                             [this] { return m_stopping || m_resetRequested || !m_headers.empty(); }) ||
-            m_stopping || m_resetRequested) {
+        const auto ready = [this] { return m_stopping || m_resetRequested || !m_headers.empty(); };
+        bool got = ready();
+        if (!got) {
+            ++m_bufferWaiters;
+            got = m_wake.wait_for(lock, kBufferWait, ready);
+            --m_bufferWaiters;
+        }
+        if (!got || m_stopping || m_resetRequested) {
             if (!m_stopping && !m_resetRequested)
                 qCWarning(lcWinmm) << "MIDI input: no buffer for" << (length - offset)
                                    << "bytes of a long message; they are dropped";
@@ -282,9 +288,9 @@ MMRESULT InHandle::addBuffer(MIDIHDR* hdr)
         hdr->dwBytesRecorded = 0;
         midiSetHeaderFlags(hdr, (flags & ~MHDR_DONE) | MHDR_INQUEUE);
         m_headers.push_back(hdr);
-        // Only a worker with input to place can want it; an idle one need
-        // not be woken for every buffer given back.
-        wanted = m_busy || !m_items.empty();
+        // Only a delivery waiting for a buffer wants it; nobody else need be
+        // woken for every buffer given back.
+        wanted = m_bufferWaiters > 0;
     }
     if (wanted)
         m_wake.notify_all();
@@ -296,7 +302,7 @@ MMRESULT InHandle::start()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_started) {
         m_started = true;
-        m_startTime = std::chrono::steady_clock::now();
+        m_startMs = WinUI::tickCountMs();
     }
     return MMSYSERR_NOERROR;
 }

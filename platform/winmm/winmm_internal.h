@@ -112,10 +112,11 @@ private:
     bool m_started = false;
     bool m_stopping = false;
     bool m_busy = false; // a callback is under way (worker or feeding thread)
+    int m_bufferWaiters = 0; // deliveries waiting for a buffer to be added
     std::thread::id m_direct; // the feeding thread while it delivers
     bool m_resetRequested = false;
     uint64_t m_resets = 0;
-    std::chrono::steady_clock::time_point m_startTime;
+    int64_t m_startMs = 0; // coarse monotonic clock at the start
     std::thread m_worker;
 };
 
