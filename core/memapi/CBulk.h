@@ -25,7 +25,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -387,7 +386,7 @@ private:
         // looked at first.
         std::size_t next = 0;
     };
-    std::map<int, CategoryPlaces> m_placeCache;
+    std::vector<CategoryPlaces> m_placeCache; // by category
     // Recognisers can only match addresses whose first byte is marked here.
     std::array<bool, 256> m_headerFirst{};
     std::array<bool, 256> m_hooterFirst{};

@@ -451,7 +451,9 @@ bool CBulk::locateVoiceBlock(int category, int voice, const uint8_t* adrs, uint8
     if (!c || !buffer)
         return false;
     // The places are kept for the transfer (a transfer starts afresh).
-    CategoryPlaces& cache = m_placeCache[category];
+    if (m_placeCache.size() <= static_cast<std::size_t>(category))
+        m_placeCache.resize(static_cast<std::size_t>(category) + 1);
+    CategoryPlaces& cache = m_placeCache[static_cast<std::size_t>(category)];
     const std::size_t count = c->blocks.size();
     if (cache.places.size() != count) {
         cache.places.assign(count, kUnknownPlace);
@@ -476,8 +478,14 @@ bool CBulk::locateVoiceBlock(int category, int voice, const uint8_t* adrs, uint8
     // names. A block whose address no earlier one shares can be tried out
     // of order: when it names the dump, no earlier block does.
     const auto names = [&](std::size_t i) {
+        if (!cache.valid[i])
+            return false;
         const BulkBytes& a = c->blocks[i].adrs;
-        return cache.valid[i] && std::memcmp(a.data(), adrs, a.size()) == 0;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            if (a[k] != adrs[k])
+                return false;
+        }
+        return true;
     };
     std::size_t found = count;
     if (cache.next < count && cache.alone[cache.next] && names(cache.next)) {
