@@ -61,6 +61,10 @@ struct Editor {
     CPrmCtrl ctrl{nullptr};
     bench::DeviceWire wire{QStringLiteral("Bench Bulk"), 1, true, true};
     bool loaded = false;
+    // The engine's request and receive state is shared without a lock of
+    // its own: as the memory API's lock does, this one keeps an answer that
+    // comes at once from meeting a request half started.
+    std::mutex engine;
     std::mutex mutex;
     std::condition_variable changed;
     std::atomic<long> received{0};
@@ -84,7 +88,10 @@ struct Editor {
         // The push thread hands every message to the bulk engine, as the
         // memory API's receive does.
         wire.setReader([this](const unsigned char* bytes, int length) {
-            ctrl.bulk().receiveMIDI(bytes, length);
+            {
+                std::lock_guard<std::mutex> lock(engine);
+                ctrl.bulk().receiveMIDI(bytes, length);
+            }
             // The timing thread is woken once, at the last answer.
             if (received.fetch_add(1) + 1 == awaited.load()) {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -131,7 +138,10 @@ void receiveBank(benchmark::State& state, int list)
         ed.awaited = expected;
         ed.nextAnswer = 0;
         const auto start = Clock::now();
-        bulk.requestUserVoiceBulk(list, -1);
+        {
+            std::lock_guard<std::mutex> lock(ed.engine);
+            bulk.requestUserVoiceBulk(list, -1);
+        }
         {
             std::unique_lock<std::mutex> lock(ed.mutex);
             if (!ed.changed.wait_for(lock, std::chrono::seconds(10), [&] { return ed.received.load() >= expected; })) {
@@ -142,6 +152,7 @@ void receiveBank(benchmark::State& state, int list)
         const double s = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(s);
         spent += s;
+        std::unique_lock<std::mutex> engine(ed.engine);
         if (bulk.state() != CBulk::kIdle) {
             state.SkipWithError("the bank did not complete");
             return;

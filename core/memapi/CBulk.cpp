@@ -75,6 +75,7 @@ void CBulk::clear()
     m_editSel.clear();
     m_multipleHeaders.clear();
     m_multipleFooters.clear();
+    indexRecognisers();
     m_presetReqLists.clear();
     m_editSelMode = 0;
     m_presetMode = 0;
@@ -99,8 +100,10 @@ bool CBulk::loadDefinitions(const QString& path)
     CIniFileJob ini(path);
     if (!ini.isOpen())
         return false;
-    if (!readHeaderSection(ini, "header", &m_headers) || !readHeaderSection(ini, "hooter", &m_hooters)
-        || !readRequestLists(ini, "bulk_req_list", &m_reqLists, &m_timeOut, &m_reqWaitTime)
+    const bool recognisers = readHeaderSection(ini, "header", &m_headers)
+        && readHeaderSection(ini, "hooter", &m_hooters);
+    indexRecognisers();
+    if (!recognisers || !readRequestLists(ini, "bulk_req_list", &m_reqLists, &m_timeOut, &m_reqWaitTime)
         || !readBulkOutList(ini) || !readItemList(ini, "bulk_out_item_list", false, &m_outItems)
         || !readItemList(ini, "bulk_out_current_list", true, &m_currentItems)
         || !readEditBufferSelections(ini) || !readMultipleControl(ini))

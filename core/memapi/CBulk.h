@@ -17,15 +17,14 @@
 #include <corliss_export.h>
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QVector>
 
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -253,7 +252,8 @@ private:
     bool sendRequest(uint16_t midiType, const uint8_t* adrs, int len, int interval);
     void completeTransfer();
     bool headerMatches(const unsigned char* message, int length) const;
-    const HEADERCTR* matchRecogniser(const std::vector<HEADERCTR>& table, const uint8_t* adrs, int len) const;
+    const HEADERCTR* matchRecogniser(const std::vector<HEADERCTR>& table, const std::array<bool, 256>& firstBytes,
+                                     const uint8_t* adrs, int len) const;
     // Stores a dump's data as a whole block image; false when the data do
     // not fill the block exactly.
     bool storeBlockImage(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, int dataLen);
@@ -264,7 +264,7 @@ private:
     // A voice is stored only whole: the bytes it overwrites are kept until
     // its footer completes it, and put back when it fails or is stopped.
     void keepForUndo(uint8_t* at, int length);
-    void commitVoice() { m_undo.clear(); }
+    void commitVoice();
     void rollbackVoice();
     void loadVoiceToEditBuffer(int category, int voice);
 
@@ -344,7 +344,7 @@ private:
     int m_framed = 0;
     int m_requestsSent = 0;
     int m_requestsExpected = 0;
-    QElapsedTimer m_progressClock;
+    int64_t m_progressSince = 0; // ms of the last progress report (or the start)
     BulkBytes m_workAdrs;
     int16_t m_lastType = 0;
     int16_t m_lastLen = 0;
@@ -363,11 +363,34 @@ private:
     int m_editItem = -1;
     uint16_t m_editBank = kNone;
     uint16_t m_editVoice = kNone;
-    std::vector<std::pair<uint8_t*, QByteArray>> m_undo;
+    // The bytes a voice in progress overwrote, in the order first seen;
+    // the storage is kept from voice to voice.
+    struct UndoEntry {
+        uint8_t* at;
+        std::size_t offset; // into m_undoBytes
+        std::size_t length;
+    };
+    std::vector<UndoEntry> m_undo;
+    std::vector<uint8_t> m_undoBytes;
     // Where each block of a category lies in its voices, found once a transfer.
     static constexpr long kUnknownPlace = -2;
     static constexpr long kNoPlace = -1;
-    std::map<int, std::vector<long>> m_placeCache;
+    struct CategoryPlaces {
+        std::vector<long> places;
+        // The block's address is of its type's length.
+        std::vector<uint8_t> valid;
+        // ... and no earlier valid block's address agrees with it over
+        // their common length.
+        std::vector<uint8_t> alone;
+        // Dumps come in list order: the block after the last one found is
+        // looked at first.
+        std::size_t next = 0;
+    };
+    std::vector<CategoryPlaces> m_placeCache; // by category
+    // Recognisers can only match addresses whose first byte is marked here.
+    std::array<bool, 256> m_headerFirst{};
+    std::array<bool, 256> m_hooterFirst{};
+    void indexRecognisers();
 
     // Send state, under m_lock.
     mutable QRecursiveMutex m_lock;

@@ -8,6 +8,8 @@
 #include "CPrmCtrl.h"
 #include "CRemoteCtrlMng.h"
 
+#include <winui/TickCount.h>
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -116,7 +118,7 @@ void CBulk::startList(const BULKREQ& list, int state)
     m_curValue = -1;
     m_state = state;
     m_ready = 1;
-    m_progressClock.start();
+    m_progressSince = WinUI::tickCountMs();
 }
 
 void CBulk::requestUserVoiceBulk(int list, int interval)
@@ -162,7 +164,7 @@ void CBulk::requestCurrentVoiceBulk(int interval)
     m_ready = 0;
     m_editItem = -1;
     m_framed = 1;
-    m_progressClock.start();
+    m_progressSince = WinUI::tickCountMs();
     for (const auto& adrs : kCurrentRequests)
         if (!sendRequest(0, adrs, 3, interval))
             return;
@@ -224,10 +226,11 @@ void CBulk::requestNext(int interval, bool setInterval)
         return;
     }
     while (m_entryIndex < m_entryCount) {
-        if (m_progressClock.elapsed() > 500) {
+        const int64_t now = WinUI::tickCountMs();
+        if (now - m_progressSince > 500) {
             const int64_t p = m_requestsExpected > 0 ? int64_t(m_requestsSent) * 100 / m_requestsExpected : 0;
             emit bulkRcvProgressChanged(p > 99 ? 99 : static_cast<int>(p));
-            m_progressClock.restart();
+            m_progressSince = now;
         }
         if (!m_ready)
             return;
@@ -379,18 +382,27 @@ void CBulk::latchError(uint8_t* flag)
 
 void CBulk::keepForUndo(uint8_t* at, int length)
 {
-    for (const auto& kept : m_undo) {
-        if (kept.first == at)
+    for (const UndoEntry& kept : m_undo) {
+        if (kept.at == at)
             return; // the bytes first seen are the ones to put back
     }
-    m_undo.emplace_back(at, QByteArray(reinterpret_cast<const char*>(at), length));
+    const std::size_t n = length > 0 ? static_cast<std::size_t>(length) : 0;
+    const std::size_t offset = m_undoBytes.size();
+    m_undoBytes.insert(m_undoBytes.end(), at, at + n);
+    m_undo.push_back(UndoEntry{at, offset, n});
+}
+
+void CBulk::commitVoice()
+{
+    m_undo.clear();
+    m_undoBytes.clear();
 }
 
 void CBulk::rollbackVoice()
 {
     for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it)
-        std::memcpy(it->first, it->second.constData(), static_cast<std::size_t>(it->second.size()));
-    m_undo.clear();
+        std::memcpy(it->at, m_undoBytes.data() + it->offset, it->length);
+    commitVoice();
 }
 
 bool CBulk::storeBlockImage(uint16_t midiType, const uint8_t* adrs, const uint8_t* data, int dataLen)
@@ -439,36 +451,103 @@ bool CBulk::locateVoiceBlock(int category, int voice, const uint8_t* adrs, uint8
     if (!c || !buffer)
         return false;
     // The places are kept for the transfer (a transfer starts afresh).
-    std::vector<long>& places = m_placeCache[category];
-    places.resize(c->blocks.size(), kUnknownPlace);
-    for (std::size_t i = 0; i < c->blocks.size(); ++i) {
-        const VCEMEM_ADRS& b = c->blocks[i];
-        const int len = static_cast<int>(b.adrs.size());
-        if (len <= 0 || std::memcmp(b.adrs.data(), adrs, static_cast<std::size_t>(len)) != 0
-            || len != m_formats->adrsLen(b.midiType))
-            continue;
-        if (places[i] == kUnknownPlace) {
+    if (m_placeCache.size() <= static_cast<std::size_t>(category))
+        m_placeCache.resize(static_cast<std::size_t>(category) + 1);
+    CategoryPlaces& cache = m_placeCache[static_cast<std::size_t>(category)];
+    const std::size_t count = c->blocks.size();
+    if (cache.places.size() != count) {
+        cache.places.assign(count, kUnknownPlace);
+        cache.valid.assign(count, 0);
+        cache.alone.assign(count, 0);
+        cache.next = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const VCEMEM_ADRS& b = c->blocks[i];
+            const std::size_t len = b.adrs.size();
+            if (len == 0 || static_cast<int>(len) != m_formats->adrsLen(b.midiType))
+                continue;
+            cache.valid[i] = 1;
+            bool alone = true;
+            for (std::size_t j = 0; j < i && alone; ++j) {
+                const BulkBytes& e = c->blocks[j].adrs;
+                alone = !cache.valid[j] || std::memcmp(e.data(), b.adrs.data(), std::min(len, e.size())) != 0;
+            }
+            cache.alone[i] = alone ? 1 : 0;
+        }
+    }
+    // The block of the dump is the first in list order whose address it
+    // names. A block whose address no earlier one shares can be tried out
+    // of order: when it names the dump, no earlier block does.
+    const auto names = [&](std::size_t i) {
+        if (!cache.valid[i])
+            return false;
+        const BulkBytes& a = c->blocks[i].adrs;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            if (a[k] != adrs[k])
+                return false;
+        }
+        return true;
+    };
+    std::size_t found = count;
+    if (cache.next < count && cache.alone[cache.next] && names(cache.next)) {
+        found = cache.next;
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (names(i)) {
+                found = i;
+                break;
+            }
+        }
+    }
+    if (found < count) {
+        cache.next = found + 1;
+        const VCEMEM_ADRS& b = c->blocks[found];
+        long& place = cache.places[found];
+        if (place == kUnknownPlace) {
             BLK* blk = nullptr;
             BLKPRM* prm = nullptr;
-            places[i] = kNoPlace;
+            const int len = static_cast<int>(b.adrs.size());
+            place = kNoPlace;
             if (m_blocks->findParam(b.midiType, adrs, &blk, &prm) && prm->rangeIndex < blk->ranges.size())
-                places[i] = prm->offset
+                place = prm->offset
                     + static_cast<long>(prm->size) * CEditorBlk::adrsIndex(adrs, len, blk->ranges[prm->rangeIndex]);
         }
-        if (places[i] == kNoPlace)
-            break;
-        const long place = places[i];
-        if (place < 0 || place >= static_cast<long>(b.size) || b.offset + b.size > voiceSize)
-            return false;
-        *out = buffer + b.offset + place;
-        *size = static_cast<int>(b.size - place);
-        return true;
+        if (place != kNoPlace) {
+            if (place < 0 || place >= static_cast<long>(b.size) || b.offset + b.size > voiceSize)
+                return false;
+            *out = buffer + b.offset + place;
+            *size = static_cast<int>(b.size - place);
+            return true;
+        }
     }
     return m_voices->voiceDataLocation(category, voice, adrs, out, size, nullptr);
 }
 
-const HEADERCTR* CBulk::matchRecogniser(const std::vector<HEADERCTR>& table, const uint8_t* adrs, int len) const
+void CBulk::indexRecognisers()
 {
+    const auto index = [](const std::vector<HEADERCTR>& table, std::array<bool, 256>* first) {
+        first->fill(false);
+        for (const HEADERCTR& h : table) {
+            if (h.adrs.empty() || h.rangeLow.size() != h.adrs.size() || h.rangeHigh.size() != h.adrs.size()
+                || h.numberPos >= h.adrs.size())
+                continue;
+            if (h.rangeLow[0] == h.rangeHigh[0]) {
+                (*first)[h.adrs[0]] = true;
+            } else {
+                for (int b = h.rangeLow[0]; b <= h.rangeHigh[0]; ++b)
+                    (*first)[static_cast<std::size_t>(b)] = true;
+            }
+        }
+    };
+    index(m_headers, &m_headerFirst);
+    index(m_hooters, &m_hooterFirst);
+}
+
+const HEADERCTR* CBulk::matchRecogniser(const std::vector<HEADERCTR>& table, const std::array<bool, 256>& firstBytes,
+                                         const uint8_t* adrs, int len) const
+{
+    // Most dumps are data dumps that no recogniser can take.
+    if (len < 1 || !firstBytes[adrs[0]])
+        return nullptr;
     for (const HEADERCTR& h : table) {
         if (static_cast<int>(h.adrs.size()) != len || h.rangeLow.size() != h.adrs.size()
             || h.rangeHigh.size() != h.adrs.size() || h.numberPos >= len)
@@ -497,11 +576,9 @@ void CBulk::storeReceivedBulk(const unsigned char* m, int length)
     // Every position below is checked against the first F7.
     int f7 = -1;
     const int scan = length < kMaxF7Scan ? length : kMaxF7Scan;
-    for (int i = 1; i < scan; ++i) {
-        if (m[i] == 0xF7) {
-            f7 = i;
-            break;
-        }
+    if (scan > 1) {
+        if (const void* at = std::memchr(m + 1, 0xF7, static_cast<std::size_t>(scan - 1)))
+            f7 = static_cast<int>(static_cast<const unsigned char*>(at) - m);
     }
     if (f7 < 0) {
         latchError(&m_checksumError);
@@ -549,7 +626,7 @@ void CBulk::storeReceivedBulk(const unsigned char* m, int length)
         return;
     }
 
-    if (const HEADERCTR* h = matchRecogniser(m_headers, adrs, len)) {
+    if (const HEADERCTR* h = matchRecogniser(m_headers, m_headerFirst, adrs, len)) {
         const uint16_t c = h->category;
         const uint16_t v = static_cast<uint16_t>(adrs[h->numberPos] - h->rangeLow[h->numberPos]);
         // A voice whose footer never came is not kept half stored.
@@ -592,7 +669,7 @@ void CBulk::storeReceivedBulk(const unsigned char* m, int length)
         return;
     }
 
-    if (const HEADERCTR* h = matchRecogniser(m_hooters, adrs, len)) {
+    if (const HEADERCTR* h = matchRecogniser(m_hooters, m_hooterFirst, adrs, len)) {
         const uint16_t c = h->category;
         const uint16_t v = static_cast<uint16_t>(adrs[h->numberPos] - h->rangeLow[h->numberPos]);
         const int expected = m_state == kRequestingMulti

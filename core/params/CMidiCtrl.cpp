@@ -64,8 +64,17 @@ unsigned char CMidiCtrl::checksum(const unsigned char* bytes, int16_t count)
 {
     if (count < 1 || !bytes)
         return 0;
-    unsigned int sum = 0;
-    for (int i = 0; i < count; ++i)
+    // Only the low eight bits of the sum count: eight bytes at a time go
+    // into four 16-bit lanes, each kept to its low eight bits.
+    constexpr uint64_t kLanes = 0x00FF00FF00FF00FFULL;
+    uint64_t lanes = 0;
+    int i = 0;
+    for (uint64_t word; i + 8 <= count; i += 8) {
+        std::memcpy(&word, bytes + i, 8);
+        lanes = (lanes + (word & kLanes) + ((word >> 8) & kLanes)) & kLanes;
+    }
+    unsigned int sum = static_cast<unsigned int>((lanes + (lanes >> 16) + (lanes >> 32) + (lanes >> 48)) & 0xFF);
+    for (; i < count; ++i)
         sum += bytes[i];
     return static_cast<unsigned char>((0x100 - (sum & 0xFF)) & 0x7F);
 }

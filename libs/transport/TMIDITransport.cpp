@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 Q_LOGGING_CATEGORY(lcTransport, "corliss.transport", QtWarningMsg)
@@ -236,7 +238,15 @@ int messageEnd(const unsigned char* bytes, int from, int length)
 {
     if (bytes[from] == 0xF7 || bytes[from] >= 0xF8)
         return from + 1; // system real-time messages are one byte long
-    for (int i = from + 1; i < length; ++i) {
+    int i = from + 1;
+    // Data bytes, eight at a time, up to the first byte with its high bit.
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    for (uint64_t word; i + 8 <= length; i += 8) {
+        std::memcpy(&word, bytes + i, 8);
+        if (word & kHighBits)
+            break;
+    }
+    for (; i < length; ++i) {
         if (bytes[i] == 0xF7)
             return i + 1;
         if (bytes[i] >= 0x80)

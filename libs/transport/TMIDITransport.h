@@ -114,6 +114,10 @@ protected:
     void signalWakeEvent();
     // The last reference is gone (or terminate was asked): stop delivering.
     bool terminating() const { return m_terminate; }
+    // The lock read takes. A concrete transport that hands over many
+    // buffers at once holds it around them, so that each read only counts
+    // itself in.
+    QRecursiveMutex& readMutex() { return m_readMutex; }
 
 private:
     friend class TMIDIEventPushThread;

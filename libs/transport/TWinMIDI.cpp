@@ -290,6 +290,10 @@ void TWinMIDI::MidiInProc(void*, unsigned int msg, uintptr_t instance, uintptr_t
 
 void TWinMIDI::giveBackUnreturned()
 {
+    // Almost always none: looked at before the exchange, which would take
+    // the line from the callback's thread each time.
+    if (d->unreturned.load(std::memory_order_relaxed) == 0)
+        return;
     uint64_t bits = d->unreturned.exchange(0);
     for (int i = 0; bits && i < d->inBuffers; ++i, bits >>= 1) {
         if (!(bits & 1) || !d->in)
@@ -305,17 +309,26 @@ int TWinMIDI::read(int, const unsigned char*, bool pieces, bool flag2)
 {
     CircularBuffer& ring = d->ring;
     giveBackUnreturned();
+    QMutexLocker lock(&readMutex());
     // An observer may end this transport's input, or its last reference,
     // from inside a delivery: the loop then stops.
     while (!terminating() && ring.avail() >= kRecordHead) {
         if (d->unreturned.load(std::memory_order_relaxed))
             giveBackUnreturned();
         uint32_t head[2];
-        if (ring.read(reinterpret_cast<unsigned char*>(head), kRecordHead) != kRecordHead)
+        // A record that lies in one piece is taken in place and released
+        // with one read once it has been delivered.
+        const unsigned char* whole = ring.contiguous(kRecordHead);
+        if (whole) {
+            std::memcpy(head, whole, kRecordHead);
+        } else if (ring.read(reinterpret_cast<unsigned char*>(head), kRecordHead) != kRecordHead) {
             break;
+        }
+        const long headLeft = whole ? kRecordHead : 0; // head bytes still in the ring
         if (head[0] == 0) {
             unsigned char message[4];
             std::memcpy(message, &head[1], 4);
+            ring.read(nullptr, headLeft);
             TMIDITransport::read(4, message, true, false);
             continue;
         }
@@ -327,21 +340,21 @@ int TWinMIDI::read(int, const unsigned char*, bool pieces, bool flag2)
             midiSetHeaderFlags(hdr, midiHeaderFlags(hdr) & ~MHDR_DONE);
             midiInAddBuffer(d->in, hdr, sizeof(MIDIHDR));
         }
-        if (n == 0)
-            continue;
-        if (n > uint32_t(kBufferSize)) { // not a record the callback writes
-            ring.read(nullptr, long(n));
+        if (n == 0 || n > uint32_t(kBufferSize)) { // the latter: not a record the callback writes
+            ring.read(nullptr, headLeft + long(n));
             continue;
         }
-        if (unsigned char* inPlace = ring.contiguous(long(n))) {
-            TMIDITransport::read(int(n), inPlace, pieces, flag2);
-            ring.read(nullptr, long(n));
+        if (unsigned char* inPlace = ring.contiguous(headLeft + long(n))) {
+            TMIDITransport::read(int(n), inPlace + headLeft, pieces, flag2);
+            ring.read(nullptr, headLeft + long(n));
         } else {
+            ring.read(nullptr, headLeft);
             unsigned char local[kBufferSize];
             if (ring.read(local, long(n)) == long(n))
                 TMIDITransport::read(int(n), local, pieces, flag2);
         }
     }
+    lock.unlock();
     giveBackUnreturned();
     return 0;
 }

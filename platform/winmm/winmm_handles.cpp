@@ -1,5 +1,7 @@
 #include "winmm_internal.h"
 
+#include <winui/TickCount.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -81,7 +83,7 @@ MMRESULT checkQueueable(const MIDIHDR* hdr)
 // ---------------------------------------------------------------- input
 
 InHandle::InHandle(DWORD_PTR callback, DWORD_PTR instance)
-    : m_callback(callback), m_instance(instance), m_startTime(std::chrono::steady_clock::now())
+    : m_callback(callback), m_instance(instance), m_startMs(WinUI::tickCountMs())
 {
     m_worker = std::thread([this] { run(); });
 }
@@ -92,6 +94,8 @@ InHandle::~InHandle()
         // Buffers still queued are simply forgotten: nobody waits for them.
         std::lock_guard<std::mutex> lock(m_mutex);
         m_headers.clear();
+        std::lock_guard<std::mutex> returned(m_returnMutex);
+        m_returned.clear();
     }
     close();
 }
@@ -109,17 +113,27 @@ void InHandle::call(UINT msg, DWORD_PTR p1, DWORD_PTR p2)
 
 DWORD InHandle::timestamp() const
 {
-    return static_cast<DWORD>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_startTime).count());
+    return static_cast<DWORD>(WinUI::tickCountMs() - m_startMs);
 }
 
-bool InHandle::queuedBuffersHold(size_t length) const
+void InHandle::takeReturned()
 {
-    size_t room = 0;
-    for (const MIDIHDR* hdr : m_headers) {
-        room += hdr->dwBufferLength;
-        if (room >= length)
-            return true;
+    std::lock_guard<std::mutex> lock(m_returnMutex);
+    m_headers.insert(m_headers.end(), m_returned.begin(), m_returned.end());
+    m_returned.clear();
+}
+
+bool InHandle::queuedBuffersHold(size_t length)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        size_t room = 0;
+        for (const MIDIHDR* hdr : m_headers) {
+            room += hdr->dwBufferLength;
+            if (room >= length)
+                return true;
+        }
+        if (pass == 0)
+            takeReturned();
     }
     return false;
 }
@@ -218,9 +232,18 @@ void InHandle::deliverLong(std::unique_lock<std::mutex>& lock, const uint8_t* by
 {
     size_t offset = 0;
     while (offset < length) {
-        if (!m_wake.wait_for(lock, kBufferWait,
-                             [this] { return m_stopping || m_resetRequested || !m_headers.empty(); }) ||
-            m_stopping || m_resetRequested) {
+        const auto ready = [this] {
+            if (m_headers.empty())
+                takeReturned();
+            return m_stopping || m_resetRequested || !m_headers.empty();
+        };
+        bool got = ready();
+        if (!got) {
+            ++m_bufferWaiters;
+            got = m_wake.wait_for(lock, kBufferWait, ready);
+            --m_bufferWaiters;
+        }
+        if (!got || m_stopping || m_resetRequested) {
             if (!m_stopping && !m_resetRequested)
                 qCWarning(lcWinmm) << "MIDI input: no buffer for" << (length - offset)
                                    << "bytes of a long message; they are dropped";
@@ -243,6 +266,7 @@ void InHandle::deliverLong(std::unique_lock<std::mutex>& lock, const uint8_t* by
 void InHandle::returnAllHeaders(std::unique_lock<std::mutex>& lock)
 {
     m_items.clear();
+    takeReturned();
     std::deque<MIDIHDR*> headers;
     headers.swap(m_headers);
     for (MIDIHDR* hdr : headers) {
@@ -274,20 +298,22 @@ MMRESULT InHandle::addBuffer(MIDIHDR* hdr)
     if (const MMRESULT r = checkQueueable(hdr); r != MMSYSERR_NOERROR)
         return r;
     const DWORD flags = midiHeaderFlags(hdr);
-    bool wanted = false;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_returnMutex);
         if (m_stopping)
             return MMSYSERR_INVALHANDLE;
         hdr->dwBytesRecorded = 0;
         midiSetHeaderFlags(hdr, (flags & ~MHDR_DONE) | MHDR_INQUEUE);
-        m_headers.push_back(hdr);
-        // Only a worker with input to place can want it; an idle one need
-        // not be woken for every buffer given back.
-        wanted = m_busy || !m_items.empty();
+        m_returned.push_back(hdr);
     }
-    if (wanted)
+    // Only a delivery waiting for a buffer wants it; nobody else need be
+    // woken for every buffer given back. A delivery counts itself in before
+    // it looks for buffers, and waits holding m_mutex: taking m_mutex here
+    // lets the wake-up reach it only once it waits.
+    if (m_bufferWaiters.load() > 0) {
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_wake.notify_all();
+    }
     return MMSYSERR_NOERROR;
 }
 
@@ -296,7 +322,7 @@ MMRESULT InHandle::start()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_started) {
         m_started = true;
-        m_startTime = std::chrono::steady_clock::now();
+        m_startMs = WinUI::tickCountMs();
     }
     return MMSYSERR_NOERROR;
 }
@@ -331,6 +357,7 @@ MMRESULT InHandle::close()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        takeReturned();
         if (!m_headers.empty())
             return MIDIERR_STILLPLAYING;
         m_started = false;

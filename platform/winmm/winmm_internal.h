@@ -94,7 +94,7 @@ private:
     };
     void run();
     void deliverLong(std::unique_lock<std::mutex>& lock, const uint8_t* bytes, size_t length);
-    bool queuedBuffersHold(size_t length) const;
+    bool queuedBuffersHold(size_t length);
     static DWORD packShort(const uint8_t* bytes, size_t length);
     void returnAllHeaders(std::unique_lock<std::mutex>& lock);
     void call(UINT msg, DWORD_PTR p1, DWORD_PTR p2);
@@ -110,12 +110,20 @@ private:
     std::deque<MIDIHDR*> m_headers;
     std::deque<Item> m_items;
     bool m_started = false;
-    bool m_stopping = false;
+    std::atomic<bool> m_stopping{false};
     bool m_busy = false; // a callback is under way (worker or feeding thread)
+    std::atomic<int> m_bufferWaiters{0}; // deliveries waiting for a buffer to be added
+    // Buffers given back, in order, not yet moved to m_headers: the reader
+    // of the input gives a buffer back for every message, and would meet
+    // the feeding thread on m_mutex each time.
+    std::mutex m_returnMutex;
+    std::vector<MIDIHDR*> m_returned;
+    // Moves the buffers given back to the end of m_headers; m_mutex held.
+    void takeReturned();
     std::thread::id m_direct; // the feeding thread while it delivers
     bool m_resetRequested = false;
     uint64_t m_resets = 0;
-    std::chrono::steady_clock::time_point m_startTime;
+    int64_t m_startMs = 0; // coarse monotonic clock at the start
     std::thread m_worker;
 };
 

@@ -7,9 +7,11 @@
 #include <CMidiFormat.h>
 #include <CPrmCtrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -157,6 +159,29 @@ TEST_F(ShippedFormatsTest, ChecksumMakesTheSevenLowBitsZero)
     EXPECT_EQ(CMidiCtrl::checksum(bytes, -1), 0);
     const unsigned char zero[] = {0x00, 0x00};
     EXPECT_EQ(CMidiCtrl::checksum(zero, 2), 0);
+}
+
+// The sum is taken several bytes at a time; it must equal the plain sum for
+// every length and every byte value, wherever the bytes start.
+TEST_F(ShippedFormatsTest, ChecksumEqualsThePlainSumForEveryLength)
+{
+    std::vector<unsigned char> bytes(700);
+    uint32_t x = 12345;
+    for (unsigned char& b : bytes) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<unsigned char>(x >> 16);
+    }
+    std::fill(bytes.begin() + 300, bytes.begin() + 600, 0xFF);
+    for (int start = 0; start < 9; ++start) {
+        for (int n = 1; n + start <= static_cast<int>(bytes.size()); n += (n < 80 ? 1 : 37)) {
+            unsigned int sum = 0;
+            for (int i = 0; i < n; ++i)
+                sum += bytes[static_cast<std::size_t>(start + i)];
+            const auto plain = static_cast<unsigned char>((0x100 - (sum & 0xFF)) & 0x7F);
+            ASSERT_EQ(CMidiCtrl::checksum(bytes.data() + start, static_cast<int16_t>(n)), plain)
+                << "start " << start << ", " << n << " bytes";
+        }
+    }
 }
 
 // A byte of 0x80 or more ends a system-exclusive message on the wire; the

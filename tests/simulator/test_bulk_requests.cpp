@@ -3,6 +3,8 @@
 
 #include "SimRig.h"
 
+#include <algorithm>
+
 namespace {
 
 class Requests : public SimRig {};
@@ -99,6 +101,32 @@ TEST_F(Requests, ARepeatedVoiceIsNotStoredAgain)
     std::reverse(answers.begin(), answers.begin() + perVoice);
     pump(perVoice);
     EXPECT_EQ(editorVoice(2, 0), stored);
+    EXPECT_TRUE(errors.isEmpty());
+    bulk().stopBulkRequest();
+}
+
+// The engine looks for a dump's block where the last one ended; dumps in
+// another order must land in the same places.
+TEST_F(Requests, TheDumpsOfAVoiceInAnyOrderStoreTheSameVoice)
+{
+    sim.fillVoices(5);
+    bulk().requestUserVoiceBulk(0, -1);
+    const int voices = 4;
+    for (int v = 0; v < voices; ++v) {
+        ASSERT_GT(answers.size(), 3u);
+        const auto first = answers.begin() + 1;
+        const auto last = answers.end() - 1; // the footer stays last
+        if (v == 0)
+            std::reverse(first, last);
+        else if (v == 1)
+            std::rotate(first, first + (last - first) / 2, last);
+        else if (v == 2)
+            std::swap(*first, *(first + 1));
+        const int count = static_cast<int>(answers.size());
+        ASSERT_EQ(pump(count), count);
+    }
+    for (int v = 0; v < voices; ++v)
+        EXPECT_EQ(editorVoice(0, v), sim.voice(0, v)) << v;
     EXPECT_TRUE(errors.isEmpty());
     bulk().stopBulkRequest();
 }

@@ -201,4 +201,23 @@ TEST_F(TransportReceive, BuffersAreSplitIntoMessagesAndReassembled)
     }
 }
 
+// The scan for the next status byte steps over data bytes several at a
+// time: a status byte is found at every place of a long buffer.
+TEST_F(TransportReceive, StatusBytesAreFoundAtEveryPlaceOfALongBuffer)
+{
+    const QByteArray dump = sysex(41, 3);
+    const QByteArray next = sysex(19, 4);
+    const QByteArray noteOn = bytes({0x90, 0x3C, 0x64});
+    for (int k = 1; k < dump.size(); ++k) {
+        SCOPED_TRACE(k);
+        observer.clear();
+        transport->feed(dump.left(k) + noteOn);
+        transport->feed(dump.mid(k) + next);
+        EXPECT_EQ(observer.messages(), (QList<QByteArray>{noteOn, dump, next}));
+        observer.clear();
+        transport->feed(sysex(k + 1, 5) + noteOn);
+        EXPECT_EQ(observer.messages(), (QList<QByteArray>{sysex(k + 1, 5), noteOn}));
+    }
+}
+
 } // namespace

@@ -67,6 +67,32 @@ TEST_F(WinMIDIVirtual, InputReachesObserversOnceAndWhole)
     EXPECT_EQ(observer.messages(), (QList<QByteArray>{bytes({0x91, 0x40, 0x7F, 0x00}), largestDump(), big}));
 }
 
+// Records go round the ring's end with their head or their bytes cut in
+// two, at every place: each message still arrives once, whole, in order.
+TEST_F(WinMIDIVirtual, RecordsCutByTheRingsEndArriveWhole)
+{
+    constexpr long kHead = 8; // buffer number and byte count
+    long pos = 0;             // where the next record starts in the ring
+    QList<QByteArray> sent;
+    const auto playLong = [&](int total) {
+        const QByteArray m = sysex(total, int(sent.size()));
+        play(m);
+        sent.append(m);
+        pos = (pos + kHead + total) % TWinMIDI::kRingSize;
+    };
+    for (long cut = 1; cut <= 12; ++cut) {
+        while (TWinMIDI::kRingSize - pos > 2100)
+            playLong(1000);
+        // This record leaves `cut` bytes before the end for the next one.
+        playLong(int(TWinMIDI::kRingSize - pos - cut - kHead));
+        ASSERT_EQ(TWinMIDI::kRingSize - pos, cut);
+        playLong(300);
+    }
+    ASSERT_TRUE(observer.waitForCount(sent.size(), 20000));
+    ASSERT_TRUE(device->waitIdle(5000));
+    EXPECT_EQ(observer.messages(), sent);
+}
+
 TEST_F(WinMIDIVirtual, SysExInThreePiecesArrivesOnce)
 {
     const QByteArray whole = sysex(600);

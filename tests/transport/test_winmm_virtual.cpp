@@ -128,6 +128,33 @@ TEST_F(WinmmInput, LongMessageFillsBuffersInTurn)
     EXPECT_EQ(probe.shorts[0], 0x643C90u);
 }
 
+// A message longer than the buffers at the device waits for buffers given
+// back meanwhile, and goes on in them, in the order they came back.
+TEST_F(WinmmInput, ALongMessageGoesOnInBuffersGivenBack)
+{
+    addAll();
+    ASSERT_EQ(midiInStart(in), MMSYSERR_NOERROR);
+    const QByteArray m = sysex(100); // seven buffers of 16 bytes
+    ASSERT_TRUE(device->send(data(m), size_t(m.size())));
+    ASSERT_TRUE(probe.waitLongs(4));
+    QByteArray got;
+    for (size_t given = 0; given < 7; ++given) {
+        ASSERT_TRUE(probe.waitLongs(given + 1));
+        MIDIHDR* h = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(probe.mutex);
+            h = probe.longs[given].first;
+            got += probe.longs[given].second;
+        }
+        ASSERT_EQ(midiInAddBuffer(in, h, sizeof(MIDIHDR)), MMSYSERR_NOERROR);
+    }
+    EXPECT_EQ(got, m);
+    std::lock_guard<std::mutex> lock(probe.mutex);
+    ASSERT_EQ(probe.longs.size(), 7u);
+    EXPECT_EQ(probe.longs[4].first, probe.longs[0].first); // the first given back is the next filled
+    EXPECT_EQ(probe.longs[5].first, probe.longs[1].first);
+}
+
 TEST_F(WinmmInput, NothingIsTakenBeforeStartOrAfterStop)
 {
     addAll();
