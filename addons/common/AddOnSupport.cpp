@@ -59,4 +59,24 @@ void warnAsciiOnly(QWidget* parent)
                       QCoreApplication::translate("@default", "Use the ASCII characters only"), QMessageBox::Ok);
 }
 
+void chainFocus(const QList<QWidget*>& widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (!w)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void chainFocus(QWidget* form, const char* const* names, std::size_t count)
+{
+    QList<QWidget*> widgets;
+    for (std::size_t i = 0; i < count; ++i)
+        widgets << form->findChild<QWidget*>(QString::fromLatin1(names[i]));
+    chainFocus(widgets);
+}
+
 } // namespace NS_AddOn

@@ -4,7 +4,10 @@
 // through the memory API, opening another add-on's editor, greying a group
 // of controls, and the voice-name rule.
 
+#include <QList>
 #include <QString>
+
+#include <cstddef>
 
 class IClientServices;
 class IHalvarVoiceData;
@@ -32,6 +35,17 @@ void setChildrenEnabled(QObject* parent, IMemAPI* memAPI, const QString& classNa
 QString asciiVoiceName(const QString& typed, bool* ok);
 // The warning shown for a refused name, titled kMessageTitle.
 void warnAsciiOnly(QWidget* parent);
+
+// Keyboard focus moves through the widgets in this order; null entries
+// are passed over.
+void chainFocus(const QList<QWidget*>& widgets);
+// The same through the form's children of these object names.
+void chainFocus(QWidget* form, const char* const* names, std::size_t count);
+template <std::size_t N>
+void chainFocus(QWidget* form, const char* const (&names)[N])
+{
+    chainFocus(form, names, N);
+}
 
 inline const char* const kMessageTitle = "Corliss Editor";
 

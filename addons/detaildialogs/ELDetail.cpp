@@ -2,6 +2,7 @@
 
 #include "ELDetailTables.h"
 
+#include <AddOnSupport.h>
 #include <CHotspotLabel.h>
 #include <CLabelDisplay.h>
 #include <CPopup.h>
@@ -102,14 +103,10 @@ void ELDetail::setTabChain()
                       QStringLiteral("cPullDownMenu455")};
     for (const auto& [number, name] : controls)
         chain << QString::fromLatin1(name);
-    QWidget* previous = nullptr;
-    for (const QString& name : chain) {
-        QWidget* w = name == QLatin1String("tabWidget2") ? findChild<QTabWidget*>(name) : findChild<QWidget*>(name);
-        if (previous && w)
-            setTabOrder(previous, w);
-        if (w)
-            previous = w;
-    }
+    QList<QWidget*> widgets;
+    for (const QString& name : chain)
+        widgets << (name == QLatin1String("tabWidget2") ? findChild<QTabWidget*>(name) : findChild<QWidget*>(name));
+    NS_AddOn::chainFocus(widgets);
 }
 
 void ELDetail::finishLayout()
@@ -135,14 +132,7 @@ void ELDetail::finishLayout()
         if (auto* fader = findChild<QWidget*>(QString::fromLatin1(move.fader)))
             fader->move(labelX + 75, elControlY(move.row));
     }
-    QWidget* previous = nullptr;
-    for (const char* name : kAmpEgFocusOrder) {
-        QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
-        if (previous && w)
-            setTabOrder(previous, w);
-        if (w)
-            previous = w;
-    }
+    NS_AddOn::chainFocus(this, kAmpEgFocusOrder);
 }
 
 void ELDetail::setElement(const int element)

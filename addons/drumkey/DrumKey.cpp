@@ -235,14 +235,10 @@ DrumKey::DrumKey(QWidget* parent, const char* name, Qt::WindowFlags flags) : QWi
     connect(CPullDownMenuDrumKeyOutput, SIGNAL(selectionChanged(int)), this,
             SLOT(CPullDownMenuDrumKeyKeyOutput_valueChanged(int)));
 
-    QWidget* previous = nullptr;
-    for (const char* n : kTabOrder) {
-        QWidget* w = b.widget(QString::fromLatin1(n));
-        if (previous && w)
-            setTabOrder(previous, w);
-        if (w)
-            previous = w;
-    }
+    QList<QWidget*> chain;
+    for (const char* n : kTabOrder)
+        chain << b.widget(QString::fromLatin1(n));
+    NS_AddOn::chainFocus(chain);
     init();
 }
 

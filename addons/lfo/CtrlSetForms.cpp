@@ -100,7 +100,7 @@ Drum_CtrlSet::Drum_CtrlSet(QWidget* parent, const char* name, Qt::WindowFlags fl
     build(LFOTables::kDrumCtrlSet, FormTable::count(LFOTables::kDrumCtrlSet), drumExceptions);
     languageChange();
     resize(QSize(LFOTables::kDrumWidth, LFOTables::kDrumHeight).expandedTo(minimumSizeHint()));
-    NS_LFO::setTabChain(this, LFOTables::kDrumCtrlSetTabs);
+    NS_AddOn::chainFocus(this, LFOTables::kDrumCtrlSetTabs);
 }
 
 Drum_CtrlSet::~Drum_CtrlSet() = default;
@@ -135,7 +135,7 @@ Plugin_CtrlSet::Plugin_CtrlSet(QWidget* parent, const char* name, Qt::WindowFlag
     build(LFOTables::kPluginCtrlSet, FormTable::count(LFOTables::kPluginCtrlSet), pluginExceptions);
     languageChange();
     resize(QSize(LFOTables::kPluginWidth, LFOTables::kPluginHeight).expandedTo(minimumSizeHint()));
-    NS_LFO::setTabChain(this, LFOTables::kPluginCtrlSetTabs);
+    NS_AddOn::chainFocus(this, LFOTables::kPluginCtrlSetTabs);
 }
 
 Plugin_CtrlSet::~Plugin_CtrlSet() = default;

@@ -111,7 +111,7 @@ CtrlSet_ComLFO::CtrlSet_ComLFO(QWidget* parent, const char* name, Qt::WindowFlag
     languageChange();
     resize(size.expandedTo(minimumSizeHint()));
     connect(cOnOffButton1, SIGNAL(clicked()), this, SLOT(cOnOffButtonUserLFO_clicked()));
-    NS_LFO::setTabChain(this, LFOTables::kComLFOTabs);
+    NS_AddOn::chainFocus(this, LFOTables::kComLFOTabs);
     init();
 }
 

@@ -170,19 +170,6 @@ void applyCtrlSetRowStyle(const FormTable::Item& item, QWidget* w)
     }
 }
 
-void setTabChain(QWidget* form, const char* const* names, std::size_t count)
-{
-    QWidget* previous = nullptr;
-    for (std::size_t i = 0; i < count; ++i) {
-        QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(names[i]));
-        if (!w)
-            continue;
-        if (previous)
-            QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
-}
-
 void fillPopups(QWidget* form, IMemAPI* memAPI, const char* skip)
 {
     if (memAPI) {

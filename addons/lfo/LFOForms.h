@@ -59,14 +59,6 @@ void presetFrames(const FormTable::Item& item, QWidget* widget);
 // windows takes by its class.
 void applyCtrlSetRowStyle(const FormTable::Item& item, QWidget* widget);
 
-// One tab chain through the named children, in order.
-void setTabChain(QWidget* form, const char* const* names, std::size_t count);
-template <std::size_t N>
-void setTabChain(QWidget* form, const char* const (&names)[N])
-{
-    setTabChain(form, names, N);
-}
-
 // Fills every pull-down menu and then every pop-up of the form with its
 // parameter's value texts (a pop-up named `skip` keeps its labels), then
 // repaints the form; without a memory API it only repaints.

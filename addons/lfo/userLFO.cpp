@@ -65,7 +65,7 @@ userLFO::userLFO(QWidget* parent, const char* name, Qt::WindowFlags flags) : QWi
     resize(size.expandedTo(minimumSizeHint()));
     connect(templateComboBox, SIGNAL(selectionChanged(int)), this, SLOT(slotTemplateChange(int)));
     connect(b.widget(QStringLiteral("ResetButton")), SIGNAL(clicked()), this, SLOT(resetDefaults()));
-    NS_LFO::setTabChain(this, LFOTables::kUserLFOTabs);
+    NS_AddOn::chainFocus(this, LFOTables::kUserLFOTabs);
 
     userLFOGraph = new CUserLFO(this);
     userLFOGraph->setGeometry(119, 32, 241, 256);

@@ -174,14 +174,10 @@ NormalElement::NormalElement(QWidget* parent, const char* name, Qt::WindowFlags 
     NormalElement::languageChange();
     resize(QSize(kWidth, kHeight).expandedTo(minimumSizeHint()));
 
-    QWidget* previous = nullptr;
-    for (const char* name : kTabOrder) {
-        QWidget* w = builder.widget(QString::fromLatin1(name));
-        if (previous && w)
-            setTabOrder(previous, w);
-        if (w)
-            previous = w;
-    }
+    QList<QWidget*> chain;
+    for (const char* name : kTabOrder)
+        chain << builder.widget(QString::fromLatin1(name));
+    NS_AddOn::chainFocus(chain);
     init();
 }
 

@@ -406,7 +406,7 @@ void VoiceEdit::init()
                 lamp->setFocusPolicy(Qt::NoFocus);
 
     // The focus chain runs through the pages in table order.
-    QWidget* previous = nullptr;
+    QList<QWidget*> chain;
     for (const auto& [table, n] :
          {std::pair{&VoiceEditTables::kNormalPage[0], std::size(VoiceEditTables::kNormalPage)},
           std::pair{&VoiceEditTables::kDrumPage[0], std::size(VoiceEditTables::kDrumPage)},
@@ -422,14 +422,10 @@ void VoiceEdit::init()
             }
             if (hasMark(item, "nostop"))
                 continue;
-            QWidget* w = m_builder->widget(QString::fromLatin1(item.name));
-            if (!w)
-                continue;
-            if (previous)
-                setTabOrder(previous, w);
-            previous = w;
+            chain << m_builder->widget(QString::fromLatin1(item.name));
         }
     }
+    NS_AddOn::chainFocus(chain);
 
     for (const char* name : {"cHotspotLabelArpeggioBankTypeNormal", "cHotspotLabelAuditionPhraseNormal",
                              "cHotspotLabelArpeggioBankTypeDrum", "cHotspotLabelAuditionPhraseDrum",
