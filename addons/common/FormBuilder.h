@@ -37,8 +37,8 @@ public:
         build(items, N);
     }
 
-    // Named addresses (kept out of translation), texts and tool tips
-    // (translated in `context`), in table order: a form's languageChange.
+    // Named addresses, texts and tool tips, each translated in `context`,
+    // in table order: a form's languageChange.
     static void applyTexts(QWidget* root, const FormTable::Item* items, std::size_t count, const char* context);
     template <std::size_t N>
     static void applyTexts(QWidget* root, const FormTable::Item (&items)[N], const char* context)

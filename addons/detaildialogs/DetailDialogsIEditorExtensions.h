@@ -1,10 +1,10 @@
 #pragma once
 
-// Joins a detail-dialog form to the editor-window interface the component
-// server drives: builds the form, collects its parameter labels, makes the
-// population helper and the selection launcher and wires the form's
-// signals to them, and on attachment of the memory API rewrites the
-// addresses for the voice kind, binds the dialog and lets the form connect.
+// What makes a detail form a window of the server: the form plus
+// IEditorExtensions. On construction it notes which labels carry a named
+// address and gives the form its two helpers (one for labels and
+// refreshes, one for the selection windows); the first memory API renames
+// the addresses for the voice kind before anything is bound.
 
 #include "DetailDialogsIds.h"
 #include "DetailForm.h"

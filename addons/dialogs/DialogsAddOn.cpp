@@ -287,8 +287,8 @@ HRESULT makeClose(const EditorRequest& r, QWidget**)
     return S_OK;
 }
 
-// Number to maker. A null maker: the dialog of that number is not part of
-// this build yet; the request fails and opens nothing.
+// Number to maker. A number without a row (35, and every number outside 1
+// to 50) makes nothing.
 struct MakerRow {
     int first;
     int last;
@@ -471,13 +471,13 @@ TEditorDescriptor* DialogsAddOn::editorDescriptor(int number, HRESULT* out)
 
 QWidget* DialogsAddOn::createEditor(int number, HRESULT* out)
 {
-    QWidget* window = nullptr;
-    const Maker make = makerOf(number);
-    // A number whose window cannot be made fails; only commands answer
-    // success without one.
-    const HRESULT hr = make ? make(EditorRequest{this, number, mainWindow()}, &window) : E_FAIL;
+    // Commands and numbers without an editor answer no window; the server
+    // reads the window, so the code is 0 in every case.
     if (out)
-        *out = hr;
+        *out = S_OK;
+    QWidget* window = nullptr;
+    if (const Maker make = makerOf(number))
+        make(EditorRequest{this, number, mainWindow()}, &window);
     return window;
 }
 

@@ -83,14 +83,6 @@ void drumExceptions(const Item& item, QWidget* w)
         w->setPalette(QPalette());
 }
 
-void pluginExceptions(const Item& item, QWidget* w)
-{
-    if (item.kind == Kind::Dial && std::strcmp(item.name, "cDial1") != 0 && std::strcmp(item.name, "cDial1_2") != 0 &&
-        std::strcmp(item.name, "cDial1_3_5_3") != 0 && std::strcmp(item.name, "cDial1_3") != 0 &&
-        std::strcmp(item.name, "cDial1_3_5") != 0)
-        w->setProperty("numberToolTip", true);
-}
-
 } // namespace
 
 Drum_CtrlSet::Drum_CtrlSet(QWidget* parent, const char* name, Qt::WindowFlags flags)
@@ -132,7 +124,7 @@ Plugin_CtrlSet::Plugin_CtrlSet(QWidget* parent, const char* name, Qt::WindowFlag
     : CtrlSetWindow(parent, name, flags, "Plugin_CtrlSet", QSize(LFOTables::kPluginWidth, LFOTables::kPluginHeight),
                     "halvar_HLV_PluginController.png")
 {
-    build(LFOTables::kPluginCtrlSet, FormTable::count(LFOTables::kPluginCtrlSet), pluginExceptions);
+    build(LFOTables::kPluginCtrlSet, FormTable::count(LFOTables::kPluginCtrlSet), nullptr);
     languageChange();
     resize(QSize(LFOTables::kPluginWidth, LFOTables::kPluginHeight).expandedTo(minimumSizeHint()));
     NS_AddOn::chainFocus(this, LFOTables::kPluginCtrlSetTabs);

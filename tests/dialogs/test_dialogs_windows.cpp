@@ -168,9 +168,9 @@ TEST_F(DialogsFixture, OnlyOneToolbarAtATimeAndANewOneAfterItIsGone)
 {
     QWidget* first = create(11);
     ASSERT_NE(first, nullptr);
-    HRESULT hr = S_OK;
+    HRESULT hr = E_FAIL;
     EXPECT_EQ(create(11, &hr), nullptr);
-    EXPECT_EQ(hr, E_FAIL);
+    EXPECT_EQ(hr, S_OK);
     delete first;
     QWidget* second = create(11, &hr);
     EXPECT_NE(second, nullptr);
