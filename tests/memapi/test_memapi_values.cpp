@@ -161,6 +161,29 @@ TEST_F(MemAPI, WriteSendsAtOnceUnlessTheValueIsUnchanged)
     EXPECT_TRUE(api->document()->isEditBufferDirty());
 }
 
+TEST_F(MemAPI, WriteThatLandsNothingMarksNothing)
+{
+    // Neither a write the core refuses (no such parameter) nor a command
+    // sent again with the value it holds changes the voice.
+    const int program = api->MAPI_getValue(55, 2, 0, 0, nullptr);
+    struct Case {
+        const char* what;
+        int block, param, value;
+        HRESULT result;
+        int sent;
+    } cases[] = {
+        {"no parameter", 0, 0, 1, E_FAIL, 0},
+        {"part program again", 55, 2, program, S_OK, 1},
+    };
+    for (const Case& c : cases) {
+        port.clear();
+        EXPECT_EQ(api->MAPI_setValue(c.block, c.param, 0, c.value, 0, 1), c.result) << c.what;
+        EXPECT_EQ(port.sent().size(), c.sent) << c.what;
+        EXPECT_FALSE(api->document()->DSL_documentDirty()) << c.what;
+        EXPECT_FALSE(api->document()->isEditBufferDirty()) << c.what;
+    }
+}
+
 TEST_F(MemAPI, RangesTextsAndConstants)
 {
     int err = -1;
