@@ -184,6 +184,26 @@ TEST_F(MemAPI, WriteThatLandsNothingMarksNothing)
     }
 }
 
+TEST_F(MemAPI, ValueRewrittenByALinkReachesItsObservers)
+{
+    // The wave bank decides the wave number's range and starting value.
+    ProbeObserver bank(QStringLiteral("00kNormalElement/kNrmElmWaveSelect"));
+    ProbeObserver wave(QStringLiteral("00kNormalElement/kNrmElmWaveNumber"));
+    ASSERT_EQ(api->MAPI_connectProxy(&bank, 0), S_OK);
+    ASSERT_EQ(api->MAPI_connectProxy(&wave, 0), S_OK);
+    ASSERT_TRUE(bank.isConnected() && wave.isConnected());
+    for (const int user : {1, 0}) {
+        SCOPED_TRACE(user);
+        bank.guiRefreshes = 0;
+        wave.guiRefreshes = 0;
+        ASSERT_EQ(api->MAPI_setValue(bank.high(), bank.low(), bank.middle(), user, 0, 1), S_OK);
+        const int number = api->MAPI_getValue(wave.high(), wave.low(), wave.middle(), 0, nullptr);
+        EXPECT_EQ(number, user ? 8192 : 1);
+        EXPECT_TRUE(pumpUntil([&] { return bank.guiRefreshes.load() > 0 && wave.guiRefreshes.load() > 0; }, 3000));
+        EXPECT_EQ(wave.lastValue.load(), number);
+    }
+}
+
 TEST_F(MemAPI, RangesTextsAndConstants)
 {
     int err = -1;
