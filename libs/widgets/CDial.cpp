@@ -87,7 +87,7 @@ void CDial::setVerticalMode(bool vertical)
 
 void CDial::connectMemAPI()
 {
-    if (!memAPIReady())
+    if (!isBound())
         return;
     ++silentCounter();
     memAPI()->MAPI_registerObserver(this, observerKey(), nullptr);
@@ -115,6 +115,9 @@ void CDial::process(const quint8* data, int operation, quint32 extra)
     }
 
     setWidgetShowState(this);
+    // An unbound dial keeps its own range and value.
+    if (!isConnected())
+        return;
     ++silentCounter();
     setRange(api->MAPI_minValue(high(), low(), middle(), nullptr), api->MAPI_maxValue(high(), low(), middle(), nullptr));
     --silentCounter();
@@ -174,7 +177,7 @@ void CDial::triggerEmitValueChanged(bool fromUser)
 
 void CDial::emitValueChanges(bool fromUser)
 {
-    if (!memAPIReady())
+    if (!isBound())
         return;
     IMemAPI* api = memAPI();
     int v = value();

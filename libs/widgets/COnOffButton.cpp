@@ -329,7 +329,7 @@ int COnOffButton::currentValue() const
 {
     if (m_selection)
         return m_selection->getValue();
-    if (memAPI())
+    if (memAPI() && isConnected())
         return memAPI()->MAPI_getValue(high(), low(), middle(), 0, nullptr);
     return 0;
 }
@@ -344,6 +344,9 @@ void COnOffButton::process(const quint8* data, int operation, quint32 extra)
     }
     if (memAPI())
         setWidgetShowState(this);
+    // An unbound button stands for no parameter: it keeps its own state.
+    if (operation != -1 && !m_selection && !isConnected())
+        return;
 
     int value = 0;
     if (operation == -1) {
@@ -405,8 +408,11 @@ void COnOffButton::handleStateChanged(int state)
         const bool skip = state != kOn && value == 0 && d->boolClipValue != 0 && !hasOffState();
         if (!skip) {
             if (memAPIReady()) {
-                IMemAPI* api = memAPI();
-                api->MAPI_setValue(high(), low(), middle(), value, api->MAPI_undoFlags(nullptr), 1);
+                // Without an address of its own the button writes nothing.
+                if (isConnected()) {
+                    IMemAPI* api = memAPI();
+                    api->MAPI_setValue(high(), low(), middle(), value, api->MAPI_undoFlags(nullptr), 1);
+                }
             } else if (m_selection) {
                 m_selection->setValue(value);
             }
@@ -421,7 +427,7 @@ bool COnOffButton::hitButton(const QPoint& pos) const
 {
     if (!QPushButton::hitButton(pos))
         return false;
-    if (d->boolClipValue != 0 && !hasOffState() && memAPI()) {
+    if (d->boolClipValue != 0 && !hasOffState() && (m_selection || (memAPI() && isConnected()))) {
         if (currentValue() == d->boolClipValue - 1)
             return false;
     }

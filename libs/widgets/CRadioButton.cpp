@@ -56,7 +56,7 @@ void CRadioButton::process(const quint8* data, int operation, quint32)
 void CRadioButton::handleStateChanged(int state)
 {
     IMemAPI* api = memAPI();
-    const bool ready = api && memAPIReady();
+    const bool ready = api && isBound();
     if (state == kOn) {
         if (ready && silentCount() == 0) {
             const quint32 flags = api->MAPI_undoFlags(nullptr);

@@ -120,7 +120,8 @@ void CTextSlider::stringForValue(int value, QString& text)
         return;
     }
     IMemAPI* api = memAPI();
-    if (!api)
+    // Unbound, the control has no parameter to ask about.
+    if (!api || !isConnected())
         return;
     const bool matched = !m_matchLabel.isNull() && value == m_matchValue;
     if (m_useTableId) {
@@ -234,7 +235,7 @@ void CTextSlider::valueChange()
 {
     int emitted = value();
     IMemAPI* api = memAPI();
-    if (api && silentCount() == 0 && memAPIReady()) {
+    if (api && silentCount() == 0 && isBound()) {
         const quint32 flags = api->MAPI_undoFlags(nullptr);
         api->MAPI_setValue(high(), low(), middle(), value(), flags, 1);
         emitted = api->MAPI_getValue(high(), low(), middle(), 0, nullptr);
