@@ -292,7 +292,19 @@ void CTextSlider::process(const quint8* data, int operation, quint32)
                  api->MAPI_maxValue(high(), low(), middle(), nullptr));
     }
     TMemSilentHelper silent(silentCounter(), operation);
+    const int before = value();
     setValue(v);
+    if (value() != before)
+        return;
+    // The value stands, but its text may not: the field may never have had
+    // one (its value was the one it started with), or the parameter's
+    // value texts changed with another parameter.
+    QString text = m_text;
+    stringForValue(before, text);
+    if (text != m_text) {
+        m_text = text;
+        render(true);
+    }
 }
 
 // ---- input
