@@ -247,6 +247,10 @@ void CDial::setFocusColor(const QColor& colour)
 void CDial::setnSubImages(int n)
 {
     m_nSubImages = n;
+    // A form may give the count after the dial was polished with the
+    // whole strip as one frame.
+    if (testAttribute(Qt::WA_WState_Polished))
+        fitToFrame();
     if (isVisible())
         repaintScreen();
     updateMask();
@@ -255,6 +259,8 @@ void CDial::setnSubImages(int n)
 void CDial::setCombinedImage(const QPixmap& image)
 {
     m_image = image;
+    if (testAttribute(Qt::WA_WState_Polished))
+        fitToFrame();
     if (isVisible())
         repaintScreen();
     updateMask();
@@ -263,6 +269,8 @@ void CDial::setCombinedImage(const QPixmap& image)
 void CDial::setnImageCategories(int n)
 {
     m_nImageCategories = n & 7;
+    if (testAttribute(Qt::WA_WState_Polished))
+        fitToFrame();
     if (isVisible())
         repaintScreen();
 }
@@ -518,6 +526,11 @@ bool CDial::event(QEvent* e)
 }
 
 void CDial::polish()
+{
+    fitToFrame();
+}
+
+void CDial::fitToFrame()
 {
     if (m_nSubImages > 0 && m_nImageCategories > 0 && !m_image.isNull()) {
         setFixedSize(m_image.width() / m_nImageCategories, m_image.height() / m_nSubImages);

@@ -76,13 +76,32 @@ void COnOffButton::setUseTrackingImage(bool on)
 void COnOffButton::setnSubImages(int n)
 {
     setFlag(kNeedsRepaint, true);
-    d->nSubImages = static_cast<quint8>(n & 0xFF);
+    const auto count = static_cast<quint8>(n & 0xFF);
+    if (count == d->nSubImages)
+        return;
+    d->nSubImages = count;
+    recutAfterPolish();
 }
 
 void COnOffButton::setnImageCategories(int n)
 {
     setFlag(kNeedsRepaint, true);
-    d->nImageCategories = static_cast<quint8>(n & 0xFF);
+    const auto count = static_cast<quint8>(n & 0xFF);
+    if (count == d->nImageCategories)
+        return;
+    d->nImageCategories = count;
+    recutAfterPolish();
+}
+
+void COnOffButton::recutAfterPolish()
+{
+    // A count given after polish finds the strip still uncut (polish cuts
+    // nothing without a count), so the pictures are cut now.
+    if (!testAttribute(Qt::WA_WState_Polished))
+        return;
+    reloadImage();
+    updateErasePixmap();
+    update();
 }
 
 void COnOffButton::setOnStateTrigger(const TOnOffStateTrigger trigger) { d->onStateTrigger = trigger; }
