@@ -113,6 +113,16 @@ protected:
         ASSERT_TRUE(b->isVisible()) << button;
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
     }
+    // The window a button of `from` opens, checked as below.
+    QWidget* openFrom(QWidget* from, const char* button, const char* className, const char* picture)
+    {
+        press(from, button);
+        if (HasFatalFailure())
+            return nullptr;
+        QWidget* w = waitWindow(className);
+        expectClean(w, picture);
+        return w;
+    }
     // The window as the musician sees it: kept as a picture, the voice not
     // marked changed, every value field with its text.
     void expectClean(QWidget* w, const char* picture)
@@ -159,21 +169,16 @@ TEST_F(VoiceWindows, OpenedOnAReceivedVoiceTheyShowItUnchangedAndAKnobTurnsUnder
     ASSERT_NO_FATAL_FAILURE(loadPreset("Normal", 3));
     QWidget* voiceEdit = openEditor(GUID_VoiceEditAddOn.toQUuid(), 1);
     expectClean(voiceEdit, "voiceedit");
-    ASSERT_NO_FATAL_FAILURE(press(voiceEdit, "butt_normal_elt_1"));
-    QWidget* element = waitWindow("NormalElement");
-    expectClean(element, "element");
-    ASSERT_NO_FATAL_FAILURE(press(element, "detailButton"));
-    expectClean(waitWindow("ELDetail"), "element-detail");
-    ASSERT_NO_FATAL_FAILURE(press(voiceEdit, "cOnOffButtonCtrlNormal"));
-    expectClean(waitWindow("CtrlSet_ComLFO"), "lfo");
+    QWidget* element = nullptr;
+    ASSERT_NO_FATAL_FAILURE(element = openFrom(voiceEdit, "butt_normal_elt_1", "NormalElement", "element"));
+    ASSERT_NO_FATAL_FAILURE(openFrom(element, "detailButton", "ELDetail", "element-detail"));
+    ASSERT_NO_FATAL_FAILURE(openFrom(voiceEdit, "cOnOffButtonCtrlNormal", "CtrlSet_ComLFO", "lfo"));
 
     ASSERT_NO_FATAL_FAILURE(loadPreset("Drum", 0));
     expectClean(voiceEdit, "voiceedit-drum");
-    ASSERT_NO_FATAL_FAILURE(press(voiceEdit, "cOnOffButtonKeyDrum"));
-    QWidget* drumKey = waitWindow("DrumKey");
-    expectClean(drumKey, "drumkey");
-    ASSERT_NO_FATAL_FAILURE(press(drumKey, "cOnOffButtonDrumKeyDetail"));
-    expectClean(waitWindow("DrumKeyDetail"), "drumkey-detail");
+    QWidget* drumKey = nullptr;
+    ASSERT_NO_FATAL_FAILURE(drumKey = openFrom(voiceEdit, "cOnOffButtonKeyDrum", "DrumKey", "drumkey"));
+    ASSERT_NO_FATAL_FAILURE(openFrom(drumKey, "cOnOffButtonDrumKeyDetail", "DrumKeyDetail", "drumkey-detail"));
 
     // A knob of the drum key window, turned by dragging up from where its
     // value tip shows once the mouse is over it.
