@@ -137,9 +137,9 @@ public:
     bool copyToClipboard(short bank, short first, short last, ImportFile file) override;
     bool pasteFromClipboard(short bank, short voice) override;
     bool moveVoices(short bank, short first, short last, short dest) override;
-    void monitorImportVoice(ImportFile file, short bank, short voice) override;
-    void monitorVoice(short bank, short voice) override;
-    void monitorEditBuffVoice(short bank, short voice) override;
+    bool monitorImportVoice(ImportFile file, short bank, short voice) override;
+    bool monitorVoice(short bank, short voice) override;
+    bool monitorEditBuffVoice(short bank, short voice) override;
     void getEditBufferVoice(short& bank, short& voice, bool& notStored) override;
     void setCurrDrumKeyChannel(int channel) override;
     int getCurrDrumKeyChannel() const override;

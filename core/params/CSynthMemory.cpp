@@ -1084,8 +1084,7 @@ bool CSynthMemory::monitorVoice(unsigned short bank, unsigned short voice, QObje
     if (!m_ready)
         return false;
     startTransfer(receiver);
-    m_ctrl->bulk().sendVoiceBulk(bank, voice);
-    return true;
+    return m_ctrl->bulk().sendVoiceBulk(bank, voice);
 }
 
 bool CSynthMemory::monitorEditBuffVoice(QObject* receiver, short bank)
@@ -1093,8 +1092,7 @@ bool CSynthMemory::monitorEditBuffVoice(QObject* receiver, short bank)
     if (!m_ready)
         return false;
     startTransfer(receiver);
-    m_ctrl->bulk().sendEditBufferBulk(m_ctrl->vceMemInfo(bank).templ, bank);
-    return true;
+    return m_ctrl->bulk().sendEditBufferBulk(m_ctrl->vceMemInfo(bank).templ, bank);
 }
 
 int CSynthMemory::sendProgress() const

@@ -3,6 +3,10 @@
 
 #include "DialogsRig.h"
 
+#include <CPrmCtrl.h>
+#include <CSynthMemory.h>
+#include <CVceMem.h>
+#include <HalvarIMemAPI.h>
 #include <IHalvarVoiceData.h>
 #include <SharedSettings.h>
 
@@ -466,6 +470,30 @@ TEST_F(MonitorTest, ALibraryVoiceInTheEditBufferIsSentAndTheDialogClosesItself)
         int sent = 0;
         EXPECT_FALSE(run(editor, &sent));
         EXPECT_GT(sent, 0);
+    }
+}
+
+TEST_F(MonitorTest, AVoiceNoDumpCanCarryEndsAtOnceWithAMessageNamingIt)
+{
+    // A byte of 0x80 in the stored voice, and so in the edit buffer loaded
+    // from it: the message builder refuses both dumps.
+    uint32_t size = 0;
+    uint8_t* record = core.api()->synth()->controller()->vceMem().voicePointer(0, 3, &size);
+    ASSERT_NE(record, nullptr);
+    ASSERT_GT(size, 12u);
+    record[12] = 0x90;
+    ASSERT_TRUE(core.voiceData()->loadToEditBuffer(0, 3, false));
+    QString category;
+    const QString name = core.voiceData()->voiceNameCategory(0, 3, category).trimmed();
+    for (int editor : {34, 36}) {
+        SCOPED_TRACE(editor);
+        desktop.boxes.clear();
+        int sent = -1;
+        EXPECT_FALSE(run(editor, &sent)) << "the dialog waited for progress that never comes";
+        EXPECT_EQ(sent, 0);
+        ASSERT_EQ(desktop.boxes.size(), 1);
+        EXPECT_TRUE(desktop.boxes[0].startsWith(QStringLiteral("Corliss Editor|Voice 4 \"%1\" was not sent").arg(name)))
+            << desktop.boxes[0].toStdString();
     }
 }
 
