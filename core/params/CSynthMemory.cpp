@@ -968,7 +968,8 @@ void CSynthMemory::requestMultiBulk(QObject* receiver, int arg)
 {
     if (!m_ready)
         return;
-    m_ctrl->vceMem().storeImageToVoice(0, 0);
+    // The engine stores the edit buffer into voice 0 of bank 0 itself, so
+    // that a failed transfer can put that voice back.
     connectReceive(receiver);
     m_ctrl->clearSoloMute();
     m_ctrl->bulk().requestMultiBulk(arg);

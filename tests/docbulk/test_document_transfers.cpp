@@ -329,4 +329,44 @@ TEST_F(DocumentTransfers, AnAuditionTheBuilderRefusesAnswersFalseAndSendsNothing
     EXPECT_EQ(sim.rejectedMessages(), 0);
 }
 
+// The multi's request first puts the edit buffer into voice 0 of bank 0;
+// a transfer that fails or is stopped before that voice came keeps the
+// bank as it was.
+TEST_F(DocumentTransfers, AMultiReceiveThatFailsBeforeItsFirstVoiceChangesNoVoice)
+{
+    struct Case {
+        const char* name;
+        CSimInstrument::Fault fault;
+    };
+    const Case cases[] = {
+        {"wrong checksum in the first dump", CSimInstrument::Fault::WrongChecksum},
+        {"no answer, then stopped", CSimInstrument::Fault::NoReply},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.fillVoices(17);
+        fillEditorBank(0, 23);
+        // The edit buffer holds another voice than voice 0.
+        ASSERT_TRUE(api->synth()->loadToEditBuffer(0, 9));
+        const QByteArray before = editorBank(0);
+        sim.setFault(c.fault, 0);
+        QObject guard;
+        QList<int> errors;
+        QObject::connect(doc, &Doc::bulkRcvErrorOccurred, &guard, [&](int e) { errors.append(e); });
+
+        doc->requestMultiBulk();
+        if (c.fault == CSimInstrument::Fault::WrongChecksum) {
+            ASSERT_TRUE(pumpUntil([&] { return !errors.isEmpty(); }, 10000));
+            EXPECT_EQ(editorBank(0), before) << "put back when the error came";
+        } else {
+            settle(200);
+        }
+        // As the receiving dialog ends a failed or abandoned transfer.
+        doc->cancelBulkReceive();
+        settle();
+        EXPECT_EQ(editorBank(0), before);
+        sim.setFault(CSimInstrument::Fault::None);
+    }
+}
+
 } // namespace
