@@ -83,6 +83,10 @@ public:
     /* 55 */ virtual void suppressMIDI(bool on) = 0;
     /* 56 */ virtual void stopBulkRequest() = 0;
     /* 57 */ virtual QString voiceNameAndCategory(short msb, short lsb, short voice, QString& category) = 0;
+    // True when the opened file's bytes are of a sibling kind whose waves,
+    // levels and envelope times are converted by approximate tables (hq4,
+    // hq5, hq6 by content); false for other files and for null.
+    /* 58 */ virtual bool importIsApproximate(ImportFile file) = 0;
 
 protected:
     ~IHalvarVoiceData() = default;

@@ -105,6 +105,7 @@ public:
     void flush(bool) override {}
     void stopBulkRequest() override {}
     QString voiceNameAndCategory(short, short, short, QString&) override { return {}; }
+    bool importIsApproximate(ImportFile) override { return false; }
 
 private:
     QString m_fileName;

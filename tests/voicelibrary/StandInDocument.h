@@ -109,6 +109,7 @@ public:
     void suppressMIDI(bool) override {}
     void stopBulkRequest() override {}
     QString voiceNameAndCategory(short, short, short, QString&) override { return {}; }
+    bool importIsApproximate(ImportFile) override { return false; }
 
 private:
     struct Monitor {
