@@ -62,8 +62,8 @@ void warnAsciiOnly(QWidget* parent)
 void warnVoiceNotSent(QWidget* parent, int number, const QString& name)
 {
     const QString text =
-        QCoreApplication::translate("@default", "Voice %1 \"%2\" was not sent to the instrument: its data holds "
-                                                "values that a bulk dump cannot carry.")
+        QCoreApplication::translate("@default", "Voice %1 \"%2\" was not sent to the instrument: its data "
+                                                "cannot go out as a bulk dump.")
             .arg(QString::number(number), name.trimmed());
     WinUI::messageBox(parent, QMessageBox::Warning, QCoreApplication::translate("@default", kMessageTitle), text,
                       QMessageBox::Ok);

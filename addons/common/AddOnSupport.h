@@ -36,8 +36,9 @@ QString asciiVoiceName(const QString& typed, bool* ok);
 // The warning shown for a refused name, titled kMessageTitle.
 void warnAsciiOnly(QWidget* parent);
 // The warning shown when the document would not send a voice to the
-// instrument (its data holds bytes a dump cannot carry), naming the voice
-// by its number (counted from 1) and name; titled kMessageTitle.
+// instrument (a byte a dump cannot carry, or a block it cannot place),
+// naming the voice by its number (counted from 1) and name; titled
+// kMessageTitle.
 void warnVoiceNotSent(QWidget* parent, int number, const QString& name);
 
 // Keyboard focus moves through the widgets in this order; null entries

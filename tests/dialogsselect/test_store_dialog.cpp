@@ -219,6 +219,8 @@ TEST_F(StoreTest, EveryVoiceOfTheBankIsListedAlsoPastANamelessOne)
             ninth = item->text(0) + QLatin1Char('|') + item->text(1);
         if (QTreeWidgetItem* item = s->cVoiceList->topLevelItem(rows - 1))
             last = item->text(0);
+        s->cVoiceList->scrollToItem(s->cVoiceList->topLevelItem(12));
+        EXPECT_TRUE(s->grab().save(QStringLiteral(CORLISS_GALLERY_DIR "/store_dialog_nameless_voice.png")));
         s->CancelButton_clicked();
     });
     EXPECT_EQ(rows, count);
