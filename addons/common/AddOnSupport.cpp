@@ -59,6 +59,16 @@ void warnAsciiOnly(QWidget* parent)
                       QCoreApplication::translate("@default", "Use the ASCII characters only"), QMessageBox::Ok);
 }
 
+void warnVoiceNotSent(QWidget* parent, int number, const QString& name)
+{
+    const QString text =
+        QCoreApplication::translate("@default", "Voice %1 \"%2\" was not sent to the instrument: its data "
+                                                "cannot go out as a bulk dump.")
+            .arg(QString::number(number), name.trimmed());
+    WinUI::messageBox(parent, QMessageBox::Warning, QCoreApplication::translate("@default", kMessageTitle), text,
+                      QMessageBox::Ok);
+}
+
 void chainFocus(const QList<QWidget*>& widgets)
 {
     QWidget* previous = nullptr;

@@ -35,6 +35,11 @@ void setChildrenEnabled(QObject* parent, IMemAPI* memAPI, const QString& classNa
 QString asciiVoiceName(const QString& typed, bool* ok);
 // The warning shown for a refused name, titled kMessageTitle.
 void warnAsciiOnly(QWidget* parent);
+// The warning shown when the document would not send a voice to the
+// instrument (a byte a dump cannot carry, or a block it cannot place),
+// naming the voice by its number (counted from 1) and name; titled
+// kMessageTitle.
+void warnVoiceNotSent(QWidget* parent, int number, const QString& name);
 
 // Keyboard focus moves through the widgets in this order; null entries
 // are passed over.

@@ -57,9 +57,9 @@ public:
     bool copyToClipboard(short, short, short, ImportFile) override { return false; }
     bool pasteFromClipboard(short, short) override { return false; }
     bool moveVoices(short, short, short, short) override { return false; }
-    void monitorImportVoice(ImportFile, short, short) override {}
-    void monitorVoice(short, short) override {}
-    void monitorEditBuffVoice(short, short) override {}
+    bool monitorImportVoice(ImportFile, short, short) override { return false; }
+    bool monitorVoice(short, short) override { return false; }
+    bool monitorEditBuffVoice(short, short) override { return false; }
     void getEditBufferVoice(short& bank, short& voice, bool& notStored) override
     {
         bank = 0;
@@ -109,6 +109,7 @@ public:
     void suppressMIDI(bool) override {}
     void stopBulkRequest() override {}
     QString voiceNameAndCategory(short, short, short, QString&) override { return {}; }
+    bool importIsApproximate(ImportFile) override { return false; }
 
 private:
     struct Monitor {
