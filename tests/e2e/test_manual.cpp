@@ -156,6 +156,12 @@ protected:
                         return a;
         return nullptr;
     }
+    void trigger(const QString& menu, const QString& item)
+    {
+        QAction* a = menuItem(menu, item);
+        ASSERT_NE(a, nullptr) << item.toStdString();
+        a->trigger();
+    }
     QMdiSubWindow* frameOf(const char* formClass) const
     {
         auto* area = session->editorWindow()->findChild<QMdiArea*>();
@@ -169,6 +175,20 @@ protected:
         QMdiSubWindow* w = nullptr;
         waitFor([&] { return (w = frameOf(formClass)) != nullptr; });
         return w;
+    }
+    // A window whose form's object name holds `part` (the detail dialogs
+    // share their form classes).
+    QMdiSubWindow* waitFrameNamed(const char* part)
+    {
+        auto* area = session->editorWindow()->findChild<QMdiArea*>();
+        QMdiSubWindow* found = nullptr;
+        waitFor([&] {
+            for (QMdiSubWindow* w : area ? area->subWindowList() : QList<QMdiSubWindow*>())
+                if (w->isVisible() && w->widget() && w->widget()->objectName().contains(QLatin1String(part)))
+                    found = w;
+            return found != nullptr;
+        });
+        return found;
     }
     // Keeps a picture of one window of the workspace as the manual shows it.
     // An empty part stands for the whole window.
@@ -251,8 +271,9 @@ TEST_F(ManualInTheEditor, ThePicturesOfTheManual)
     // windows sends nothing to the instrument meanwhile.
     ASSERT_TRUE(session->doc()->loadToEditBuffer(0, 0, false));
     session->doc()->setMonitorVoice(-1, 0, nullptr, true);
-    menuItem(QStringLiteral("&Windows"), QStringLiteral("Common"))->trigger();
+    ASSERT_NO_FATAL_FAILURE(trigger(QStringLiteral("&Windows"), QStringLiteral("Common")));
     QMdiSubWindow* voiceEdit = waitFrame("VoiceEdit");
+    ASSERT_NE(voiceEdit, nullptr);
     ASSERT_NO_FATAL_FAILURE(photograph(voiceEdit, "voiceedit-normal"));
     // The host down to the voice edit window, without the empty workspace.
     const QRect shown(voiceEdit->mapTo(session->window, QPoint(0, 0)), voiceEdit->size());
@@ -261,23 +282,9 @@ TEST_F(ManualInTheEditor, ThePicturesOfTheManual)
     ASSERT_NO_FATAL_FAILURE(pressIn(voiceEdit->widget(), "butt_normal_elt_1"));
     ASSERT_NO_FATAL_FAILURE(photograph(waitFrame("NormalElement"), "element"));
     ASSERT_NO_FATAL_FAILURE(pressIn(voiceEdit->widget(), "cOnOffButtonCtrlNormal"));
-    QMdiSubWindow* lfo = nullptr;
-    waitFor([&] {
-        for (QMdiSubWindow* w : voiceEdit->mdiArea()->subWindowList())
-            if (w->isVisible() && w->widget() && w->widget()->objectName().contains(QLatin1String("LFO")))
-                lfo = w;
-        return lfo != nullptr;
-    });
-    ASSERT_NO_FATAL_FAILURE(photograph(lfo, "lfo"));
+    ASSERT_NO_FATAL_FAILURE(photograph(waitFrameNamed("LFO"), "lfo"));
     ASSERT_NO_FATAL_FAILURE(pressIn(voiceEdit->widget(), "cOnOffButtonReverbDetailNormal"));
-    QMdiSubWindow* reverb = nullptr;
-    waitFor([&] {
-        for (QMdiSubWindow* w : voiceEdit->mdiArea()->subWindowList())
-            if (w->isVisible() && w->widget() && w->widget()->objectName().contains(QLatin1String("Reverb")))
-                reverb = w;
-        return reverb != nullptr;
-    });
-    ASSERT_NO_FATAL_FAILURE(photograph(reverb, "reverb"));
+    ASSERT_NO_FATAL_FAILURE(photograph(waitFrameNamed("Reverb"), "reverb"));
 
     // A drum voice and its key editor; a plug-in voice.
     ASSERT_TRUE(session->doc()->loadToEditBuffer(2, 0, false));
@@ -288,17 +295,8 @@ TEST_F(ManualInTheEditor, ThePicturesOfTheManual)
     ASSERT_NO_FATAL_FAILURE(photograph(waitFrame("VoiceEdit"), "voiceedit-plugin"));
 
     // The import window, empty until a file is opened in it.
-    menuItem(QStringLiteral("&Edit"), QStringLiteral("Import..."))->trigger();
-    QMdiSubWindow* import = nullptr;
-    waitFor([&] {
-        for (QMdiSubWindow* w : voiceEdit->mdiArea()->subWindowList())
-            if (w->isVisible() && w->widget() && w->widget()->inherits("ImportDialog"))
-                import = w;
-        return import != nullptr;
-    });
-    if (import) {
-        ASSERT_NO_FATAL_FAILURE(photograph(import, "import"));
-    }
+    ASSERT_NO_FATAL_FAILURE(trigger(QStringLiteral("&Edit"), QStringLiteral("Import...")));
+    ASSERT_NO_FATAL_FAILURE(photograph(waitFrame("ImportDialog"), "import"));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
 }
 
