@@ -5,6 +5,7 @@
 
 #include <IHalvarVoiceData.h>
 #include <SharedSettings.h>
+#include <StdIMemAPI.h>
 
 #include <QDialog>
 #include <QFile>
@@ -16,9 +17,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <memory>
 
 using dialogstest::DialogsFixture;
 using dialogstest::waitFor;
@@ -212,6 +216,46 @@ TEST_F(DialogsFixture, ALibraryOnlyEditPutsTheStarOnTheTitle)
     ASSERT_EQ(label(toolbar), QStringLiteral("Untitled"));
     doc->setVoiceLibraryDirty(true);
     EXPECT_TRUE(waitFor([&] { return label(toolbar) == QStringLiteral("Untitled*"); }, 3000));
+}
+
+// A memory API that stays reachable after the core behind it is gone, so
+// that whatever the toolbar still asks of it afterwards is seen.
+class CoreFront : public StdIMemAPI {
+public:
+    explicit CoreFront(IMemAPI* core) : m_core(core) {}
+    QObject* MAPI_qself() override
+    {
+        ++asked;
+        return m_core ? m_core->MAPI_qself() : nullptr;
+    }
+    void coreGone() { m_core = nullptr; }
+    int asked = 0;
+
+private:
+    IMemAPI* m_core;
+};
+
+TEST_F(DialogsFixture, TheToolbarLeavesTheCoreAloneOnceItIsGone)
+{
+    auto other = std::make_unique<testsupport::CoreRig>();
+    ASSERT_TRUE(other->ready());
+    CoreFront front(other->memAPI());
+    QWidget* toolbar = lib->createEditor(11, nullptr);
+    ASSERT_NE(toolbar, nullptr);
+    lib->editorExtensions(toolbar, nullptr)->setMemAPI(&front);
+    other->voiceData()->setDocDirty(true);
+    ASSERT_TRUE(waitFor([&] { return label(toolbar) == QStringLiteral("Untitled*"); }, 3000));
+
+    other.reset();
+    front.coreGone();
+    const int asked = front.asked;
+    // Longer than two rounds of the title's poll; then the buttons.
+    QTest::qWait(1200);
+    button(toolbar, "MonitorButton")->click();
+    button(toolbar, "CompareButton")->click();
+    QMetaObject::invokeMethod(toolbar, "OnDirty", Q_ARG(bool, true));
+    EXPECT_EQ(front.asked, asked);
+    EXPECT_EQ(label(toolbar), QStringLiteral("Untitled*"));
 }
 
 TEST_F(DialogsFixture, CompareModeSetsTheCompareButtonAndTheStoreButton)
