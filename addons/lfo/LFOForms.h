@@ -51,10 +51,6 @@ void stylePopup(CPopup* popup, const QColor& text);
 // Numbers each source group's buttons 0 to 9 in their order.
 void numberSourceButtons(QWidget* form);
 
-// Sets a control's frame count from its row before its combined image is
-// given: a control sizes itself to one frame of its image when polished.
-void presetFrames(const FormTable::Item& item, QWidget* widget);
-
 // The settings every control of the drum and plug-in controller-set
 // windows takes by its class.
 void applyCtrlSetRowStyle(const FormTable::Item& item, QWidget* widget);
@@ -63,24 +59,5 @@ void applyCtrlSetRowStyle(const FormTable::Item& item, QWidget* widget);
 // parameter's value texts (a pop-up named `skip` keeps its labels), then
 // repaints the form; without a memory API it only repaints.
 void fillPopups(QWidget* form, IMemAPI* memAPI, const char* skip = nullptr);
-
-// Bound controls carry a named address. Binding hands the memory API to
-// every control of a window, also to the buttons that stand for no
-// parameter of their own: those would then be hidden as "not available"
-// and a click would write their on-value to the memory API's first
-// parameter. Such buttons are given back their independence here and
-// shown again.
-void releaseUnboundButtons(QWidget* form);
-
-// A value field works its text out when its value changes; one whose
-// parameter holds the value the field starts with would show no text.
-// Every field of the form computes its text once here.
-void showValueTexts(QWidget* form);
-
-// A source button is checked exactly while its row's parameter holds its
-// value. The buttons themselves only ever switch on; a value that no
-// button stands for (2, 10, 11) must leave the whole row unchecked, so each
-// row's parameter is watched here and the row cleared for such a value.
-void followSourceRows(QWidget* form, IMemAPI* memAPI);
 
 } // namespace NS_LFO
