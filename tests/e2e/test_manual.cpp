@@ -16,8 +16,10 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -93,13 +95,6 @@ protected:
                 for (int v = 0; v < mem.categoryInfo(cat).voiceCount; ++v)
                     mem.setVoiceName(cat, v, QString::fromLatin1(kNames[(cat * 5 + v) % std::size(kNames)]));
         });
-        // The preset file of an earlier run would spare the first-start
-        // question; it is put back afterwards.
-        m_presets = QDir(binDir()).filePath(QStringLiteral("HTEDITOR/CORLISS/CORLISSPRESETS"));
-        if (QFile::exists(m_presets)) {
-            ASSERT_TRUE(QFile::rename(m_presets, files.filePath(QStringLiteral("presets.kept"))));
-            m_keptPresets = true;
-        }
         WinUI::setMessageBoxHook([this](QWidget*, QMessageBox::Icon, const QString& caption, const QString& text,
                                         QMessageBox::StandardButtons) {
             boxes << caption + QLatin1Char('|') + text;
@@ -116,9 +111,6 @@ protected:
     void TearDown() override
     {
         session.reset();
-        QFile::remove(m_presets);
-        if (m_keptPresets)
-            QFile::rename(files.filePath(QStringLiteral("presets.kept")), m_presets);
         WinUI::setShellOpenHook(nullptr);
         WinUI::setMessageBoxHook(nullptr);
         Registry::setFilePath(QString());
@@ -209,15 +201,14 @@ protected:
     }
 
     QTemporaryDir files;
+    // A first start: the preset voices of an earlier run are put aside.
+    PresetsAside presets;
     Instrument instrument;
     std::unique_ptr<HostSession> session;
     DialogAnswers answers;
     QStringList boxes;
     QStringList opened;
 
-private:
-    QString m_presets;
-    bool m_keptPresets = false;
 };
 
 } // namespace
@@ -297,17 +288,39 @@ TEST_F(ManualInTheEditor, ThePicturesOfTheManual)
     // The import window, empty until a file is opened in it.
     ASSERT_NO_FATAL_FAILURE(trigger(QStringLiteral("&Edit"), QStringLiteral("Import...")));
     ASSERT_NO_FATAL_FAILURE(photograph(waitFrame("ImportDialog"), "import"));
+
+    // Receive, as the manual shows it: one bank, then Start once more,
+    // which begins with an empty bar.
+    int barOnRestart = -1;
+    answers.on(QStringLiteral("ReceiveDialog"), [&](QDialog* d) {
+        auto* combo = d->findChild<QComboBox*>(QStringLiteral("ReceiveTypeComboBox"));
+        auto* group = d->findChild<QGroupBox*>(QStringLiteral("GroupBox"));
+        auto* bar = d->findChild<QProgressBar*>(QStringLiteral("ReceiveProgressBar"));
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Normal User 2")));
+        press(d, "StartButton");
+        EXPECT_TRUE(waitFor([&] { return group->title() == QLatin1String("Receive completed successfully"); }, 60000));
+        photograph(d, "receive");
+        press(d, "StartButton");
+        barOnRestart = bar->value();
+        photograph(d, "receive-again");
+        EXPECT_TRUE(waitFor([&] { return group->title() == QLatin1String("Receive completed successfully"); }, 60000));
+        press(d, "CloseButton");
+    });
+    ASSERT_NO_FATAL_FAILURE(trigger(QStringLiteral("&Setup"), QStringLiteral("Receive Voice Bulk")));
+    ASSERT_TRUE(waitFor([&] { return answers.answered.contains(QStringLiteral("ReceiveDialog")); }));
+    EXPECT_EQ(barOnRestart, 0);
+
+    // Store: the edit voice's name, blank-padded as the instrument keeps it.
+    answers.on(QStringLiteral("StoreDialog"), [&](QDialog* d) {
+        photograph(d, "store");
+        press(d, "CancelButton");
+    });
+    ASSERT_NO_FATAL_FAILURE(trigger(QStringLiteral("&Edit"), QStringLiteral("Store")));
+    ASSERT_TRUE(waitFor([&] { return answers.answered.contains(QStringLiteral("StoreDialog")); }));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
 }
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return runAll(argc, argv);
 }
