@@ -434,6 +434,38 @@ TEST_F(FileCommandTest, OpenOffersItsFiltersAndACancelledDialogOpensNothing)
     EXPECT_EQ(bytesOf(path("again.hq1")), saved);
 }
 
+// Open and Save As start in the folder of the last file chosen in one of
+// them, not in the program's working folder.
+TEST_F(FileCommandTest, TheDialogsStartWhereTheLastFileWasChosen)
+{
+    QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("banks/first")) && root.mkpath(QStringLiteral("banks/second")));
+    const QString first = path("banks/first");
+    const QString second = path("banks/second");
+    ASSERT_NE(QDir::currentPath(), first);
+
+    desktop.fileAnswers << first + QStringLiteral("/a.hq1");
+    run(33);
+    ASSERT_TRUE(QFile::copy(first + QStringLiteral("/a.hq1"), second + QStringLiteral("/b.hq1")));
+    run(12);
+    desktop.fileAnswers << second + QStringLiteral("/b.hq1");
+    run(13);
+    ASSERT_EQ(current(), second + QStringLiteral("/b.hq1"));
+    run(12);
+    run(14); // cancelled: the folder stays
+    run(33); // cancelled
+    ASSERT_EQ(desktop.fileRequests.size(), 4);
+    EXPECT_EQ(desktop.fileRequests[1].directory, first) << "open after a save as";
+    EXPECT_EQ(desktop.fileRequests[2].directory, second) << "voice file open after an open";
+    EXPECT_EQ(desktop.fileRequests[3].directory, second) << "save as of an unnamed library";
+    // A named library's save as starts on its own file.
+    desktop.fileAnswers << second + QStringLiteral("/b.hq1");
+    run(13);
+    run(33);
+    ASSERT_EQ(desktop.fileRequests.size(), 6);
+    EXPECT_EQ(desktop.fileRequests[5].directory, second + QStringLiteral("/b.hq1"));
+}
+
 // --- about box ---
 
 TEST_F(DialogsFixture, TheAboutBoxShowsTheVersionAndCannotBeResized)
