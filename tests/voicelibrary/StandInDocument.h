@@ -21,12 +21,24 @@ public:
     QList<ImportFile> opened;
     QList<ImportFile> closed;
     quintptr nextHandle = 0x1000;
+    // The next file loaded was converted approximately.
+    bool nextApproximate = false;
+    QList<ImportFile> approximate;
 
-    ImportFile loadImportFile(QString) override
+    ImportFile loadImportFile(QString path) override
     {
+        if (path.contains(QLatin1String("missing")))
+            return nullptr;
         auto* f = reinterpret_cast<ImportFile>(nextHandle++);
         opened << f;
+        if (nextApproximate)
+            approximate << f;
         return f;
+    }
+    // What the import window asks of the document by name.
+    Q_INVOKABLE bool importIsApproximate(IHalvarVoiceData::ImportFile file) const
+    {
+        return approximate.contains(file);
     }
     void closeImportFile(ImportFile file) override { closed << file; }
     bool copyToMainVoices(ImportFile, short, short, short, short, bool) override { return false; }
@@ -86,7 +98,7 @@ public:
     void setCurrentFileName(const QString& name) override { m_fileName = name; }
     const QString& getCurrentFileName() const override { return m_fileName; }
     bool getVoiceData(short, short, short, QByteArray&) override { return false; }
-    void setVoiceData(short, short, const QByteArray&) override {}
+    bool setVoiceData(short, short, const QByteArray&) override { return false; }
     void selectPluginBoard(int, bool) override {}
     void initPluginBoardData() override {}
     void setPluginBoardCheck(bool) override {}
