@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
@@ -94,7 +95,7 @@ ImportDialog::ImportDialog(QWidget* parent, const char* name, Qt::WindowFlags fl
 
     languageChange();
     connect(MonitorCheck, &QCheckBox::stateChanged, this, &ImportDialog::monitorChanged);
-    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(CloseButton, &QPushButton::clicked, this, &ImportDialog::closeWindow);
     connect(OpenButton, &QPushButton::clicked, this, &ImportDialog::openFile);
     connect(ImportBankList, qOverload<int>(&QComboBox::activated), this, &ImportDialog::bankChanged);
     init();
@@ -131,7 +132,7 @@ void ImportDialog::languageChange()
     MonitorCheck->setShortcut(QKeySequence(tr("Alt+M")));
     CloseButton->setText(tr("&Close"));
     CloseButton->setShortcut(QKeySequence(tr("Alt+C")));
-    ConversionNoteLabel->setText(tr("Waves and envelope times of this file are converted approximately."));
+    ConversionNoteLabel->setText(tr("Waves and envelope times converted approximately."));
 }
 
 IHalvarVoiceData* ImportDialog::voiceData()
@@ -287,6 +288,16 @@ void ImportDialog::monitorChanged(int)
 }
 
 void ImportDialog::setMonitorVoice(int, int, IHalvarVoiceData::ImportFile) {}
+
+void ImportDialog::closeWindow()
+{
+    // In the workspace the form sits in a frame, which would otherwise stay
+    // behind, empty; the frame closes the form in turn.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
 
 void ImportDialog::focusInEvent(QFocusEvent* e)
 {

@@ -47,6 +47,8 @@ public slots:
     virtual void setMonitorVoice(int bank, int number, IHalvarVoiceData::ImportFile file);
     virtual void voiceChanged();
     virtual void languageChange();
+    // The Close button: closes the window the form is shown in.
+    void closeWindow();
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

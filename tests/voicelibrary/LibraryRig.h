@@ -264,6 +264,8 @@ protected:
         }
         services.addWindow(kLibraryId, number, w);
         QMdiSubWindow* frame = mdi->addSubWindow(w);
+        // As the server does: a kept window's frame only hides on close.
+        frame->setAttribute(Qt::WA_DeleteOnClose, w->testAttribute(Qt::WA_DeleteOnClose));
         frame->resize(w->size() + QSize(8, 30));
         w->show();
         return w;

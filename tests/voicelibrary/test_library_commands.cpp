@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -425,6 +426,20 @@ TEST_F(ImportWindow, TheFileDialogStartsInTheFolderOfTheLastFileOpened)
     EXPECT_EQ(label->text(), QStringLiteral("own.hq1"));
 }
 
+TEST_F(ImportWindow, ItsCloseButtonClosesItsFrameAsWell)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(showWorkspace());
+    ASSERT_TRUE(core.api()->synth()->saveLibraryFile(tmp.filePath(QStringLiteral("own.hq1"))));
+    open(tmp.filePath(QStringLiteral("own.hq1")));
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("CloseButton")), Qt::LeftButton);
+    // No empty frame stays behind; the window is kept with its file.
+    EXPECT_TRUE(frame->isHidden());
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(label->text(), QStringLiteral("own.hq1"));
+}
+
 // The import window on a document whose first bank is a preset bank.
 class ImportStandIn : public LibraryCommands {
 protected:
@@ -490,7 +505,7 @@ TEST_F(ImportStandIn, AFileConvertedApproximatelySaysSoInOneLine)
 {
     auto* note = window->findChild<QLabel*>(QStringLiteral("ConversionNoteLabel"));
     ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->text(), QStringLiteral("Waves and envelope times of this file are converted approximately."));
+    EXPECT_EQ(note->text(), QStringLiteral("Waves and envelope times converted approximately."));
     struct Case {
         const char* path;
         bool approximate;
@@ -503,10 +518,16 @@ TEST_F(ImportStandIn, AFileConvertedApproximatelySaysSoInOneLine)
         // A file that does not open takes the line with it.
         {"/tmp/missing.hq4", true, false},
     };
+    // The server's font for every editor window.
+    window->setFont(QFont(QStringLiteral("Arial"), 8));
+    window->show();
     for (const Case& c : cases) {
         document.nextApproximate = c.approximate;
         ASSERT_TRUE(QMetaObject::invokeMethod(window, "openPath", Q_ARG(QString, QString::fromLatin1(c.path))));
         EXPECT_EQ(note->isVisibleTo(window), c.shown) << c.path;
+        if (c.shown && !note->text().isEmpty())
+            window->grab().save(
+                QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).filePath(QStringLiteral("../voicelibrary_import_note.png")));
     }
 }
 
