@@ -457,7 +457,8 @@ void VoiceViewBase<View, Item>::commitData(QWidget* editor)
 template <class View, class Item>
 void VoiceViewBase<View, Item>::mousePressEvent(QMouseEvent* e)
 {
-    // Selections stay one contiguous range: Control clicks do nothing.
+    // A Control click would leave gaps in the selection, which commands
+    // take as one span: such clicks are swallowed.
     if (e->modifiers() & Qt::ControlModifier) {
         e->accept();
         return;

@@ -13,7 +13,6 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -56,20 +55,27 @@ QStringList moveTo(const QPoint& p)
 
 // A press on `from`, moves past the drag distance, then on through `stops`
 // (each with the seconds the mouse rests there), released at the last.
+// The pauses let the drag's own loop start and see every stop: it takes
+// the pointer only once the drag has begun.
 QStringList dragGesture(const QPoint& from, const QList<std::pair<QPoint, double>>& stops)
 {
+    const QString pause = QStringLiteral("0.05");
     QStringList args = moveTo(from);
     args << QStringLiteral("mousedown") << QStringLiteral("1");
-    QPoint at = from;
+    for (int dy : {4, 8, 14})
+        args << moveTo(from + QPoint(0, dy)) << QStringLiteral("sleep") << pause;
+    args << QStringLiteral("sleep") << QStringLiteral("0.3");
+    QPoint at = from + QPoint(0, 14);
     for (const auto& [to, rest] : stops) {
         for (int k = 1; k <= 6; ++k)
-            args << moveTo(at + (to - at) * k / 6);
-        args << moveTo(to + QPoint(2, 0)) << moveTo(to);
+            args << moveTo(at + (to - at) * k / 6) << QStringLiteral("sleep") << pause;
+        args << moveTo(to + QPoint(2, 0)) << QStringLiteral("sleep") << pause << moveTo(to);
         if (rest > 0)
             args << QStringLiteral("sleep") << QString::number(rest);
+        args << moveTo(to + QPoint(1, 0)) << QStringLiteral("sleep") << pause << moveTo(to);
         at = to;
     }
-    args << QStringLiteral("mouseup") << QStringLiteral("1");
+    args << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup") << QStringLiteral("1");
     return args;
 }
 
@@ -304,17 +310,4 @@ TEST_F(LibraryInSession, TheImportWindowOpensWholeAndLeavesNothingBehindWhenClos
             << "an empty frame stays: " << (w->widget() ? w->widget()->metaObject()->className() : "none");
     EXPECT_TRUE(frame->isHidden());
     keepScreen(QStringLiteral("import-closed"));
-}
-
-int main(int argc, char** argv)
-{
-    QTemporaryDir home;
-    // The editor's settings and the host's data of this run only.
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -314,6 +314,27 @@ protected:
     QString workingFolder;
 };
 
+// Banks the tests need beside bank 0 (the first normal user bank), each
+// -1 when the document has none: the first preset bank of bank 0's kind
+// and the first user bank of another kind (drum voices).
+struct OtherBanks {
+    short preset = -1;
+    short drum = -1;
+};
+inline OtherBanks otherBanks(IHalvarVoiceData* vd)
+{
+    OtherBanks found;
+    for (short b = 0; !vd->bankName(b).isEmpty(); ++b) {
+        if (vd->bankName(b).startsWith(QStringLiteral("Current")))
+            continue;
+        if (found.preset < 0 && !vd->isBankEditable(b) && vd->bankType(b) == vd->bankType(0))
+            found.preset = b;
+        if (found.drum < 0 && vd->isBankEditable(b) && vd->bankType(b) != vd->bankType(0))
+            found.drum = b;
+    }
+    return found;
+}
+
 // A point a drag passes on its way, and how long it rests there.
 struct DragStop {
     QWidget* widget;

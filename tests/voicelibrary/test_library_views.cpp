@@ -148,10 +148,7 @@ TEST_F(LibraryViews, AVoiceEndsBeforeTheVoiceItWasDroppedOnGoingDownAndAtItGoing
 TEST_F(LibraryViews, AMoveTheDocumentRefusesIsRefusedWithItsReasonAndChangesNothing)
 {
     // A drum bank, shown whole in a taller window.
-    short drum = -1;
-    for (short b = 0; drum < 0 && !vd->bankName(b).isEmpty(); ++b)
-        if (vd->isBankEditable(b) && vd->bankType(b) != vd->bankType(0))
-            drum = b;
+    const short drum = otherBanks(vd).drum;
     ASSERT_GE(drum, 0);
     window->parentWidget()->resize(540, 740);
     QTreeWidget* drums = listOf(window, drum);
@@ -453,16 +450,7 @@ protected:
 
 TEST_F(SecondWindow, ADragIsTakenOnlyByAnEditableBankOfItsOwnType)
 {
-    short preset = -1;
-    short drum = -1;
-    for (short b = 0; !vd->bankName(b).isEmpty(); ++b) {
-        if (vd->bankName(b).startsWith(QStringLiteral("Current")))
-            continue;
-        if (preset < 0 && !vd->isBankEditable(b) && vd->bankType(b) == vd->bankType(0))
-            preset = b;
-        if (drum < 0 && vd->isBankEditable(b) && vd->bankType(b) != vd->bankType(0))
-            drum = b;
-    }
+    const auto [preset, drum] = otherBanks(vd);
     ASSERT_GE(preset, 0);
     ASSERT_GE(drum, 0);
     const QString before = nameOf(vd, 0, 5);

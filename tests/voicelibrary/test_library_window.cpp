@@ -464,16 +464,7 @@ TEST_F(LibraryWindow, TheFileMenuFollowsTheWindowAndClosingOnlyHidesIt)
 
 TEST_F(LibraryWindow, APasteTheDocumentRefusesSaysWhyAndChangesNothing)
 {
-    short drum = -1;
-    short preset = -1;
-    for (short b = 0; !vd->bankName(b).isEmpty(); ++b) {
-        if (vd->bankName(b).startsWith(QStringLiteral("Current")))
-            continue;
-        if (drum < 0 && vd->isBankEditable(b) && vd->bankType(b) != vd->bankType(0))
-            drum = b;
-        if (preset < 0 && !vd->isBankEditable(b))
-            preset = b;
-    }
+    const auto [preset, drum] = otherBanks(vd);
     ASSERT_GE(drum, 0);
     ASSERT_GE(preset, 0);
     // Drum voices on the clipboard.
