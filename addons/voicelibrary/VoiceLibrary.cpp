@@ -436,7 +436,7 @@ void VoiceLibrary::OnPaste()
         return;
     const int bank = item->bank;
     const int number = item->number;
-    // Checked first: a paste the document refuses says nothing why.
+    // Asked before pasting: a refused paste gives no reason of its own.
     const bool editable = vd->isBankEditable(short(bank));
     const bool sameKind = vd->canPasteFromClipboard(short(bank), short(number));
     if (!vd->pasteFromClipboard(short(bank), short(number))) {
@@ -446,21 +446,23 @@ void VoiceLibrary::OnPaste()
         else if (!sameKind)
             text += QLatin1Char(' ') +
                     QCoreApplication::translate("@default", "The clipboard holds no voices of this bank's kind.");
-        WinUI::messageBox(this, QMessageBox::Warning,
-                          QCoreApplication::translate("@default", NS_AddOn::kMessageTitle), text, QMessageBox::Ok);
+        warnRefused(text);
         return;
     }
     OnLibraryChanged(bank, -1);
+}
+
+void VoiceLibrary::warnRefused(const QString& text)
+{
+    WinUI::messageBox(this, QMessageBox::Warning, QCoreApplication::translate("@default", NS_AddOn::kMessageTitle),
+                      text, QMessageBox::Ok);
 }
 
 void VoiceLibrary::reportRefusal(const QString& text)
 {
     // A drop is refused inside the drag's own event loop; the box follows
     // once the drag is over.
-    QTimer::singleShot(0, this, [this, text] {
-        WinUI::messageBox(this, QMessageBox::Warning,
-                          QCoreApplication::translate("@default", NS_AddOn::kMessageTitle), text, QMessageBox::Ok);
-    });
+    QTimer::singleShot(0, this, [this, text] { warnRefused(text); });
 }
 
 void VoiceLibrary::OnInitVoice()

@@ -111,6 +111,7 @@ protected:
 
 private:
     void contextMenuFor(VVoiceItem* item);
+    void warnRefused(const QString& text);
 
     bool m_viewMode = true;
     bool m_rebuildDeferred = false;
