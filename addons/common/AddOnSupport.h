@@ -22,6 +22,11 @@ namespace NS_AddOn {
 // when the document is of another kind.
 IHalvarVoiceData* voiceData(IMemAPI* memAPI);
 
+// How many voices bank `bank` holds: every place the document answers
+// for, also one whose name is empty (a name may begin with a zero byte).
+// 0 without a document or for a bank it does not have.
+int voicesInBank(IHalvarVoiceData* vd, short bank);
+
 // Editor `number` of the add-on `addOnId`, opened and shown through the
 // server; the window, or null (commands open none).
 QWidget* openEditor(IClientServices* services, const QUuid& addOnId, int number);

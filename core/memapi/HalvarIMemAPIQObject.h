@@ -157,7 +157,7 @@ public:
     void setCurrentFileName(const QString& name) override;
     const QString& getCurrentFileName() const override;
     bool getVoiceData(short bank, short first, short last, QByteArray& out) override;
-    void setVoiceData(short bank, short voice, const QByteArray& in) override;
+    bool setVoiceData(short bank, short voice, const QByteArray& in) override;
     void selectPluginBoard(int board, bool check) override;
     void initPluginBoardData() override;
     void setPluginBoardCheck(bool check) override;

@@ -69,10 +69,10 @@ bool HalvarIMemAPIQObject::getVoiceData(short bank, short first, short last, QBy
     return synth && synth->copyVoices(bank, first, last, out);
 }
 
-void HalvarIMemAPIQObject::setVoiceData(short bank, short voice, const QByteArray& in)
+bool HalvarIMemAPIQObject::setVoiceData(short bank, short voice, const QByteArray& in)
 {
-    if (CSynthMemory* synth = memory())
-        synth->pasteVoices(static_cast<unsigned short>(bank), static_cast<unsigned short>(voice), in);
+    CSynthMemory* synth = memory();
+    return synth && synth->pasteVoices(static_cast<unsigned short>(bank), static_cast<unsigned short>(voice), in);
 }
 
 // ---- the clipboard --------------------------------------------------------------

@@ -68,7 +68,8 @@ public:
     /* 41 */ virtual void setCurrentFileName(const QString& name) = 0;
     /* 42 */ virtual const QString& getCurrentFileName() const = 0;
     /* 43 */ virtual bool getVoiceData(short bank, short first, short last, QByteArray& out) = 0;
-    /* 44 */ virtual void setVoiceData(short bank, short voice, const QByteArray& in) = 0;
+    // False when the document took none of the image.
+    /* 44 */ virtual bool setVoiceData(short bank, short voice, const QByteArray& in) = 0;
     /* 45 */ virtual void selectPluginBoard(int board, bool check) = 0;
     /* 46 */ virtual void initPluginBoardData() = 0;
     /* 47 */ virtual void setPluginBoardCheck(bool check) = 0;

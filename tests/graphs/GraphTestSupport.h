@@ -92,7 +92,7 @@ public:
     void setCurrentFileName(const QString&) override {}
     const QString& getCurrentFileName() const override { return m_fileName; }
     bool getVoiceData(short, short, short, QByteArray&) override { return false; }
-    void setVoiceData(short, short, const QByteArray&) override {}
+    bool setVoiceData(short, short, const QByteArray&) override { return false; }
     void selectPluginBoard(int, bool) override {}
     void initPluginBoardData() override {}
     void setPluginBoardCheck(bool) override {}

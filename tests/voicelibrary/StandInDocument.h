@@ -21,11 +21,18 @@ public:
     QList<ImportFile> opened;
     QList<ImportFile> closed;
     quintptr nextHandle = 0x1000;
+    // The next file loaded was converted approximately.
+    bool nextApproximate = false;
+    QList<ImportFile> approximate;
 
-    ImportFile loadImportFile(QString) override
+    ImportFile loadImportFile(QString path) override
     {
+        if (path.contains(QLatin1String("missing")))
+            return nullptr;
         auto* f = reinterpret_cast<ImportFile>(nextHandle++);
         opened << f;
+        if (nextApproximate)
+            approximate << f;
         return f;
     }
     void closeImportFile(ImportFile file) override { closed << file; }
@@ -86,7 +93,7 @@ public:
     void setCurrentFileName(const QString& name) override { m_fileName = name; }
     const QString& getCurrentFileName() const override { return m_fileName; }
     bool getVoiceData(short, short, short, QByteArray&) override { return false; }
-    void setVoiceData(short, short, const QByteArray&) override {}
+    bool setVoiceData(short, short, const QByteArray&) override { return false; }
     void selectPluginBoard(int, bool) override {}
     void initPluginBoardData() override {}
     void setPluginBoardCheck(bool) override {}
@@ -109,7 +116,7 @@ public:
     void suppressMIDI(bool) override {}
     void stopBulkRequest() override {}
     QString voiceNameAndCategory(short, short, short, QString&) override { return {}; }
-    bool importIsApproximate(ImportFile) override { return false; }
+    bool importIsApproximate(ImportFile file) override { return approximate.contains(file); }
 
 private:
     struct Monitor {
