@@ -33,8 +33,6 @@ public:
 
     // Null in the form itself; the adapter answers the attached memory API.
     virtual IMemAPI* memAPI() { return nullptr; }
-    // The voice kind the dialog was opened for; none in the form itself.
-    virtual int dialogVoiceKind() const { return kVoiceKindNone; }
 
 public slots:
     // A workspace window: shown, never run modally. Without a memory API
