@@ -99,6 +99,9 @@ CtrlSet_ComLFO::CtrlSet_ComLFO(QWidget* parent, const char* name, Qt::WindowFlag
     FormBuilder b(this, QString::fromLatin1(NS_LFO::kImagePrefix));
     b.setClassDefaults(classDefaults);
     b.build(LFOTables::kComLFO);
+#define TAKE(Class, name) b.take(name, #name);
+    CORLISS_COMLFO_CONTROLS(TAKE)
+#undef TAKE
     NS_LFO::numberSourceButtons(this);
     for (int e = 1; e <= kElements; ++e) {
         for (int n = 1; n <= kCtrlSets; ++n)
@@ -106,7 +109,6 @@ CtrlSet_ComLFO::CtrlSet_ComLFO(QWidget* parent, const char* name, Qt::WindowFlag
         for (int d = 1; d <= kLFODestinations; ++d)
             m_lfoSwitches[e - 1][d - 1] = b.get<COnOffButton>(switchName("CLFOEl", e, d));
     }
-    cOnOffButton1 = b.get<COnOffButton>(QStringLiteral("cOnOffButton1"));
 
     languageChange();
     resize(size.expandedTo(minimumSizeHint()));
@@ -323,11 +325,9 @@ void CtrlSet_ComLFO::OnEditBufferLoaded(short, short)
 
 void CtrlSet_ComLFO::slotEmpty(int)
 {
-    for (const char* name : {"CCtrlDepth_7_4_2", "CCtrlDepth_7_4", "CCtrlDepth_LFORandomSpeedDepth"})
-        if (auto* s = findChild<CTextSlider*>(QString::fromLatin1(name)))
-            s->process(nullptr, 0, 0);
-    if (auto* s = findChild<CTextSlider*>(QStringLiteral("CCtrlDepth_7_4_2")))
-        s->forceUpdate();
+    for (CTextSlider* s : {CCtrlDepth_7_4_2, CCtrlDepth_7_4, CCtrlDepth_LFORandomSpeedDepth})
+        s->process(nullptr, 0, 0);
+    CCtrlDepth_7_4_2->forceUpdate();
 }
 
 void CtrlSet_ComLFO::languageChange()

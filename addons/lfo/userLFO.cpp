@@ -59,12 +59,14 @@ userLFO::userLFO(QWidget* parent, const char* name, Qt::WindowFlags flags) : QWi
     FormBuilder b(this, QString::fromLatin1(NS_LFO::kImagePrefix));
     b.setClassDefaults(classDefaults);
     b.build(LFOTables::kUserLFO);
-    templateComboBox = b.get<CPopup>(QStringLiteral("templateComboBox"));
+#define TAKE(Class, name) b.take(name, #name);
+    CORLISS_USERLFO_CONTROLS(TAKE)
+#undef TAKE
 
     languageChange();
     resize(size.expandedTo(minimumSizeHint()));
     connect(templateComboBox, SIGNAL(selectionChanged(int)), this, SLOT(slotTemplateChange(int)));
-    connect(b.widget(QStringLiteral("ResetButton")), SIGNAL(clicked()), this, SLOT(resetDefaults()));
+    connect(ResetButton, SIGNAL(clicked()), this, SLOT(resetDefaults()));
     NS_AddOn::chainFocus(this, LFOTables::kUserLFOTabs);
 
     userLFOGraph = new CUserLFO(this);
@@ -84,8 +86,7 @@ void userLFO::languageChange()
     setWindowTitle(tr("Halvar ... User LFO"));
     FormBuilder::applyTexts(this, LFOTables::kUserLFO, "userLFO");
     templateComboBox->setLabels(tr("Random;All 0;All 64;All 127;Saw Up;Saw Down;Even Step;Odd Step"));
-    if (auto* reset = findChild<COnOffButton*>(QStringLiteral("ResetButton")))
-        reset->setText(QString());
+    ResetButton->setText(QString());
 }
 
 void userLFO::connectMemAPI()
