@@ -13,6 +13,7 @@
 #include <CSimpleNotifier.h>
 #include <CTextSlider.h>
 #include <FormBuilder.h>
+#include <FormLook.h>
 #include <IHalvarVoiceData.h>
 #include <IMemAPI.h>
 #include <MidiSuppressGuard.h>
@@ -46,7 +47,7 @@ void classDefaults(const Item& item, QWidget* w)
     switch (item.kind) {
     case Kind::Dial: {
         auto* d = static_cast<CDial*>(w);
-        d->setFocusColor(QColor(155, 255, 255));
+        d->setFocusColor(FormLook::kFocus);
         d->setTransparent(true);
         break;
     }
@@ -58,7 +59,7 @@ void classDefaults(const Item& item, QWidget* w)
         // focus colour alone.
         if (!isSetDestination(item.name))
             w->setFocusPolicy(Qt::StrongFocus);
-        NS_LFO::stylePopup(static_cast<CPopup*>(w), black);
+        FormLook::styleValuePopup(static_cast<CPopup*>(w), black);
         break;
     case Kind::OnOffButton:
         if (std::strcmp(item.name, "cOnOffButton1") != 0)

@@ -15,7 +15,6 @@
 
 #include <cstddef>
 
-class CPopup;
 class CTextSlider;
 class FormBuilder;
 class IMemAPI;
@@ -40,13 +39,9 @@ QPalette sourceButtonPalette();
 // when `name` is null.
 void prepareWindow(QWidget* form, const char* name, const char* defaultName, QSize size, const char* background);
 
-// A value field: cyan text from the memory API's value texts, stepped by
-// clicks, a focus rectangle, grey while disabled; on black when asked.
+// The shared value field, its text from the memory API's value texts;
+// on a black face when asked, else on the window's picture.
 void styleValueField(CTextSlider* slider, bool onBlack);
-// A text pop-up: cyan button text, focus colour and rectangle, labels
-// sized to their contents, grey while disabled; `text` is the palette's
-// text colour, the face black.
-void stylePopup(CPopup* popup, const QColor& text);
 
 // Numbers each source group's buttons 0 to 9 in their order.
 void numberSourceButtons(QWidget* form);

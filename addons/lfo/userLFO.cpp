@@ -12,6 +12,7 @@
 #include <CTextSlider.h>
 #include <CUserLFO.h>
 #include <FormBuilder.h>
+#include <FormLook.h>
 #include <IHalvarVoiceData.h>
 #include <IMemAPI.h>
 #include <TMemProxy.h>
@@ -34,7 +35,7 @@ void classDefaults(const Item& item, QWidget* w)
         d->setFocusPolicy(Qt::StrongFocus);
         d->setRange(0, 127);
         d->setValue(75);
-        d->setFocusColor(QColor(155, 255, 255));
+        d->setFocusColor(FormLook::kFocus);
         d->setNumberToolTip(false);
         d->setTransparent(true);
         break;
@@ -42,7 +43,7 @@ void classDefaults(const Item& item, QWidget* w)
     case Kind::Popup:
         // The slope draws its value's text; the template chooser its face.
         w->setFocusPolicy(Qt::StrongFocus);
-        NS_LFO::stylePopup(static_cast<CPopup*>(w), item.address ? QColor(0, 255, 255) : QColor(0, 0, 0));
+        FormLook::styleValuePopup(static_cast<CPopup*>(w), item.address ? FormLook::kValueText : QColor(Qt::black));
         break;
     default:
         break;

@@ -243,6 +243,21 @@ public:
     QList<int> channels;
 };
 
+// What connectMemAPI emits, in order, with the helper's channel.
+QStringList connectingSignals(int channel)
+{
+    return {
+        QStringLiteral("channel %1").arg(channel),
+        "watch FEkNormalElementEQ/kNrmElmEQType 0",
+        "watch FEkNormalElementFilter/kNrmElmFilterType 0",
+        "watch FEkNormalElement/kNrmElmKeyOnDelayTempoSync 1",
+        "watch FEkNormalElement/kNrmElmWaveNumber 1",
+        "watch FEkNormalElement/kNrmElmHalfDamperSw 1",
+        "initialise",
+        "update",
+    };
+}
+
 struct SignalLog {
     QStringList entries;
     void follow(ELDetail* d)
@@ -310,18 +325,7 @@ TEST(ELDetailElement, AnElementOutsideOneToFourBindsNoElementButSetsUpThePages)
         log.follow(&d);
         d.setMemAPI(&api);
         EXPECT_EQ(api.channels, QList<int>{0}) << element;
-        const QString channel = QString::number(element - 1);
-        const QStringList expected{
-            "channel " + channel,
-            "watch FEkNormalElementEQ/kNrmElmEQType 0",
-            "watch FEkNormalElementFilter/kNrmElmFilterType 0",
-            "watch FEkNormalElement/kNrmElmKeyOnDelayTempoSync 1",
-            "watch FEkNormalElement/kNrmElmWaveNumber 1",
-            "watch FEkNormalElement/kNrmElmHalfDamperSw 1",
-            "initialise",
-            "update",
-        };
-        EXPECT_EQ(log.entries, expected) << element;
+        EXPECT_EQ(log.entries, connectingSignals(element - 1)) << element;
         EXPECT_EQ(d.populationHelper()->editChannel(), element - 1);
         EXPECT_EQ(d.waveNotifier(), nullptr);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Element Detail"));
@@ -385,17 +389,7 @@ TEST_F(OnCore, ConnectingSignalsInOrderOnTheElementsChannel)
     SignalLog log;
     log.follow(d.get());
     d->setMemAPI(core.memAPI());
-    const QStringList expected{
-        "channel 2",
-        "watch FEkNormalElementEQ/kNrmElmEQType 0",
-        "watch FEkNormalElementFilter/kNrmElmFilterType 0",
-        "watch FEkNormalElement/kNrmElmKeyOnDelayTempoSync 1",
-        "watch FEkNormalElement/kNrmElmWaveNumber 1",
-        "watch FEkNormalElement/kNrmElmHalfDamperSw 1",
-        "initialise",
-        "update",
-    };
-    EXPECT_EQ(log.entries, expected);
+    EXPECT_EQ(log.entries, connectingSignals(2));
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Element 3 Detail"));
     EXPECT_EQ(d->populationHelper()->editChannel(), 2);
     ASSERT_NE(d->waveNotifier(), nullptr);

@@ -33,39 +33,21 @@ template <class Form>
 QList<Member> membersOf(Form& form);
 
 #define MEMBER(Class, name) members.append({QStringLiteral(#name), form.name});
+#define MEMBERS_OF(Form, list)                                                                                         \
+    template <>                                                                                                        \
+    QList<Member> membersOf(Form& form)                                                                                \
+    {                                                                                                                  \
+        QList<Member> members;                                                                                         \
+        list(MEMBER)                                                                                                   \
+        return members;                                                                                                \
+    }
 
-template <>
-QList<Member> membersOf(CtrlSet_ComLFO& form)
-{
-    QList<Member> members;
-    CORLISS_COMLFO_CONTROLS(MEMBER)
-    return members;
-}
+MEMBERS_OF(CtrlSet_ComLFO, CORLISS_COMLFO_CONTROLS)
+MEMBERS_OF(userLFO, CORLISS_USERLFO_CONTROLS)
+MEMBERS_OF(Drum_CtrlSet, CORLISS_DRUM_CTRLSET_CONTROLS)
+MEMBERS_OF(Plugin_CtrlSet, CORLISS_PLUGIN_CTRLSET_CONTROLS)
 
-template <>
-QList<Member> membersOf(userLFO& form)
-{
-    QList<Member> members;
-    CORLISS_USERLFO_CONTROLS(MEMBER)
-    return members;
-}
-
-template <>
-QList<Member> membersOf(Drum_CtrlSet& form)
-{
-    QList<Member> members;
-    CORLISS_DRUM_CTRLSET_CONTROLS(MEMBER)
-    return members;
-}
-
-template <>
-QList<Member> membersOf(Plugin_CtrlSet& form)
-{
-    QList<Member> members;
-    CORLISS_PLUGIN_CTRLSET_CONTROLS(MEMBER)
-    return members;
-}
-
+#undef MEMBERS_OF
 #undef MEMBER
 
 // Every control of the table has its member, in the table's (creation)
