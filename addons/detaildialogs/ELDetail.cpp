@@ -138,9 +138,8 @@ void ELDetail::finishLayout()
 void ELDetail::setElement(const int element)
 {
     m_element = element;
-    // Only the controls move. The add-on sets the element before any
-    // memory API is attached, so the caption, the wave notifier and the
-    // helper's channel are connectMemAPI's to set.
+    // Just the controls: the add-on names the element before any memory
+    // API arrives, and connectMemAPI then sets up everything else for it.
     if (IMemAPI* api = memAPI())
         api->MAPI_connectEditor(this, element - 1);
 }

@@ -10,7 +10,7 @@
 
 // What sets one board's dialog apart from the others.
 struct FenwickBoard {
-    const char* className; // also the default object name and translation context
+    const char* className; // names an unnamed dialog and keys its translations
     const char* caption;
     const FormTable::Item* items;
     std::size_t count;

@@ -426,7 +426,7 @@ void DrumKey::CPullDownMenuDrumKeyWaveType_valueChanged(int type)
 {
     IHalvarVoiceData* voice = voiceData();
     const bool compare = voice && voice->compareMode();
-    // Type 1: the key plays a voice; any other type plays a wave.
+    // Only type 1 stands for a voice; every other type is a wave.
     const bool playsVoice = type == 1;
     cHotspotLabelDrumKeyWave->setVisible(!playsVoice);
     cHotspotLabelDrumKeyVoiceType->setVisible(playsVoice);

@@ -1,9 +1,10 @@
 #pragma once
 
-// The controller-set windows of drum and plug-in voices: rows of ten source
-// buttons, a depth field and knob and a destination pop-up per controller
-// set, and (plug-in) the grid of its element's controller depths. Their
-// behaviour is one: fill the pop-ups, follow compare mode.
+// The controller-set windows of drum and plug-in voices. Each set is one
+// row (a choice of source, a depth shown twice, a destination); the plug-in
+// window adds a grid of its element's controller depths. Both windows do
+// the same little at run time, so it lives once in their base: label the
+// pop-ups from the data and grey the buttons while comparing.
 
 #include <FormTable.h>
 

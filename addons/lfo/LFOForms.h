@@ -50,8 +50,8 @@ void numberSourceButtons(QWidget* form);
 // given: a control sizes itself to one frame of its image when polished.
 void presetFrames(const FormTable::Item& item, QWidget* widget);
 
-// The settings every control of the drum and plug-in controller-set
-// windows takes by its class.
+// Class by class, how the drum and plug-in controller-set windows dress
+// their controls.
 void applyCtrlSetRowStyle(const FormTable::Item& item, QWidget* widget);
 
 // Fills every pull-down menu and then every pop-up of the form with its
