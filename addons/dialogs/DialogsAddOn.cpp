@@ -185,13 +185,19 @@ HRESULT makeMonitor(const EditorRequest& r, QWidget** window)
 HRESULT makeToolbar(const EditorRequest& r, QWidget** window);
 
 // The named address of the edit voice's kind: normal, drum or plug-in.
+// Without a document, or for a kind of another number, no address: a list
+// on the normal voice's parameter would write every row it moves to into
+// a voice that is not being edited.
 QString byEditVoiceKind(const EditorRequest& r, const char* normal, const char* drum, const char* plugin)
 {
-    int kind = 0;
+    IHalvarVoiceData* data = NS_AddOn::voiceData(r.addOn->memAPI());
+    if (!data)
+        return QString();
+    int kind = -1;
     QString kindName;
-    if (IHalvarVoiceData* data = NS_AddOn::voiceData(r.addOn->memAPI()))
-        data->getEditVoiceType(kind, kindName);
-    return QString::fromLatin1(kind == 1 ? drum : kind == 2 ? plugin : normal);
+    data->getEditVoiceType(kind, kindName);
+    const char* const byKind[] = {normal, drum, plugin};
+    return kind >= 0 && kind < 3 ? QString::fromLatin1(byKind[kind]) : QString();
 }
 
 HRESULT makeArpSelect(const EditorRequest& r, QWidget** window)
@@ -204,8 +210,9 @@ HRESULT makeArpSelect(const EditorRequest& r, QWidget** window)
                                   "00kPluginCommonExtra/kPlgComARPType");
     } else if (r.number >= kArpSFSelect) {
         address = byEditVoiceKind(r, "00kNormalCommonExtra/kNrmComARPSF%1", "00kDrumCommonExtra/kDrmComARPSF%1",
-                                  "00kPluginCommonExtra/kPlgComARPSF%1")
-                      .arg(r.number - (kArpSFSelect - 1));
+                                  "00kPluginCommonExtra/kPlgComARPSF%1");
+        if (!address.isEmpty())
+            address = address.arg(r.number - (kArpSFSelect - 1));
     } else {
         static const char* const phrases[] = {"00kNormalAudition/kNrmAudPhraseNumber",
                                               "00kDrumAudition/kDrmAudPhraseNumber",

@@ -91,12 +91,8 @@ void classDefaults(const Item& item, QWidget* w)
         // The frames are cut when the image arrives, by the count set now.
         b->setnSubImages(3);
         b->setCursor(Qt::PointingHandCursor);
-        if (!item.address) {
-            // The detail button names no parameter; the binding would hide
-            // it as an unavailable one.
-            b->setDisableAutoHide(true);
+        if (!item.address)
             b->setFocusColor(FormLook::kValueText);
-        }
         break;
     }
     case Kind::RadioButton: {
@@ -337,11 +333,6 @@ void DrumKey::showKeyState()
     voiceChanged(0);
     eqTypeChanged(0);
     outputChanged(0);
-    // A value field whose value equals the one it started with is told no
-    // change by the binding and would stay blank.
-    for (CTextSlider* field : findChildren<CTextSlider*>())
-        if (field->isConnected())
-            field->forceUpdate();
 }
 
 void DrumKey::initComboBoxesFromMemAPI()

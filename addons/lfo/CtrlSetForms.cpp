@@ -72,8 +72,6 @@ void CtrlSetWindow::connectToDocument()
     IMemAPI* api = memAPI();
     if (!api)
         return;
-    NS_LFO::followSourceRows(this, api);
-    NS_LFO::showValueTexts(this);
     api->MAPI_signalSlot("2enterCompareMode(bool)", this, "1OnEnterCompareMode(bool)", 1);
     // A document of another kind has no compare mode to show.
     if (IHalvarVoiceData* voices = NS_AddOn::voiceData(api))

@@ -42,7 +42,6 @@ bool isSetDestination(const char* name)
 
 void classDefaults(const Item& item, QWidget* w)
 {
-    NS_LFO::presetFrames(item, w);
     const QColor black(0, 0, 0);
     switch (item.kind) {
     case Kind::Dial: {
@@ -164,7 +163,6 @@ void CtrlSet_ComLFO::connectMemAPI()
     IMemAPI* api = memAPI();
     if (!api)
         return;
-    NS_LFO::releaseUnboundButtons(this);
     commonLFOGraph->connectMemAPI();
     for (int e = 0; e < kElements; ++e) {
         ctrlSetSwitchObservers[e] = new CSimpleNotifier(this, nullptr);
@@ -191,8 +189,6 @@ void CtrlSet_ComLFO::connectMemAPI()
     CSimpleNotifier::Create(*api, this, QString::fromLatin1(kTempoSync), 0, "1slotEmpty(int)", tempoSyncObserver,
                             nullptr);
     initComboBoxesFromMemAPI();
-    NS_LFO::followSourceRows(this, api);
-    NS_LFO::showValueTexts(this);
 
     api->MAPI_signalSlot("2enterCompareMode(bool)", this, "1OnEnterCompareMode(bool)", true);
     api->MAPI_signalSlot("2editVoiceNameChanged(const QString&, int)", this,

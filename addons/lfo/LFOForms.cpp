@@ -5,7 +5,6 @@
 #include <FormLook.h>
 
 #include <CDial.h>
-#include <COnOffButton.h>
 #include <CPopup.h>
 #include <CPopupItem.h>
 #include <CPullDownMenu.h>
@@ -13,13 +12,10 @@
 #include <CTextSlider.h>
 #include <IMemAPI.h>
 
-#include <CSimpleNotifier.h>
-
 #include <QButtonGroup>
 #include <QFrame>
 #include <QWidget>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace NS_LFO {
@@ -94,19 +90,9 @@ void styleValueField(CTextSlider* s, bool onBlack)
     s->setUseTableId(true);
 }
 
-void presetFrames(const FormTable::Item& item, QWidget* w)
-{
-    if (!item.props)
-        return;
-    const char* at = std::strstr(item.props, "nSubImages=");
-    if (at)
-        w->setProperty("nSubImages", std::atoi(at + std::strlen("nSubImages=")));
-}
-
 void applyCtrlSetRowStyle(const FormTable::Item& item, QWidget* w)
 {
     using FormTable::Kind;
-    presetFrames(item, w);
     const QColor black(0, 0, 0);
     switch (item.kind) {
     case Kind::Popup:
@@ -151,75 +137,12 @@ void fillPopups(QWidget* form, IMemAPI* memAPI, const char* skip)
     form->update();
 }
 
-void releaseUnboundButtons(QWidget* form)
-{
-    for (COnOffButton* b : form->findChildren<COnOffButton*>()) {
-        if (!b->namedAddress().isEmpty())
-            continue;
-        b->disconnectMemAPI();
-        b->setMemAPI(nullptr);
-        b->show();
-    }
-}
-
 void numberSourceButtons(QWidget* form)
 {
     for (QButtonGroup* group : form->findChildren<QButtonGroup*>()) {
         const auto buttons = group->buttons();
         for (int i = 0; i < buttons.size(); ++i)
             group->setId(buttons.at(i), i);
-    }
-}
-
-void showValueTexts(QWidget* form)
-{
-    for (CTextSlider* s : form->findChildren<CTextSlider*>())
-        if (s->isConnected())
-            s->forceUpdate();
-}
-
-namespace {
-
-class SourceRow : public QObject {
-public:
-    SourceRow(QButtonGroup* group, IMemAPI& api, const QString& address) : QObject(group), m_group(group)
-    {
-        m_value = new CSimpleNotifier(this, nullptr);
-        CSimpleNotifier::Create(api, nullptr, address, 0, nullptr, m_value, nullptr);
-        connect(m_value, &CSimpleNotifier::valueChanged, this, &SourceRow::show);
-        show(m_value->getValue());
-    }
-
-private:
-    void show(int value)
-    {
-        const auto buttons = m_group->buttons();
-        for (QAbstractButton* b : buttons)
-            if (auto* r = qobject_cast<CRadioButton*>(b); r && r->onValue() == value)
-                return;
-        // An exclusive group keeps one button on; let go of it for a moment.
-        m_group->setExclusive(false);
-        for (QAbstractButton* b : buttons)
-            if (b->isChecked())
-                b->setChecked(false);
-        m_group->setExclusive(true);
-    }
-
-    QButtonGroup* m_group;
-    CSimpleNotifier* m_value = nullptr;
-};
-
-} // namespace
-
-void followSourceRows(QWidget* form, IMemAPI* memAPI)
-{
-    if (!memAPI)
-        return;
-    for (QButtonGroup* group : form->findChildren<QButtonGroup*>()) {
-        const auto buttons = group->buttons();
-        auto* first = buttons.isEmpty() ? nullptr : qobject_cast<CRadioButton*>(buttons.first());
-        if (first && !first->namedAddress().isEmpty())
-            new SourceRow(group, *memAPI, first->namedAddress());
     }
 }
 

@@ -24,7 +24,6 @@ namespace {
 
 void classDefaults(const Item& item, QWidget* w)
 {
-    NS_LFO::presetFrames(item, w);
     switch (item.kind) {
     case Kind::TextSlider:
         w->setFocusPolicy(Qt::StrongFocus);
@@ -95,15 +94,9 @@ void userLFO::connectMemAPI()
     IMemAPI* api = memAPI();
     if (!api)
         return;
-    // The template chooser and the reset button stand for no parameter:
-    // what the binding made of them is undone, and the chooser starts with
-    // no choice, so the first template picked always applies.
-    NS_LFO::releaseUnboundButtons(this);
-    templateComboBox->setSelectText(-1, false);
     m_bound = true;
 
     initComboBoxesFromMemAPI();
-    NS_LFO::showValueTexts(this);
     userLFOGraph->connectNotifiers();
     api->MAPI_signalSlot("2enterCompareMode(bool)", this, "1onEnterCompareMode(bool)", true);
     if (IHalvarVoiceData* voices = NS_AddOn::voiceData(api))
@@ -127,10 +120,7 @@ void userLFO::stepsChanged(int)
         auto* w = qobject_cast<QWidget*>(kids.at(i));
         if (!w)
             continue;
-        // The graph, the template chooser and the reset button stand for no
-        // parameter of their own: the "not available" rule is not theirs.
-        auto* proxy = dynamic_cast<TMemProxy*>(w);
-        if (proxy && !proxy->namedAddress().isEmpty())
+        if (auto* proxy = dynamic_cast<TMemProxy*>(w))
             proxy->setWidgetShowState(w);
     }
     userLFOGraph->setEnabled(true);

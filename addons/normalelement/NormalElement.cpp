@@ -78,9 +78,6 @@ void classDefaults(const Item& item, QWidget* w)
         button->setCombinedImage(FormBuilder::image(QString::fromLatin1(kImagePrefix),
                                                     QStringLiteral("halvar_HLV_DETAIL.png")));
         button->setFocusColor(FormLook::kValueText);
-        // The button names no parameter; without this the binding would
-        // hide it as an unavailable one.
-        button->setDisableAutoHide(true);
         break;
     }
     case Kind::Frame: {
@@ -293,10 +290,6 @@ void NormalElement::connectMemAPI()
     eqTypeChanged(eqTypeNotifier->getValue());
     halfDamperSwChanged(halfDamperSwNotifier->getValue());
     waveNamesChanged();
-    // A value field whose value equals the one it started with is told no
-    // change by the binding and would stay blank.
-    for (CTextSlider* field : findChildren<CTextSlider*>())
-        field->forceUpdate();
 
     if (IHalvarVoiceData* voices = NS_AddOn::voiceData(api))
         OnEnterCompareMode(voices->compareMode());
