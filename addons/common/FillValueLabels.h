@@ -38,3 +38,8 @@ void fillValueLabels(IMemAPI* memAPI, Control* control, Setter setter)
     control->process(nullptr, 0, 0);
     control->update();
 }
+
+// Every pull-down menu of the form, then every pop-up, takes the value
+// texts of its parameter; `skip` keeps the labels it has. Nothing without
+// a memory API.
+void fillAllValueLabels(QWidget* form, IMemAPI* memAPI, const QWidget* skip = nullptr);

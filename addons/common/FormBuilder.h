@@ -52,6 +52,13 @@ public:
     {
         return qobject_cast<T*>(widget(name));
     }
+    // Fills a form's member pointer (CORLISS_FORM_MEMBER) with the control
+    // of that object name.
+    template <class T>
+    void take(T*& field, const char* name) const
+    {
+        field = get<T>(QString::fromLatin1(name));
+    }
     QButtonGroup* group(const QString& name) const { return m_groups.value(name); }
     const QHash<QString, QWidget*>& widgets() const { return m_widgets; }
 

@@ -51,8 +51,9 @@ int connectForm(QObject* form, QObject* population, QObject* launcher);
 void scanLabels(QObject* dialog, QMap<QString, QString>& map);
 
 // The board of a native-parameter dialog: its object name up to the first
-// blank; a dialog named without one (after its class) reports the board it
-// says it edits, which the document's registry knows.
+// blank. The add-on names every such dialog after its caption; one named
+// otherwise (after its class) is a dialog the registry never holds, and its
+// close must not clear the slot of the board's registered dialog.
 QString boardName(const QObject* dialog);
 
 // The window interface with its execute under a name of its own: the forms
@@ -131,7 +132,6 @@ public:
 
     // The form's virtual operations.
     IMemAPI* memAPI() override { return m_memAPI; }
-    int dialogVoiceKind() const override { return m_kind; }
 
     DetailDialogsPopulationHelper* populationHelper() const { return m_population; }
     DetailDialogsSlotHelper* launcher() const { return m_launcher; }

@@ -2,6 +2,7 @@
 
 #include <FillValueLabels.h>
 #include <FormBuilder.h>
+#include <FormLook.h>
 
 #include <CDial.h>
 #include <CPopup.h>
@@ -62,18 +63,6 @@ QPalette sourceButtonPalette()
 
 namespace {
 
-void setColours(QWidget* w, const QColor& foreground, const QColor* background)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, foreground);
-    if (background) {
-        pal.setColor(QPalette::Window, *background);
-        // A button paints its face in the button colour.
-        pal.setColor(QPalette::Button, *background);
-    }
-    w->setPalette(pal);
-}
-
 bool named(const FormTable::Item& item, const char* name)
 {
     return std::strcmp(item.name, name) == 0;
@@ -94,25 +83,11 @@ void prepareWindow(QWidget* form, const char* name, const char* defaultName, QSi
 
 void styleValueField(CTextSlider* s, bool onBlack)
 {
-    const QColor black(0, 0, 0);
-    setColours(s, QColor(0, 255, 255), onBlack ? &black : nullptr);
+    FormLook::styleValueField(s);
+    if (onBlack)
+        FormLook::setBackground(s, FormLook::kFace);
     s->setTableId(0);
     s->setUseTableId(true);
-    s->setClickStepping(true);
-    s->setEnableFocusRect(true);
-    s->setGreyOnDisable(true);
-}
-
-void stylePopup(CPopup* p, const QColor& text)
-{
-    const QColor black(0, 0, 0);
-    setColours(p, text, &black);
-    p->setFocusColor(QColor(155, 255, 255));
-    p->setButtonTextColor(QColor(0, 255, 255));
-    p->setGrouping(false);
-    p->setLabelSizeToContents(true);
-    p->setEnableFocusRect(true);
-    p->setGreyOnDisable(true);
 }
 
 void applyCtrlSetRowStyle(const FormTable::Item& item, QWidget* w)
@@ -122,7 +97,7 @@ void applyCtrlSetRowStyle(const FormTable::Item& item, QWidget* w)
     switch (item.kind) {
     case Kind::Popup:
         w->setFocusPolicy(Qt::StrongFocus);
-        stylePopup(static_cast<CPopup*>(w), black);
+        FormLook::styleValuePopup(static_cast<CPopup*>(w), black);
         break;
     case Kind::Dial: {
         auto* d = static_cast<CDial*>(w);
@@ -158,18 +133,7 @@ void applyCtrlSetRowStyle(const FormTable::Item& item, QWidget* w)
 
 void fillPopups(QWidget* form, IMemAPI* memAPI, const char* skip)
 {
-    if (memAPI) {
-        for (QWidget* w : form->findChildren<QWidget*>())
-            if (w->inherits("CPullDownMenu"))
-                if (auto* menu = qobject_cast<CPullDownMenu*>(w))
-                    fillValueLabels(memAPI, menu, &CPullDownMenu::setMenuItemList);
-        for (QWidget* w : form->findChildren<QWidget*>()) {
-            if (!w->inherits("CPopup") || (skip && w->objectName() == QLatin1String(skip)))
-                continue;
-            if (auto* popup = qobject_cast<CPopup*>(w))
-                fillValueLabels(memAPI, popup, &CPopup::setLabels);
-        }
-    }
+    fillAllValueLabels(form, memAPI, skip ? form->findChild<QWidget*>(QString::fromLatin1(skip)) : nullptr);
     form->update();
 }
 

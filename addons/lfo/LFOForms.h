@@ -1,9 +1,8 @@
 #pragma once
 
 // What the four windows of the LFO add-on share: the palettes of the
-// controller-set rows, building a form from its table, the tab chain, the
-// pop-up fill and the compare-mode switch by class, and the care that
-// unbound buttons take no part in the parameter binding.
+// controller-set rows, a fixed window on its picture, the way value fields
+// and row controls are dressed, and the pop-ups' labels.
 
 #include <FormTable.h>
 
@@ -15,7 +14,6 @@
 
 #include <cstddef>
 
-class CPopup;
 class CTextSlider;
 class FormBuilder;
 class IMemAPI;
@@ -40,19 +38,15 @@ QPalette sourceButtonPalette();
 // when `name` is null.
 void prepareWindow(QWidget* form, const char* name, const char* defaultName, QSize size, const char* background);
 
-// A value field: cyan text from the memory API's value texts, stepped by
-// clicks, a focus rectangle, grey while disabled; on black when asked.
+// The shared value field, its text from the memory API's value texts;
+// on a black face when asked, else on the window's picture.
 void styleValueField(CTextSlider* slider, bool onBlack);
-// A text pop-up: cyan button text, focus colour and rectangle, labels
-// sized to their contents, grey while disabled; `text` is the palette's
-// text colour, the face black.
-void stylePopup(CPopup* popup, const QColor& text);
 
 // Numbers each source group's buttons 0 to 9 in their order.
 void numberSourceButtons(QWidget* form);
 
-// The settings every control of the drum and plug-in controller-set
-// windows takes by its class.
+// Class by class, how the drum and plug-in controller-set windows dress
+// their controls.
 void applyCtrlSetRowStyle(const FormTable::Item& item, QWidget* widget);
 
 // Fills every pull-down menu and then every pop-up of the form with its
