@@ -5,6 +5,8 @@
 
 #include "HostRig.h"
 
+#include <CUserInterfaceServer.h>
+
 #include <HostProject.h>
 #include <HostWindow.h>
 #include <ProjectFile.h>
@@ -290,3 +292,52 @@ TEST(HostWindowStatus, AMenuHintDoesNotEraseTheStatusLine)
 }
 
 
+
+// The core writes the project's state, windows included, in the data-stream
+// layout of Qt 3, whose type numbers differ from today's: the window records
+// read back whatever the layout, so a project reopens every window it saved.
+TEST_F(HostProjectTest, TheWindowRecordsOfAProjectReadBackInEveryLayout)
+{
+    CUserInterfaceServer* windows = rig.component()->userInterfaceServer();
+    ASSERT_NE(windows, nullptr);
+    const QList<QVariant> records = {
+        QVariant(QStringLiteral("1;{b40856e5-71f8-40a5-8b70-9191dd69d0dc}")), QVariant(QRect(10, 20, 300, 200)),
+        QVariant(), QVariant(quint32(0)),
+        QVariant(QStringLiteral("3;{2ff2debb-c7ad-4ffb-badc-c349ec4078a9}")), QVariant(QRect(0, 0, 640, 480)),
+        QVariant(QByteArray("element")), QVariant(quint32(2)),
+    };
+    for (const QDataStream::Version version : {QDataStream::Qt_3_3, QDataStream::Qt_4_8, QDataStream::Qt_6_0}) {
+        SCOPED_TRACE(int(version));
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(version);
+            out.setByteOrder(QDataStream::BigEndian);
+            for (const QVariant& v : records)
+                out << v;
+            for (int i = 0; i < 4; ++i)
+                out << QVariant();
+        }
+        QDataStream in(bytes);
+        in.setVersion(version);
+        in.setByteOrder(QDataStream::BigEndian);
+        EXPECT_EQ(windows->restoreEditorWindows(in), S_OK);
+        EXPECT_EQ(windows->savedWindowList(), records);
+    }
+
+    // A value that is no plain one (here a list) is still refused, and the
+    // windows saved before stay.
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_3_3);
+        out << QVariant(QStringLiteral("1;{b40856e5-71f8-40a5-8b70-9191dd69d0dc}")) << QVariant(QRect(1, 2, 3, 4))
+            << QVariant(QStringList{QStringLiteral("a")}) << QVariant(quint32(0));
+        for (int i = 0; i < 4; ++i)
+            out << QVariant();
+    }
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_3_3);
+    EXPECT_EQ(windows->restoreEditorWindows(in), E_FAIL);
+    EXPECT_EQ(windows->savedWindowList(), records);
+}
