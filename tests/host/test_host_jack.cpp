@@ -11,7 +11,6 @@
 #include <JackTestSupport.h>
 #include <TInputOutput.h>
 
-#include <QMutex>
 
 namespace {
 
@@ -47,17 +46,7 @@ TEST_F(HostJack, TheComponentSeesBothPortsOfAClientAndTalksThroughThem)
     ASSERT_TRUE(rig.ports->find(HostPortList::identityOf(QStringLiteral("Synth Box:out"), false), &in));
     ASSERT_TRUE(rig.ports->find(HostPortList::identityOf(QStringLiteral("Synth Box:in"), true), &out));
 
-    QMutex lock;
-    QList<QPair<uint64_t, QByteArray>> arrived;
-    CHostObject* host = rig.host;
-    rig.ports->setInputHandler([&, host](uint64_t handle, const QByteArray& m) {
-        {
-            QMutexLocker guard(&lock);
-            arrived << qMakePair(handle, m);
-        }
-        host->deliverInput(handle, m);
-    });
-
+    rig.keepInput();
     ASSERT_TRUE(rig.start());
     TInputOutput* port = rig.component()->portAt(0);
     ASSERT_NE(port, nullptr);
@@ -81,18 +70,8 @@ TEST_F(HostJack, TheComponentSeesBothPortsOfAClientAndTalksThroughThem)
 
     const QByteArray reply = QByteArray::fromHex("f07e7f060243000000000000f7");
     synth.play({reply});
-    pumpUntil([&] {
-        QMutexLocker guard(&lock);
-        return !arrived.isEmpty();
-    });
-    {
-        QMutexLocker guard(&lock);
-        ASSERT_EQ(arrived.size(), 1);
-        EXPECT_EQ(arrived[0].first, in.handle);
-        EXPECT_EQ(arrived[0].second, reply);
-    }
+    EXPECT_EQ(rig.waitForInput(), (QList<QPair<uint64_t, QByteArray>>{{in.handle, reply}}));
     rig.stop();
-    rig.ports->setInputHandler(nullptr);
 }
 
 TEST_F(HostJack, APortThatGoesAndComesBackKeepsItsIdentity)
@@ -158,26 +137,9 @@ TEST_F(HostJack, AClientThatComesBackIsConnectedAgainByItself)
         auto synth = std::make_unique<JackPeer>();
         ASSERT_TRUE(synth->open("Comes Back"));
         HostRig rig;
-        HostPortWatch watch(rig.ports, rig.host);
-        watch.scan();
-        rig.host->setPortScanner([&] { watch.scan(); });
-        QMutex lock;
-        QList<QByteArray> arrived;
-        CHostObject* host = rig.host;
-        rig.ports->setInputHandler([&, host](uint64_t handle, const QByteArray& m) {
-            {
-                QMutexLocker guard(&lock);
-                arrived << m;
-            }
-            host->deliverInput(handle, m);
-        });
-        ASSERT_TRUE(rig.start());
-        TInputOutput* port = rig.component()->portAt(0);
+        HostPortWatch& watch = rig.watchPorts();
+        TInputOutput* port = rig.startOn(inId, outId);
         ASSERT_NE(port, nullptr);
-        const QUuid ids[2] = {inId, outId};
-        port->setPortDescriptors(ids, 0);
-        ASSERT_TRUE(port->connected(true));
-        watch.start(0);
 
         synth.reset();
         if (seenGone) {
@@ -203,16 +165,9 @@ TEST_F(HostJack, AClientThatComesBackIsConnectedAgainByItself)
         ASSERT_TRUE(synth->waitForReceived(1, 5000)) << "the note did not reach the client that came back";
         EXPECT_EQ(synth->received().value(0), note);
         synth->play({reply});
-        pumpUntil([&] {
-            QMutexLocker guard(&lock);
-            return !arrived.isEmpty();
-        });
-        {
-            QMutexLocker guard(&lock);
-            EXPECT_EQ(arrived, QList<QByteArray>{reply});
-        }
+        const auto input = rig.waitForInput();
+        ASSERT_EQ(input.size(), 1);
+        EXPECT_EQ(input[0].second, reply);
         rig.stop();
-        rig.ports->setInputHandler(nullptr);
-        rig.host->setPortScanner(nullptr);
     }
 }

@@ -65,26 +65,10 @@ TEST(HostPortsOverTime, AnInstrumentThatComesBackIsReachedAgainHoweverTheHostLea
         SCOPED_TRACE(int(how));
         auto instrument = std::make_unique<Instrument>();
         HostRig rig;
-        HostPortWatch watch(rig.ports, rig.host);
-        watch.scan();
-        rig.host->setPortScanner([&] { watch.scan(); });
-        QMutex lock;
-        QList<QPair<uint64_t, QByteArray>> arrived;
-        CHostObject* host = rig.host;
-        rig.ports->setInputHandler([&, host](uint64_t handle, const QByteArray& m) {
-            {
-                QMutexLocker guard(&lock);
-                arrived << qMakePair(handle, m);
-            }
-            host->deliverInput(handle, m);
-        });
-        ASSERT_TRUE(rig.start());
-        TInputOutput* port = rig.component()->portAt(0);
+        HostPortWatch& watch = rig.watchPorts();
+        TInputOutput* port = rig.startOn(inId, outId);
         ASSERT_NE(port, nullptr);
         const QUuid ids[2] = {inId, outId};
-        port->setPortDescriptors(ids, 0);
-        ASSERT_TRUE(port->connected(true));
-        watch.start(0);
         HostPort in, out;
         ASSERT_TRUE(rig.ports->find(inId, &in));
         ASSERT_TRUE(rig.ports->find(outId, &out));
@@ -128,18 +112,8 @@ TEST(HostPortsOverTime, AnInstrumentThatComesBackIsReachedAgainHoweverTheHostLea
         EXPECT_EQ(instrument->received(), QList<QByteArray>{note});
         EXPECT_TRUE(instrument->device.send(reinterpret_cast<const unsigned char*>(reply.constData()),
                                             size_t(reply.size())));
-        pumpUntil([&] {
-            QMutexLocker guard(&lock);
-            return !arrived.isEmpty();
-        });
-        {
-            QMutexLocker guard(&lock);
-            ASSERT_EQ(arrived.size(), 1);
-            EXPECT_EQ(arrived[0], qMakePair(in.handle, reply));
-        }
+        EXPECT_EQ(rig.waitForInput(), (QList<QPair<uint64_t, QByteArray>>{{in.handle, reply}}));
         rig.stop();
-        rig.ports->setInputHandler(nullptr);
-        rig.host->setPortScanner(nullptr);
     }
 }
 
