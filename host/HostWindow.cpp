@@ -34,7 +34,7 @@ HostWindow::HostWindow(const QString& projectPath) : m_projectPath(projectPath)
     // that a component takes all the same.
     connect(addProjectAction("openProjectAction", QStringLiteral("&Open Project..."),
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)),
-            &QAction::triggered, this, [this] { openProject(); });
+            &QAction::triggered, this, &HostWindow::openProject);
     connect(addProjectAction("saveProjectAction", QStringLiteral("&Save Project"),
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
             &QAction::triggered, this, &HostWindow::saveProject);
@@ -174,22 +174,19 @@ void HostWindow::saveProjectAs()
     showStatus(m_project->lastMessage());
 }
 
-void HostWindow::openProject(const QString& given)
+void HostWindow::openProject()
 {
     if (!m_project || !m_site || !m_project->settle())
         return;
-    QString path = given;
-    if (path.isEmpty()) {
-        WinUI::FileDialogRequest request;
-        request.parent = this;
-        request.caption = QStringLiteral("Open Project");
-        request.directory = QFileInfo(m_project->path()).absolutePath();
-        request.filter = kProjectFilter;
-        request.objectName = QStringLiteral("openProjectDialog");
-        path = WinUI::fileDialog(request);
-        if (path.isEmpty())
-            return;
-    }
+    WinUI::FileDialogRequest request;
+    request.parent = this;
+    request.caption = QStringLiteral("Open Project");
+    request.directory = QFileInfo(m_project->path()).absolutePath();
+    request.filter = kProjectFilter;
+    request.objectName = QStringLiteral("openProjectDialog");
+    const QString path = WinUI::fileDialog(request);
+    if (path.isEmpty())
+        return;
     // Looked at before anything of the open project is given up.
     const ProjectFile::Contents contents = ProjectFile::read(path);
     if (contents.outcome != ProjectFile::Outcome::Loaded) {

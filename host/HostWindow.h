@@ -39,8 +39,8 @@ public:
 
     // Opens another project: asks about the changes first, then lets the
     // user choose the file; a file that is not a project is refused and the
-    // open project stays. `path` empty: the user chooses.
-    void openProject(const QString& path = QString());
+    // open project stays.
+    void openProject();
 
 signals:
     // The window closes for good: the host shuts the component down.
