@@ -164,7 +164,9 @@ public:
         window->showStatus(HostStart::statusText(true, {}, watch->inputs(), watch->outputs(),
                                                  QStringLiteral("Corliss Simulator")));
     }
-    // As the user closing the host's window, then the program's end.
+    // The program's end, as a run that nobody attends ends it (changes
+    // saved, nothing asked); a step that quits as the musician does uses
+    // the Project menu or closes the window itself first.
     void quit()
     {
         if (!site)
@@ -175,7 +177,7 @@ public:
         // a window must not outlive its add-on's library.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!closed && window->isVisible())
-            window->close();
+            window->closeUnattended();
         for (int i = 0; i < 10; ++i) {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
