@@ -262,6 +262,7 @@ public:
             if (!m_ctrl.editorBlk().findBlock(b.midiType, b.adrs.data(), &blk))
                 continue;
             composeBlock(*blk, definitionsOf(*blk));
+            orderLimits(*blk);
             if (bytes && b.offset + b.size <= size && b.size <= blk->curImage.size())
                 std::memcpy(bytes + b.offset, blk->curImage.data(), b.size);
         }
@@ -367,6 +368,29 @@ private:
                 return false;
         }
         return true;
+    }
+
+    // An instrument keeps a zone's limits in order: a lower limit above its
+    // upper one would leave the zone silent. The element's note and velocity
+    // limits (41 e 0C to 0F) and the arpeggio's (x 70 19 to 1C).
+    void orderLimits(BLK& blk)
+    {
+        if (blk.ranges.empty() || blk.ranges[0].lowest.size() != 3)
+            return;
+        const uint8_t high = blk.ranges[0].lowest[0], middle = blk.ranges[0].lowest[1];
+        std::vector<std::pair<uint8_t, uint8_t>> limits;
+        if (high == 0x41 && blk.ranges[0].lowest[2] == 0x00)
+            limits = {{0x0C, 0x0D}, {0x0E, 0x0F}};
+        else if (middle == 0x70)
+            limits = {{0x19, 0x1A}, {0x1B, 0x1C}};
+        for (const auto& [low, up] : limits) {
+            const uint8_t a[3] = {high, middle, low}, b[3] = {high, middle, up};
+            uint8_t *pa = nullptr, *pb = nullptr;
+            uint8_t na = 0, nb = 0;
+            if (m_ctrl.editorBlk().paramData(uint16_t(blk.midiType), a, &pa, &na)
+                && m_ctrl.editorBlk().paramData(uint16_t(blk.midiType), b, &pb, &nb) && na == 1 && nb == 1 && *pa > *pb)
+                std::swap(*pa, *pb);
+        }
     }
 
     void composeBlock(BLK& blk, const BLK& defs)

@@ -278,6 +278,14 @@ QStringList unbelievable(CPrmCtrl& ctrl, int category, int* shown)
     return out;
 }
 
+int byteAt(CPrmCtrl& ctrl, std::initializer_list<uint8_t> adrs)
+{
+    const std::vector<uint8_t> a(adrs);
+    uint8_t data[8] = {};
+    ctrl.readParamData(0, a.data(), data);
+    return data[0];
+}
+
 QString shownText(CPrmCtrl& ctrl, std::initializer_list<uint8_t> adrs)
 {
     const std::vector<uint8_t> a(adrs);
@@ -293,8 +301,8 @@ QString shownText(CPrmCtrl& ctrl, std::initializer_list<uint8_t> adrs)
 // the editor's own parameter model: every parameter it shows of every
 // stored voice has a value of its range and a text for it; a voice has a
 // name of words and a category (a drum voice the drum one); a normal
-// voice's first element sounds; a plug-in voice holds a board. The same
-// seed gives the same voices.
+// voice's first element sounds and its zones play; a plug-in voice holds a
+// board. The same seed gives the same voices.
 TEST_F(Transfers, FilledVoicesLookLikeAnInstrumentsVoices)
 {
     sim.fillVoices(12);
@@ -319,8 +327,16 @@ TEST_F(Transfers, FilledVoicesLookLikeAnInstrumentsVoices)
             EXPECT_NE(main, QStringLiteral("--"));
             if (info->templ == 1)
                 EXPECT_EQ(main, QStringLiteral("Dr"));
-            if (info->templ == 0)
+            if (info->templ == 0) {
                 EXPECT_EQ(shownText(*editor, {0x41, 0x00, 0x00}), QStringLiteral("On")) << "the first element";
+                // Each element's notes and velocities make a zone that plays.
+                for (uint8_t e = 0; e < 4; ++e)
+                    for (uint8_t low : {0x0C, 0x0E})
+                        EXPECT_LE(byteAt(*editor, {0x41, e, low}), byteAt(*editor, {0x41, e, uint8_t(low + 1)}));
+            }
+            for (uint8_t low : {0x19, 0x1B})
+                EXPECT_LE(byteAt(*editor, {info->cateAdrs[0], 0x70, low}),
+                          byteAt(*editor, {info->cateAdrs[0], 0x70, uint8_t(low + 1)}));
             if (info->templ == 2)
                 EXPECT_TRUE(shownText(*editor, {0x4C, 0x20, 0x40}).startsWith(QLatin1String("Fenwick-")));
         }
