@@ -7,37 +7,24 @@
 // each window stays in this build folder (received_<window>.png) to be
 // looked at.
 
-#include <CDial.h>
+#include "ComponentRig.h"
+#include "EventPump.h"
+
 #include <CLabelDisplay.h>
 #include <CPopup.h>
 #include <CPopupItem.h>
 #include <CPrmCtrl.h>
 #include <CSimInstrument.h>
 #include <CSimMidiPort.h>
-#include <CSynthMemory.h>
 #include <CTextSlider.h>
-#include <CUserInterfaceServer.h>
-#include <CompIMPInitialise.h>
-#include <ComponentSite.h>
-#include <HostDevicePorts.h>
-#include <HalvarIMemAPI.h>
 #include <HalvarIMemAPIQObject.h>
-#include <HostObject.h>
+#include <HostDevicePorts.h>
 #include <HostPorts.h>
 #include <IHalvarVoiceData.h>
-#include <IMemAPI.h>
-#include <ServerIds.h>
-#include <ServerModule.h>
 #include <SharedSettings.h>
 #include <TMemProxy.h>
 
-#include <registry/registry.h>
-#include <winui/winui.h>
-
-#include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QSettings>
@@ -51,11 +38,8 @@
 
 namespace {
 
-constexpr const char* kAddOns[] = {
-    "libcorliss_tlm21_editor_voicedit_addon.so",     "libcorliss_tlm21_editor_normal_element_addon.so",
-    "libcorliss_tlm21_editor_voicedrumkey_addon.so", "libcorliss_tlm21_editor_voicelfo_addon.so",
-    "libcorliss_tlm21_editor_detail_dialogs_addon.so",
-};
+using textfit::ComponentRig;
+
 // The device pair the host offers the simulated instrument on.
 const QString kPort = QStringLiteral("Corliss Simulator");
 
@@ -63,18 +47,9 @@ class ReceivedScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_registry.isValid() && m_addOns.isValid() && m_settings.isValid());
-        WinUI::setMessageBoxHook([this](QWidget*, QMessageBox::Icon, const QString&, const QString& text,
-                                        QMessageBox::StandardButtons) {
-            m_boxes << text;
-            return QMessageBox::Ok;
-        });
-        Registry::setFilePath(m_registry.filePath(QStringLiteral("registry.ini")));
-        const QDir bin(qEnvironmentVariable("CORLISS_BIN_DIR"));
-        for (const char* lib : kAddOns)
-            ASSERT_TRUE(QFile::copy(bin.filePath(QLatin1String(lib)), m_addOns.filePath(QLatin1String(lib)))) << lib;
-        ServerModule::setAddOnFolder(m_addOns.path());
-        // The host's port is the editor's, as the setup dialog leaves it.
+        // The instrument's ports are the editor's, as the setup dialog
+        // leaves them.
+        ASSERT_TRUE(m_settings.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
         {
@@ -82,72 +57,25 @@ protected:
             settings.setValue(kSettingsOutGuid, HostPortList::identityOf(kPort, true).toString());
             settings.setValue(kSettingsInGuid, HostPortList::identityOf(kPort, false).toString());
         }
-        ASSERT_TRUE(m_sim.load(bin.filePath(QStringLiteral("HTEDITOR/CORLISS/TLMCORLISS.tpm"))));
+        ASSERT_TRUE(m_sim.load(qEnvironmentVariable("CORLISS_BIN_DIR") + QStringLiteral("/HTEDITOR/CORLISS/TLMCORLISS.tpm")));
         m_sim.fillVoices(1);
         m_device = std::make_unique<CSimMidiPort>(&m_sim, kPort);
-        m_ports = std::make_shared<HostPortList>();
-        HostDevicePorts::update(*m_ports, &m_known);
-        ASSERT_TRUE(m_ports->find(HostPortList::identityOf(kPort, true), nullptr));
-        m_host = CHostObject::create(m_ports);
-        m_midi = CHostMidi::create(m_ports);
-        CHostObject* host = m_host;
-        m_ports->setInputHandler([host](uint64_t handle, const QByteArray& m) { host->deliverInput(handle, m); });
-        m_site = new ComponentSite(m_host, m_midi);
-        ASSERT_TRUE(m_site->registerLibrary(bin.filePath(QStringLiteral("libcorliss_tlm21_genericeditor.so"))));
-        ASSERT_EQ(m_site->start(CLSID_GenericEditor), S_OK) << m_site->log().join(QLatin1Char('\n')).toStdString();
-        m_component = dynamic_cast<CompIMPInitialise*>(static_cast<IMPInitialise*>(m_site->component()));
-        ASSERT_NE(m_component, nullptr);
-        m_component->memAPI()->MAPI_readSettings();
-        m_pageArea.resize(1260, 1000);
-        m_pageArea.show();
-        ASSERT_EQ(m_site->showPage(&m_pageArea), S_OK);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_pageArea));
-        m_data = qobject_cast<IHalvarVoiceData*>(m_component->memAPI()->MAPI_qself());
-        ASSERT_NE(m_data, nullptr);
+        auto ports = std::make_shared<HostPortList>();
+        HostDevicePorts::update(*ports, &m_known);
+        ASSERT_TRUE(ports->find(HostPortList::identityOf(kPort, true), nullptr));
+        ASSERT_NO_FATAL_FAILURE(m_rig.start(ports));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_rig.pageArea));
+        m_data = m_rig.data();
     }
-    void TearDown() override
+    void TearDown() override { m_rig.stop(); }
+
+    static bool waitFor(const std::function<bool()>& done, int ms)
     {
-        if (m_site) {
-            m_site->stop();
-            delete m_site;
-        }
-        pump(200);
-        m_ports->setInputHandler(nullptr);
-        if (m_host)
-            m_host->Release();
-        if (m_midi)
-            m_midi->Release();
-        ServerModule::setAddOnFolder(QString());
-        Registry::setFilePath(QString());
-        WinUI::setMessageBoxHook(nullptr);
-        EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join(QLatin1Char('\n')).toStdString();
+        pumpUntil(done, ms);
+        return done();
     }
 
-    void pump(int ms)
-    {
-        QDeadlineTimer deadline(ms);
-        do {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        } while (!deadline.hasExpired());
-    }
-    bool waitFor(const std::function<bool()>& done, int ms = 20000)
-    {
-        QDeadlineTimer deadline(ms);
-        while (!done()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    }
-
-    CPrmCtrl* controller() const
-    {
-        auto* core = dynamic_cast<HalvarIMemAPI*>(m_component->memAPI());
-        return core && core->synth() ? core->synth()->controller() : nullptr;
-    }
+    CPrmCtrl* controller() const { return m_rig.controller(); }
     QByteArray editorVoice(int bank, int voice) const
     {
         uint32_t size = 0;
@@ -158,7 +86,7 @@ protected:
     // Asks the instrument for a user bank and waits for all of it.
     void receiveBank(int bank)
     {
-        auto* document = qobject_cast<HalvarIMemAPIQObject*>(m_component->memAPI()->MAPI_qself());
+        HalvarIMemAPIQObject* document = m_rig.document();
         ASSERT_NE(document, nullptr);
         const int voices = int(controller()->vceMem().category(bank)->voices.size());
         // The receive has ended when the document has taken the bank in
@@ -181,15 +109,13 @@ protected:
     // Opens an editor, checks what it shows and keeps its picture.
     QWidget* show(const V_GUID& addOn, int number, const QString& picture)
     {
-        QWidget* w = nullptr;
-        const QUuid id = addOn.toQUuid();
-        EXPECT_EQ(m_component->userInterfaceServer()->openEditor(&id, number, &w, nullptr, true), S_OK) << number;
+        QWidget* w = m_rig.open(addOn, number);
         if (!w)
             return nullptr;
         QWidget* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
         frame->move(10, 10);
         frame->raise();
-        pump(300);
+        QTest::qWait(300);
         expectEverythingShown(w);
         const QString path = QDir(QStringLiteral(CORLISS_SCREENS_DIR)).filePath(QStringLiteral("received_") + picture
                                                                                   + QStringLiteral(".png"));
@@ -241,20 +167,12 @@ protected:
         }
     }
 
-    QTemporaryDir m_registry;
-    QTemporaryDir m_addOns;
     QTemporaryDir m_settings;
     CSimInstrument m_sim;
     std::unique_ptr<CSimMidiPort> m_device;
     QSet<QUuid> m_known;
-    std::shared_ptr<HostPortList> m_ports;
-    CHostObject* m_host = nullptr;
-    CHostMidi* m_midi = nullptr;
-    ComponentSite* m_site = nullptr;
-    CompIMPInitialise* m_component = nullptr;
+    ComponentRig m_rig;
     IHalvarVoiceData* m_data = nullptr;
-    QWidget m_pageArea;
-    QStringList m_boxes;
 };
 
 } // namespace
@@ -266,7 +184,7 @@ TEST_F(ReceivedScreens, WindowsOfReceivedVoices)
         ASSERT_NO_FATAL_FAILURE(receiveBank(bank));
 
     ASSERT_TRUE(m_data->loadToEditBuffer(0, 5, false));
-    pump(300);
+    QTest::qWait(300);
     show(GUID_VoiceEditAddOn, 1, QStringLiteral("voiceedit_normal"));
     show(GUID_NormalElementAddOn, 1, QStringLiteral("normal_element"));
     show(GUID_DetailDialogsAddOn, 1, QStringLiteral("element_detail"));
@@ -274,11 +192,11 @@ TEST_F(ReceivedScreens, WindowsOfReceivedVoices)
     show(GUID_DetailDialogsAddOn, 5, QStringLiteral("insertion_a"));
 
     ASSERT_TRUE(m_data->loadToEditBuffer(2, 5, false));
-    pump(300);
+    QTest::qWait(300);
     show(GUID_VoiceEditAddOn, 1, QStringLiteral("voiceedit_drum"));
     show(GUID_DrumKeyAddOn, 1, QStringLiteral("drum_key"));
 
     ASSERT_TRUE(m_data->loadToEditBuffer(3, 5, false));
-    pump(300);
+    QTest::qWait(300);
     show(GUID_VoiceEditAddOn, 1, QStringLiteral("voiceedit_plugin"));
 }

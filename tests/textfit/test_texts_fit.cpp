@@ -9,6 +9,7 @@
 // their values the controls whose range or text changed are walked again,
 // and the labels, which then show other parameter names, are checked.
 
+#include "ComponentRig.h"
 #include "TextRecorder.h"
 
 #include <CDial.h>
@@ -17,35 +18,16 @@
 #include <CPopupItem.h>
 #include <CPrmCtrl.h>
 #include <CPullDownMenu.h>
-#include <CSynthMemory.h>
 #include <CTextSlider.h>
-#include <CUserInterfaceServer.h>
-#include <CompIMPInitialise.h>
-#include <ComponentSite.h>
-#include <HalvarIMemAPI.h>
-#include <HostObject.h>
 #include <HostPorts.h>
 #include <IHalvarVoiceData.h>
-#include <IMemAPI.h>
-#include <ServerIds.h>
-#include <ServerModule.h>
 #include <SharedSettings.h>
 #include <TMemProxy.h>
 
-#include <registry/registry.h>
-#include <winui/winui.h>
-
-#include <QApplication>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPointer>
-#include <QStackedWidget>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -55,14 +37,10 @@
 
 namespace {
 
+using textfit::ComponentRig;
 using textfit::DrawnText;
+using textfit::pumpEvents;
 using textfit::TextRecorder;
-
-constexpr const char* kAddOns[] = {
-    "libcorliss_tlm21_editor_voicedit_addon.so",       "libcorliss_tlm21_editor_normal_element_addon.so",
-    "libcorliss_tlm21_editor_voicedrumkey_addon.so",   "libcorliss_tlm21_editor_voicelfo_addon.so",
-    "libcorliss_tlm21_editor_detail_dialogs_addon.so",
-};
 
 // Half a pixel of slack for the rounding of advances.
 constexpr double kSlack = 0.5;
@@ -77,10 +55,7 @@ public:
 
 void pump(int rounds = 3)
 {
-    for (int i = 0; i < rounds; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+    pumpEvents(rounds);
 }
 
 // One text that did not fit.
@@ -342,54 +317,13 @@ class TextsFit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_registry.isValid() && m_addOns.isValid());
-        // A message box would wait for a musician: it is noted instead.
-        WinUI::setMessageBoxHook([this](QWidget*, QMessageBox::Icon, const QString&, const QString& text,
-                                        QMessageBox::StandardButtons) {
-            m_boxes << text;
-            return QMessageBox::Ok;
-        });
-        Registry::setFilePath(m_registry.filePath(QStringLiteral("registry.ini")));
-        const QDir bin(qEnvironmentVariable("CORLISS_BIN_DIR"));
-        for (const char* lib : kAddOns)
-            ASSERT_TRUE(QFile::copy(bin.filePath(QLatin1String(lib)), m_addOns.filePath(QLatin1String(lib)))) << lib;
-        ServerModule::setAddOnFolder(m_addOns.path());
-
-        m_ports = std::make_shared<HostPortList>();
-        m_ports->addPair(QStringLiteral("Sim"), std::make_shared<SilentPeer>());
-        m_host = CHostObject::create(m_ports);
-        m_midi = CHostMidi::create(m_ports);
-        m_site = new ComponentSite(m_host, m_midi);
-        ASSERT_TRUE(m_site->registerLibrary(bin.filePath(QStringLiteral("libcorliss_tlm21_genericeditor.so"))));
-        ASSERT_EQ(m_site->start(CLSID_GenericEditor), S_OK) << m_site->log().join(QLatin1Char('\n')).toStdString();
-        m_component = dynamic_cast<CompIMPInitialise*>(static_cast<IMPInitialise*>(m_site->component()));
-        ASSERT_NE(m_component, nullptr);
-        m_pageArea.resize(1280, 1000);
-        m_pageArea.show();
-        ASSERT_EQ(m_site->showPage(&m_pageArea), S_OK);
-        ASSERT_EQ(m_component->addOns().size(), int(std::size(kAddOns)));
-        auto* api = dynamic_cast<HalvarIMemAPI*>(m_component->memAPI());
-        ASSERT_TRUE(api && api->synth());
-        m_ctrl = api->synth()->controller();
-        m_data = qobject_cast<IHalvarVoiceData*>(m_component->memAPI()->MAPI_qself());
-        ASSERT_NE(m_data, nullptr);
+        auto ports = std::make_shared<HostPortList>();
+        ports->addPair(QStringLiteral("Sim"), std::make_shared<SilentPeer>());
+        ASSERT_NO_FATAL_FAILURE(m_rig.start(ports));
+        m_ctrl = m_rig.controller();
+        m_data = m_rig.data();
     }
-    void TearDown() override
-    {
-        if (m_site) {
-            m_site->stop();
-            delete m_site;
-        }
-        pump(10);
-        if (m_host)
-            m_host->Release();
-        if (m_midi)
-            m_midi->Release();
-        ServerModule::setAddOnFolder(QString());
-        Registry::setFilePath(QString());
-        WinUI::setMessageBoxHook(nullptr);
-        EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join(QLatin1Char('\n')).toStdString();
-    }
+    void TearDown() override { m_rig.stop(); }
 
     void loadVoiceOfKind(const char* kind)
     {
@@ -407,15 +341,11 @@ protected:
     // Opens an editor, walks it and closes it again.
     void walk(const V_GUID& addOn, int number)
     {
-        QWidget* w = nullptr;
-        const QUuid id = addOn.toQUuid();
-        ASSERT_EQ(m_component->userInterfaceServer()->openEditor(&id, number, &w, nullptr, true), S_OK) << number;
+        QWidget* w = m_rig.open(addOn, number);
         ASSERT_NE(w, nullptr) << number;
         pump(10);
         Walker walker(w, m_ctrl);
         walker.walkWindow();
-        if (qEnvironmentVariableIsSet("TEXTFIT_TRACE"))
-            std::fprintf(stderr, "%s: %d values\n", qPrintable(w->windowTitle()), walker.values());
         m_values += walker.values();
         for (const auto& [where, cut] : walker.cuts())
             m_cuts.emplace(where, cut);
@@ -432,19 +362,11 @@ protected:
         EXPECT_TRUE(m_cuts.empty()) << m_cuts.size() << " texts are cut:\n" << report(m_cuts);
     }
 
-    QTemporaryDir m_registry;
-    QTemporaryDir m_addOns;
-    std::shared_ptr<HostPortList> m_ports;
-    CHostObject* m_host = nullptr;
-    CHostMidi* m_midi = nullptr;
-    ComponentSite* m_site = nullptr;
-    CompIMPInitialise* m_component = nullptr;
+    ComponentRig m_rig;
     CPrmCtrl* m_ctrl = nullptr;
     IHalvarVoiceData* m_data = nullptr;
-    QWidget m_pageArea;
     std::map<std::string, Cut> m_cuts;
     int m_values = 0;
-    QStringList m_boxes;
 };
 
 } // namespace
