@@ -29,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,11 +108,13 @@ protected:
     }
 
     // Opens an editor, checks what it shows and keeps its picture.
-    QWidget* show(const V_GUID& addOn, int number, const QString& picture)
+    QWidget* show(const V_GUID& addOn, int number, const QString& picture, int page = 0)
     {
         QWidget* w = m_rig.open(addOn, number);
         if (!w)
             return nullptr;
+        if (auto* tabs = w->findChild<QTabWidget*>(); tabs && page > 0)
+            tabs->setCurrentIndex(page);
         QWidget* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
         frame->move(10, 10);
         frame->raise();
@@ -188,6 +191,7 @@ TEST_F(ReceivedScreens, WindowsOfReceivedVoices)
     show(GUID_VoiceEditAddOn, 1, QStringLiteral("voiceedit_normal"));
     show(GUID_NormalElementAddOn, 1, QStringLiteral("normal_element"));
     show(GUID_DetailDialogsAddOn, 1, QStringLiteral("element_detail"));
+    show(GUID_DetailDialogsAddOn, 1, QStringLiteral("element_detail_filter"), 2);
     show(GUID_LFOAddOn, 1, QStringLiteral("common_lfo"));
     show(GUID_DetailDialogsAddOn, 5, QStringLiteral("insertion_a"));
 
@@ -195,6 +199,7 @@ TEST_F(ReceivedScreens, WindowsOfReceivedVoices)
     QTest::qWait(300);
     show(GUID_VoiceEditAddOn, 1, QStringLiteral("voiceedit_drum"));
     show(GUID_DrumKeyAddOn, 1, QStringLiteral("drum_key"));
+    show(GUID_DetailDialogsAddOn, 28, QStringLiteral("drum_key_detail"));
 
     ASSERT_TRUE(m_data->loadToEditBuffer(3, 5, false));
     QTest::qWait(300);
