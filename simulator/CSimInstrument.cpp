@@ -3,8 +3,6 @@
 #include <CMidiCtrl.h>
 #include <CPrmCtrl.h>
 
-#include <QStringList>
-
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -325,7 +323,8 @@ private:
     bool choose(const BLKPRM& p, int x, uint32_t fixed, bool isFixed, uint8_t* data)
     {
         const int n = p.size;
-        if (n < 1 || n > 4)
+        if (n < 1 || n > 4 || size_t(x) >= p.assignStyles.size() || size_t(x) >= p.dispStyles.size()
+            || size_t(n * (x + 1)) > p.minimum.size() || size_t(n * (x + 1)) > p.maximum.size())
             return false;
         const int16_t asgn = p.assignStyles[size_t(x)];
         const int16_t disp = p.dispStyles[size_t(x)];
@@ -399,9 +398,11 @@ private:
         if (len != 3 || blk.ranges.empty())
             return;
         for (const BLKPRM& p : defs.params) {
-            if (p.rangeIndex >= defs.ranges.size())
+            if (p.rangeIndex >= defs.ranges.size() || p.adrs.size() != 3)
                 continue;
             const BLKADRINFO& r = defs.ranges[p.rangeIndex];
+            if (r.lowest.size() != 3 || r.repeatLow.size() != 3 || r.repeatHigh.size() != 3)
+                continue;
             for (int x = 0; x < r.instances; ++x) {
                 uint8_t adrs[3] = {p.adrs[0], p.adrs[1], p.adrs[2]};
                 // The one byte that numbers the instances.
@@ -420,10 +421,8 @@ private:
                 std::memcpy(blk.curImage.data() + place, data, p.size);
                 if (p.link != kNoLink)
                     m_ctrl.editorBlk().applyLinkValues(uint16_t(blk.midiType), adrs, data, p.size, p.link);
-                if (p.dispStyles[size_t(x)] >= 100
-                    && m_ctrl.dispStyles().entry(p.dispStyles[size_t(x)] - 100)
-                    && QLatin1String("PlugInBoardName")
-                           == QLatin1String(m_ctrl.dispStyles().entry(p.dispStyles[size_t(x)] - 100)->name.c_str()))
+                // The board-name table names the board the voice holds.
+                if (p.dispStyles[size_t(x)] - 100 == m_ctrl.dispStyles().boardStyleIndex())
                     m_board = bytesToNumber(data, p.size);
             }
         }
