@@ -28,6 +28,7 @@ namespace {
 
 // Name of the port pair of the simulated instrument.
 const QString kSimulatorPorts = QStringLiteral("Corliss Simulator");
+const uint32_t kSimulatorSeed = 1;
 
 QString componentLibrary()
 {
@@ -114,6 +115,9 @@ int main(int argc, char** argv)
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HTEDITOR/CORLISS"));
         const QString definition = QDir(dataFolder).filePath(QStringLiteral("TLMCORLISS.tpm"));
         if (instrument->load(definition)) {
+            // Voices of its own, the same on every start, as an instrument
+            // holds them.
+            instrument->fillVoices(kSimulatorSeed);
             instrumentPort = std::make_unique<CSimMidiPort>(instrument.get(), kSimulatorPorts);
         } else {
             problems << HostStart::dataProblem(dataFolder, definition);

@@ -31,7 +31,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QSettings>
+#include <QShortcut>
 #include <QUuid>
 #include <QWidget>
 
@@ -1128,6 +1130,59 @@ HRESULT CUserInterfaceServer::menuById(int id, QMenu** out)
     return E_FAIL;
 }
 
+namespace {
+
+// Chooses a menu item by its key as the menu would: every menu above it
+// sets itself up first (the add-ons enable and check their items as their
+// menu opens), and the item is chosen only if it is then enabled.
+void chooseByKey(QAction* item)
+{
+    QList<QPointer<QMenu>> chain; // outermost first
+    for (QAction* step = item; step;) {
+        QMenu* menu = nullptr;
+        for (QObject* o : step->associatedObjects())
+            if ((menu = qobject_cast<QMenu*>(o)))
+                break;
+        if (!menu || chain.contains(menu))
+            break;
+        chain.prepend(menu);
+        step = menu->menuAction();
+    }
+    QPointer<QAction> chosen(item);
+    for (const QPointer<QMenu>& m : std::as_const(chain)) {
+        if (m)
+            emit m->aboutToShow();
+        if (!chosen)
+            return;
+    }
+    for (const QPointer<QMenu>& m : std::as_const(chain))
+        if (m && !m->menuAction()->isEnabled())
+            return;
+    if (chosen->isEnabled() && chosen->isVisible())
+        chosen->trigger();
+}
+
+// An item's key would do nothing while the item is disabled, and an item is
+// set up only when its menu opens: after a change a key would find it as it
+// was the last time the menu was open (Ctrl+S finding Save Library still
+// disabled). The item keeps its key for the menu to show; a key of the
+// window chooses it the way the menu would.
+void bindMenuKey(QAction* item, QWidget* window)
+{
+    const QList<QKeySequence> keys = item->shortcuts();
+    if (keys.isEmpty() || !window)
+        return;
+    item->setShortcutContext(Qt::WidgetShortcut);
+    for (const QKeySequence& k : keys) {
+        auto* key = new QShortcut(k, window);
+        key->setContext(Qt::WindowShortcut);
+        QObject::connect(item, &QObject::destroyed, key, &QObject::deleteLater);
+        QObject::connect(key, &QShortcut::activated, item, [item] { chooseByKey(item); });
+    }
+}
+
+} // namespace
+
 void CUserInterfaceServer::createWindowsMenu()
 {
     PopupRecord* r = menu(QCoreApplication::translate("CUserInterfaceServer", kWindowsMenuTitle), kWindowsMenuId);
@@ -1148,6 +1203,8 @@ void CUserInterfaceServer::createWindowsMenu()
     m_closeAction->setData(kCloseItemId);
     connect(m_closeAction, &QAction::triggered, this, &CUserInterfaceServer::doCloseWindow);
     popup->insertAction(m_closeAllAction, m_closeAction);
+    bindMenuKey(m_closeAction, m_menuBar.data());
+    bindMenuKey(m_closeAllAction, m_menuBar.data());
     connect(popup, &QMenu::aboutToShow, this, &CUserInterfaceServer::windowsMenuAboutToShow);
 }
 
@@ -1237,6 +1294,7 @@ void CUserInterfaceServer::buildMenus()
                 item->setShortcut(e.d->accelerator ? *e.d->accelerator : QKeySequence());
                 item->setData(e.d->itemId);
                 connect(item, &QAction::triggered, router, &TSlotRouter::menuActionRouter);
+                bindMenuKey(item, m_menuBar.data());
             }
         }
         e.addOn->id = guidToQUuid(e.d->addOnId);

@@ -738,13 +738,8 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     EXPECT_TRUE(keysOf(session->editorWindow()->menuBar()->actions()).contains(QStringLiteral("Ctrl+S")));
     EXPECT_TRUE((keysOf(session->window->menuBar()->actions()) &
                  keysOf(session->editorWindow()->menuBar()->actions())).isEmpty());
-    ASSERT_NO_FATAL_FAILURE(dragVoice(0, 0, 4));
-    const QByteArray library1 = editorBank(0);
-    ASSERT_NE(library1, library0);
-    const int dialogsBefore = fileDialogs;
-    QWidget* libraryWindow = windowOf("VoiceLibrary");
-    ASSERT_NE(libraryWindow, nullptr);
-    // The File menu, as the musician looks at it: "Save Library Ctrl+S".
+    // The File menu, as the musician looks at it: "Save Library Ctrl+S",
+    // greyed while the library is as saved.
     {
         QMenuBar* bar = session->editorWindow()->menuBar();
         QMenu* fileMenu = menu(QStringLiteral("&File"));
@@ -756,12 +751,20 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
         ASSERT_NE(saveLibrary, nullptr);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileMenu->menuAction()).center());
         ASSERT_TRUE(waitFor([&] { return fileMenu->isVisible(); }));
-        EXPECT_TRUE(saveLibrary->isEnabled());
+        EXPECT_FALSE(saveLibrary->isEnabled());
         EXPECT_EQ(saveLibrary->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         keepPicture(fileMenu, QStringLiteral("file-menu"));
         QTest::keyClick(fileMenu, Qt::Key_Escape);
         ASSERT_TRUE(waitFor([&] { return !fileMenu->isVisible(); }));
     }
+    // A change made after the menu was last open: Ctrl+S finds Save Library
+    // as the menu would show it now.
+    ASSERT_NO_FATAL_FAILURE(dragVoice(0, 0, 4));
+    const QByteArray library1 = editorBank(0);
+    ASSERT_NE(library1, library0);
+    const int dialogsBefore = fileDialogs;
+    QWidget* libraryWindow = windowOf("VoiceLibrary");
+    ASSERT_NE(libraryWindow, nullptr);
     session->window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(session->window));
     workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(libraryWindow->parentWidget()));
