@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -82,7 +84,7 @@ TEST_F(DocumentSendLocks, AnAuditionWhileTheGuiThreadHoldsTheMemoryApiEndsAndIts
         doc->TurnOffThruPort(true);
         ASSERT_TRUE(host.thruOff());
 
-        api->MAPI_lock(true); // as opening a window holds it
+        std::optional<StdIMemAPI::Locker> opening(std::in_place, api); // as opening a window holds it
         ASSERT_TRUE(c.send(doc));
         ASSERT_TRUE(doc->sendThreadInUse());
         const bool ended = waitWithoutEvents([&] { return !doc->sendThread()->isRunning(); }, 20000);
@@ -90,7 +92,7 @@ TEST_F(DocumentSendLocks, AnAuditionWhileTheGuiThreadHoldsTheMemoryApiEndsAndIts
         // The progress window's wait, still inside the opening. Without
         // the ended thread it could only block on what the thread holds.
         const bool reached = ended && pumpUntil([&] { return progress.contains(100); }, 10000);
-        api->MAPI_lock(false);
+        opening.reset();
 
         EXPECT_TRUE(ended) << "the send thread waited for the GUI thread's lock";
         EXPECT_TRUE(thruBack);
@@ -100,7 +102,7 @@ TEST_F(DocumentSendLocks, AnAuditionWhileTheGuiThreadHoldsTheMemoryApiEndsAndIts
     }
 }
 
-TEST_F(DocumentSendLocks, TheSendThreadHoldsNoEngineLockWhileItsProgressWaitsForTheHost)
+TEST_F(DocumentSendLocks, TheSendThreadHoldsNoLockOfTheEngineOrTheFacadeWhileItsEndWaitsForTheHost)
 {
     LockedHostPrefs locked;
     locked.setHost(&host);
@@ -113,7 +115,7 @@ TEST_F(DocumentSendLocks, TheSendThreadHoldsNoEngineLockWhileItsProgressWaitsFor
         doc->TurnOffThruPort(true);
         ASSERT_TRUE(host.thruOff());
 
-        locked.hostLock.lock(); // a host thread at work under its lock
+        std::unique_lock hostAtWork(locked.hostLock); // a host thread at work under its lock
         ASSERT_TRUE(c.send(doc));
         // Another thread follows the transfer meanwhile, as a progress
         // window does through the engine, and stops it at its end, as the
@@ -132,7 +134,7 @@ TEST_F(DocumentSendLocks, TheSendThreadHoldsNoEngineLockWhileItsProgressWaitsFor
         });
         const bool inTime = waitWithoutEvents([&] { return followed.load(); }, 20000);
         const bool thruStillOff = host.thruOff(); // the end waits for the host's lock
-        locked.hostLock.unlock();
+        hostAtWork.unlock();
         follower.join();
 
         EXPECT_TRUE(inTime) << "the engine's or the facade's lock was held while the host's was awaited";
