@@ -311,6 +311,8 @@ TEST_F(DocumentTransfers, AnAuditionTheBuilderRefusesAnswersFalseAndSendsNothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The case before may still have its last progress events queued.
+        settle(200);
         QObject guard;
         QList<int> progress;
         QObject::connect(doc, &Doc::bulkProgressChanged, &guard, [&](int p) { progress.append(p); });
