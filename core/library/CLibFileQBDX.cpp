@@ -407,6 +407,33 @@ void CLibFileQBDX::buildImage()
     writeAllBankData();
 }
 
+int CLibFileQBDX::firstVoiceBeyond(int bank, int64_t bytes) const
+{
+    const QBDX_CHUNK* pair = pairOf(bank);
+    const int count = voiceCount(bank);
+    if (!pair || !m_image)
+        return count;
+    std::vector<BlockCopy> plan;
+    planVoice(static_cast<uint32_t>(m_bankEntries[static_cast<size_t>(bank)].pair), bank, &plan);
+    int64_t extent = 0;
+    for (const BlockCopy& b : plan)
+        extent += b.size;
+    const int names = findChunk(pair->nameId);
+    const int data = findChunk(pair->dataId);
+    const int first = m_bankEntries[static_cast<size_t>(bank)].firstRecord;
+    for (int v = 0; v < count; ++v) {
+        const int64_t name = recordAt(names, static_cast<int64_t>(first) + v);
+        const int64_t record = recordAt(data, static_cast<int64_t>(first) + v);
+        if (name < 0 || name + kNameField > bytes || record < 0 || record + kRecordSize > bytes)
+            return v;
+        // Only a record the file gave says where the voice's blocks are.
+        const int64_t at = voiceDataAt(bank, v, nullptr);
+        if (at < 0 || at + extent > bytes)
+            return v;
+    }
+    return count;
+}
+
 // ---- image to voice memory -------------------------------------------------------
 
 void CLibFileQBDX::applyBank(int bank)
@@ -464,16 +491,29 @@ bool CLibFileQBDX::openFile()
     m_imported = 0;
     m_converterUsed = nullptr;
     m_contentType = -1;
+    m_shortfall = LibraryShortfall();
     if (!allocImage())
         return false;
-    if (!readFile(reinterpret_cast<char*>(m_image), static_cast<uint32_t>(m_imageSize))) {
+    const qint64 got = LibraryFileIO::readStartCount(m_fileName, reinterpret_cast<char*>(m_image),
+                                                     static_cast<uint32_t>(m_imageSize));
+    if (got < 0) {
         freeImage();
         return false;
     }
     bool ok = false;
     if (checkHeader()) {
         // A shorter container is read zero-filled; every position taken
-        // from it stays inside the image.
+        // from it stays inside the image. Which banks it cut short is kept
+        // for the musician to be told.
+        if (got < m_imageSize) {
+            m_shortfall.fileBytes = got;
+            m_shortfall.libraryBytes = m_imageSize;
+            for (int k = 0; k < static_cast<int>(m_bankEntries.size()); ++k) {
+                const int first = firstVoiceBeyond(k, got);
+                if (first < voiceCount(k))
+                    m_shortfall.banks.emplace_back(k, first);
+            }
+        }
         applyAllBanks();
         m_contentType = CLibraryFile::kOwnType;
         ok = true;

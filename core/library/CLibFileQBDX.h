@@ -10,11 +10,13 @@
 #include <corliss_export.h>
 
 #include "CBlkAdrs.h"
+#include "LibraryShortfall.h"
 
 #include <QDataStream>
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CHalvarFileConverter;
@@ -68,6 +70,7 @@ public:
 
     bool saveFile();
     bool openFile();
+    const LibraryShortfall& shortfall() const { return m_shortfall; }
     bool openImportFile();
     bool readAndImport();
     bool writeFile(const char* data, const QString& path, uint32_t length);
@@ -132,6 +135,10 @@ private:
     void copyVoice(int64_t start, const std::vector<BlockCopy>& plan, int category, int voice, bool toImage);
     void moveBank(int bank, bool toImage);
     void buildImage();
+    // The first voice of a bank that the first `bytes` bytes of the image
+    // do not hold whole (its name, its records and its blocks); the bank's
+    // count when they hold all of it.
+    int firstVoiceBeyond(int bank, int64_t bytes) const;
 
     uint8_t* m_image = nullptr;
     QString m_fileName;
@@ -147,6 +154,7 @@ private:
     std::vector<QBDX_CHUNK> m_chunkPairs;
     std::vector<QBDX_DATA> m_bankEntries;
     uint8_t* m_templateHead = nullptr;
+    LibraryShortfall m_shortfall;
     int m_imageSize = 0;
     QString m_extension;
     QString m_writeFilter;

@@ -620,6 +620,7 @@ bool CLibraryFile::openFile()
     m_imported = 0;
     m_converterUsed = nullptr;
     m_contentType = -1;
+    m_shortfall = LibraryShortfall();
     // The image is zero-filled past what the file gives, not before it.
     if (!allocImage(false))
         return false;
@@ -634,6 +635,20 @@ bool CLibraryFile::openFile()
     if (checkHeader()) {
         // Files of an earlier, shorter layout carry the header too: what
         // they lack is read as zero. Bytes past the image are not ours.
+        // Which banks it cut short is kept for the musician to be told.
+        if (got < m_fileSize) {
+            m_shortfall.fileBytes = got;
+            m_shortfall.libraryBytes = m_fileSize;
+            for (size_t k = 0; k < m_vdEntries.size(); ++k) {
+                const VOICEDATA_DATA& e = m_vdEntries[k];
+                const int64_t extent = recordExtent(e.adrsList);
+                int v = 0;
+                while (v < e.voiceCount && recordStart(e, v) + extent <= got)
+                    ++v;
+                if (v < e.voiceCount)
+                    m_shortfall.banks.emplace_back(static_cast<int>(k), v);
+            }
+        }
         WaitCursor wait;
         applyAllVoices();
         m_contentType = kOwnType;
@@ -651,6 +666,11 @@ bool CLibraryFile::openFile()
     freeImage();
     m_memorySize = ok ? m_fileSize : 0;
     return ok;
+}
+
+const LibraryShortfall& CLibraryFile::shortfall() const
+{
+    return m_container ? m_container->shortfall() : m_shortfall;
 }
 
 // ---- streams ---------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "CBlkAdrs.h"
 #include "LibraryLayoutCache.h"
+#include "LibraryShortfall.h"
 
 #include <QDataStream>
 #include <QString>
@@ -82,6 +83,8 @@ public:
     // How many image bytes the last openFile took into voice memory: 0
     // after a failed open, which leaves voice memory as it was.
     int memorySize() const { return m_memorySize; }
+    // The banks the last opened library file was too short to hold whole.
+    const LibraryShortfall& shortfall() const;
     // Whether the last opened file held the parts' solo and mute states;
     // no library file of this instrument does.
     bool carriesSoloMute() const { return false; }
@@ -201,4 +204,5 @@ private:
     CHalvarFileConverter* m_converterUsed = nullptr;
     int m_contentType = -1;
     int m_memorySize = 0;
+    LibraryShortfall m_shortfall;
 };

@@ -28,6 +28,7 @@
 class CLibraryFile;
 class CSimpleNotifier;
 class CSynthMemory;
+struct LibraryShortfall;
 class HalvarIMemAPI;
 class HalvarIMemAPIQObject;
 class QTimer;
@@ -278,6 +279,8 @@ private:
     QString readEditVoiceName(int kind) const;
     static int boardIndex(const QString& board);
     void errorBox(const QString& text);
+    // Names the banks a library file just opened was too short to hold.
+    void reportShortLibrary(const QString& name, const LibraryShortfall& shortfall);
     IClientServices* clientServices() const;
     bool clipboardCopy(short bank, short first, short last);
     // Fills the voices a sibling file of kind `type` lacks with the bank's

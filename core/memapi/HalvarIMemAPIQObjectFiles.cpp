@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStringList>
 #include <QUuid>
 
 namespace {
@@ -108,6 +109,7 @@ void HalvarIMemAPIQObject::fileOpen(const QString& name, const bool)
             NotifyAll();
             setCurrentFileName(name);
             emit voiceLibraryOpened();
+            reportShortLibrary(name, synth->openShortfall());
         } else {
             errorBox(openError);
         }
@@ -123,6 +125,32 @@ void HalvarIMemAPIQObject::fileOpen(const QString& name, const bool)
     setCurrentFileName(name);
     loadToEditBuffer(0, 0, false);
     emit voiceLibraryOpened();
+}
+
+void HalvarIMemAPIQObject::reportShortLibrary(const QString& name, const LibraryShortfall& shortfall)
+{
+    // A file cut short opens with what it holds; saving it would write the
+    // empty banks, so the musician hears of them once, here.
+    if (!shortfall.isShort())
+        return;
+    QStringList banks;
+    for (const auto& [bank, voice] : shortfall.banks) {
+        QString text = bankName(static_cast<short>(bank)).trimmed();
+        if (text.isEmpty())
+            text = QCoreApplication::translate("@default", "Bank %1").arg(bank + 1);
+        if (voice > 0)
+            text = QCoreApplication::translate("@default", "%1 from voice %2 on").arg(text).arg(voice + 1);
+        banks << text;
+    }
+    const QString text = QCoreApplication::translate(
+        "@default", "The file \"%1\" is shorter than a voice library: it holds %2 of %3 bytes.\n"
+                    "These banks are not in it and were left empty: %4.")
+                             .arg(QFileInfo(name).fileName())
+                             .arg(shortfall.fileBytes)
+                             .arg(shortfall.libraryBytes)
+                             .arg(banks.join(QStringLiteral(", ")));
+    WinUI::messageBox(topLevelWidget(), QMessageBox::Warning,
+                      QCoreApplication::translate("@default", "Corliss Editor"), text, QMessageBox::Ok);
 }
 
 void HalvarIMemAPIQObject::fileSave(const QString& name)

@@ -314,11 +314,14 @@ bool CSynthMemory::loadFromIStream(IStream* s)
 
 bool CSynthMemory::openLibraryFile(const QString& path)
 {
+    m_openShortfall = LibraryShortfall();
     if (!m_ready)
         return false;
 #if CORLISS_HAS_LIBRARY_FILE
     CLibraryFile file(m_ctrl.get(), path);
-    if (!file.openFile()) {
+    const bool opened = file.openFile();
+    m_openShortfall = file.shortfall();
+    if (!opened) {
         // Voices that a failed open still took in count as opened.
         if (file.memorySize() == 0)
             return false;

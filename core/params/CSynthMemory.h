@@ -11,6 +11,7 @@
 
 #include "CPrmCtrl.h"
 #include "CVoiceBanks.h"
+#include "LibraryShortfall.h"
 
 #include <com/com.h>
 #include <corliss_export.h>
@@ -59,6 +60,8 @@ public:
     bool loadViaStream(QDataStream& s);
     bool loadFromIStream(IStream* s);
     bool openLibraryFile(const QString& path);
+    // What the last opened library file was too short to hold.
+    const LibraryShortfall& openShortfall() const { return m_openShortfall; }
     bool saveLibraryFile(const QString& path);
     CLibraryFile* openImportFile(const QString& path);
 
@@ -167,6 +170,7 @@ private:
     void startTransfer(QObject* receiver);
 
     std::unique_ptr<CPrmCtrl> m_ctrl;
+    LibraryShortfall m_openShortfall;
     CPrmCtrl* m_transferCtrl = nullptr;
     IMemAPI* m_owner;
     QString m_folder; // empty: the module folder

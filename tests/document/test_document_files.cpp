@@ -5,6 +5,8 @@
 
 #include "converter_fixture.h"
 
+#include <CLibraryFile.h>
+
 #include <cstring>
 #include <ostream>
 
@@ -65,6 +67,49 @@ TEST_F(FileCommands, SaveThenOpenRestoresTheVoices)
     EXPECT_TRUE(log->inOrder({"currentFileNameChanged(" + saved() + ")", "voiceLibraryOpened", "editBufferLoaded(-1,-1)"}))
         << log->entries.join(' ').toStdString();
     EXPECT_EQ(doc->todoItem(), HalvarIMemAPIQObject::TODO_NOTHING);
+}
+
+// A library file cut short opens with what it holds (the rest zero), and
+// the musician is told once which banks it lacks; a whole file says nothing
+// (the test above).
+TEST_F(FileCommands, ALibraryFileCutShortOpensAndNamesTheBanksItLacks)
+{
+    fillVoice(0, 7, 31, QStringLiteral("KEPT 0 7"));
+    fillVoice(1, 4, 35, QStringLiteral("KEPT 1 4"));
+    fillVoice(1, 5, 36, QStringLiteral("LOST 1 5"));
+    doc->fileSave(saved());
+    ASSERT_TRUE(boxes.shown.isEmpty());
+    const QByteArray kept0 = bankBytes(0);
+    const QByteArray kept14 = voiceBytes(1, 4);
+
+    // Cut inside voice 6 of bank 2 (index 1, voice 5).
+    CLibraryFile layout(ctrl(), saved());
+    const VOICEDATA_DATA& e = layout.voiceDataEntries().at(1);
+    const qint64 cut = layout.voiceDataOffset() + e.offset + 5 * qint64(e.stride) + 10;
+    QFile f(saved());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    f.close();
+    const QString shortPath = tmpPath(QStringLiteral("cut.hq1"));
+    ASSERT_TRUE(writeFile(shortPath, whole.left(cut)));
+
+    doc->fileOpen(shortPath, false);
+    ASSERT_EQ(boxes.shown.size(), 1) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
+    const QString text = boxes.shown[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("\"cut.hq1\" is shorter than a voice library"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("holds %1 of %2 bytes").arg(cut).arg(whole.size()))) << text.toStdString();
+    QStringList lacking{QStringLiteral("%1 from voice 6 on").arg(doc->bankName(1).trimmed())};
+    for (short b = 2; b < 6; ++b)
+        lacking << doc->bankName(b).trimmed();
+    EXPECT_TRUE(text.endsWith(lacking.join(QStringLiteral(", ")) + QLatin1Char('.'))) << text.toStdString();
+    EXPECT_FALSE(text.contains(doc->bankName(0).trimmed() + QLatin1Char(','))) << "bank 1 is whole";
+
+    // What the file holds is opened; the file is the current one.
+    EXPECT_EQ(bankBytes(0), kept0);
+    EXPECT_EQ(voiceBytes(1, 4), kept14);
+    EXPECT_EQ(voiceBytes(1, 6), QByteArray(voiceBytes(1, 6).size(), '\0'));
+    EXPECT_EQ(doc->getCurrentFileName(), shortPath);
 }
 
 struct Answer {

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -34,6 +35,23 @@ void keepScreen(const QString& name)
 {
     QGuiApplication::primaryScreen()->grabWindow(0).save(
         QDir(QStringLiteral(CORLISS_SCREENS_DIR)).filePath(QStringLiteral("e2e-") + name + QStringLiteral(".png")));
+}
+
+// The next message box is kept in a picture, its caption and text given to
+// `message`, and answered with OK.
+void answerNextBox(QTimer& timer, QString& message, const QString& picture)
+{
+    QObject::connect(&timer, &QTimer::timeout, [&timer, &message, picture] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !QTest::qWaitForWindowExposed(box))
+            return;
+        timer.stop();
+        message = box->windowTitle() + QLatin1Char('|') + box->text();
+        QTest::qWait(100);
+        keepScreen(picture);
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer.start(50);
 }
 
 // Runs the window system's mouse through `args` (xdotool commands) while
@@ -234,16 +252,7 @@ TEST_F(LibraryInSession, ABlockWithoutRoomIsRefusedWithItsMessageAndChangesNothi
     ASSERT_EQ(selectedRows(drums), (QList<int>{20, 21, 22, 23}));
     QString message;
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || !QTest::qWaitForWindowExposed(box))
-            return;
-        answer.stop();
-        message = box->windowTitle() + QLatin1Char('|') + box->text();
-        keepScreen(QStringLiteral("library-refused-drop"));
-        box->button(QMessageBox::Ok)->click();
-    });
-    answer.start(50);
+    answerNextBox(answer, message, QStringLiteral("library-refused-drop"));
     ASSERT_TRUE(xdotool(dragGesture(rowOnScreen(drums, 20), {{rowOnScreen(drums, 31), 0.2}})));
     EXPECT_TRUE(waitFor([&] { return !message.isEmpty(); })) << "no message came";
     EXPECT_EQ(message, QStringLiteral("Corliss Editor|The voices were not moved. There is no room for 4 voices from "
@@ -310,6 +319,39 @@ TEST_F(LibraryInSession, TheImportWindowOpensWholeAndLeavesNothingBehindWhenClos
             << "an empty frame stays: " << (w->widget() ? w->widget()->metaObject()->className() : "none");
     EXPECT_TRUE(frame->isHidden());
     keepScreen(QStringLiteral("import-closed"));
+}
+
+TEST_F(LibraryInSession, ALibraryFileCutShortOpensWithAWordOnTheBanksItLacks)
+{
+    // The received banks saved, and the file cut short as a broken copy
+    // would be.
+    const QString whole = files.filePath(QStringLiteral("whole.hq1"));
+    const QString cut = files.filePath(QStringLiteral("cut.hq1"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(session->memAPI()->MAPI_qself(), "fileSave", Q_ARG(QString, whole)));
+    QFile in(whole);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    QFile out(cut);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(bytes.left(100000)), 100000);
+    out.close();
+    const QByteArray firstVoice = editorVoice(0, 0);
+
+    QString message;
+    QTimer answer;
+    answerNextBox(answer, message, QStringLiteral("library-cut-short"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(session->memAPI()->MAPI_qself(), "fileOpen", Q_ARG(QString, cut),
+                                          Q_ARG(bool, false)));
+    EXPECT_TRUE(waitFor([&] { return !message.isEmpty(); })) << "no word of the missing banks";
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Corliss Editor|The file \"cut.hq1\" is shorter than a voice library")))
+        << message.toStdString();
+    for (short b = 1; b < 6; ++b)
+        EXPECT_TRUE(message.contains(session->doc()->bankName(b).trimmed())) << b;
+    EXPECT_EQ(editorVoice(0, 0), firstVoice) << "what the file holds is opened";
+    QTest::qWait(200);
+    showBank(1);
+    QTest::qWait(200);
+    keepScreen(QStringLiteral("library-cut-short-opened"));
 }
 
 int main(int argc, char** argv)

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace libtest;
 
@@ -493,6 +494,40 @@ TEST_F(QbdxFile, ContainerOfAnotherLengthIsReadAsFarAsTheImageGoes)
         EXPECT_TRUE(snapshot(vm()) == expected) << c.what;
         CLibraryFile imp(ctrl(), path("len.hq1"));
         EXPECT_TRUE(imp.openImportFile()) << c.what;
+    }
+}
+
+// A container cut short tells which banks it did not hold whole, so that
+// the musician can be told; a whole one tells nothing.
+TEST_F(QbdxFile, AContainerCutShortNamesTheBanksItDoesNotHoldWhole)
+{
+    const QByteArray good = saved("good.hq1");
+    CLibraryFile whole(ctrl(), path("good.hq1"));
+    ASSERT_TRUE(whole.openFile());
+    EXPECT_FALSE(whole.shortfall().isShort());
+
+    const int plugNames = chunk(good, "NMPL") - 32;
+    const int drumData = chunk(good, "DTDR");
+    ASSERT_GT(plugNames, drumData);
+    // Voice 6 of the drum bank: where its record says its blocks start.
+    const int drumVoice5 =
+        drumData - 32 + int(be32(reinterpret_cast<const uint8_t*>(good.constData()) + drumData + 32 * 5 + 8));
+    const struct {
+        const char* what;
+        int length;
+        std::vector<std::pair<int, int>> banks;
+    } cases[] = {
+        {"before the plug-in banks' names", plugNames, {{3, 0}, {4, 0}, {5, 0}}},
+        {"inside the drum bank's records", drumData + 32 * 5 + 4, {{2, 0}, {3, 0}, {4, 0}, {5, 0}}},
+        {"inside a drum voice's blocks", drumVoice5 + 10, {{2, 5}, {3, 0}, {4, 0}, {5, 0}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeAll(path("cut.hq1"), good.left(c.length)));
+        CLibraryFile f(ctrl(), path("cut.hq1"));
+        ASSERT_TRUE(f.openFile()) << c.what;
+        EXPECT_EQ(f.shortfall().fileBytes, c.length) << c.what;
+        EXPECT_EQ(f.shortfall().libraryBytes, good.size()) << c.what;
+        EXPECT_EQ(f.shortfall().banks, c.banks) << c.what;
     }
 }
 
