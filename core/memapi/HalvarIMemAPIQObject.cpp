@@ -329,7 +329,7 @@ bool HalvarIMemAPIQObject::storeEditBuffer(short bank, short voice)
         QMutexLocker lock(&m_mutex);
         m_editBufferDirty = false;
     }
-    m_libraryDirty = true;
+    markLibraryChanged();
     emit voiceStored(bank, voice);
     return true;
 }
@@ -467,7 +467,18 @@ bool HalvarIMemAPIQObject::isVoiceLibraryDirty() const
 
 void HalvarIMemAPIQObject::setVoiceLibraryDirty(bool dirty)
 {
-    m_libraryDirty = dirty;
+    if (dirty)
+        markLibraryChanged();
+    else
+        m_libraryDirty = false;
+}
+
+void HalvarIMemAPIQObject::markLibraryChanged()
+{
+    m_libraryDirty = true;
+    // The host's project holds the library too: a change the project has
+    // not saved would be lost when the host closes without asking.
+    DSL_setDocumentDirty(true);
 }
 
 bool HalvarIMemAPIQObject::isDocDirty() const

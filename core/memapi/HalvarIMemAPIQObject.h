@@ -279,6 +279,8 @@ private:
     QString readEditVoiceName(int kind) const;
     static int boardIndex(const QString& board);
     void errorBox(const QString& text);
+    // The library changed: unsaved as a library and as part of the project.
+    void markLibraryChanged();
     // Names the banks a library file just opened was too short to hold.
     void reportShortLibrary(const QString& name, const LibraryShortfall& shortfall);
     IClientServices* clientServices() const;

@@ -370,7 +370,7 @@ void HalvarIMemAPIQObject::cancelBulkReceive()
 {
     stopBulkRequest();
     LibraryWaitCursor cursor;
-    m_libraryDirty = true;
+    markLibraryChanged();
     emit voiceLibraryModified();
 }
 
@@ -572,7 +572,7 @@ void HalvarIMemAPIQObject::OnRecallComplete(bool bUploading, bool bDocDirty, boo
     if (bUploading)
         return;
     if (bDocDirty) {
-        m_libraryDirty = true;
+        markLibraryChanged();
         emit voiceLibraryModified();
     }
     if (bEditBufferDirty) {

@@ -83,6 +83,8 @@ void HalvarIMemAPIQObject::fileNew()
         NotifyAll();
     }
     m_libraryDirty = false;
+    // Clean as a library, but no longer the one the project holds.
+    DSL_setDocumentDirty(true);
     emit newDoc();
     setCurrentFileName(QString());
 }
@@ -106,6 +108,8 @@ void HalvarIMemAPIQObject::fileOpen(const QString& name, const bool)
     }
     if (type == 5) {
         if (synth->openLibraryFile(name)) {
+            // Clean as a library, but no longer the one the project holds.
+            DSL_setDocumentDirty(true);
             NotifyAll();
             setCurrentFileName(name);
             emit voiceLibraryOpened();
@@ -120,7 +124,7 @@ void HalvarIMemAPIQObject::fileOpen(const QString& name, const bool)
     }
     if (!convertImportFile(name))
         return;
-    m_libraryDirty = true;
+    markLibraryChanged();
     NotifyAll();
     setCurrentFileName(name);
     loadToEditBuffer(0, 0, false);

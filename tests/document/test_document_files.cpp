@@ -8,6 +8,7 @@
 #include <CLibraryFile.h>
 
 #include <cstring>
+#include <functional>
 #include <ostream>
 
 #include <QDir>
@@ -335,6 +336,40 @@ TEST_F(FileCommands, AFileOpensAsTheKindItsBytesAre)
         EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('|').toStdString();
         EXPECT_EQ(nameOf(doc, 1, 100), c.second100);
     }
+}
+
+// The host's project holds the library: whatever changes the library
+// changes the project, so that the host asks before closing without it. A
+// save of the library file alone leaves the project changed.
+TEST_F(FileCommands, EveryChangeOfTheLibraryIsAChangeOfTheProject)
+{
+    doc->fileSave(saved());
+    const QString sibling = tmpPath(QStringLiteral("sibling.hq6"));
+    ASSERT_TRUE(writeFile(sibling, fixture::makeFile(fixture::Kind::Hq6, 8)));
+    const struct {
+        const char* what;
+        std::function<void(HalvarIMemAPIQObject*)> change;
+    } cases[] = {
+        {"a voice stored", [](HalvarIMemAPIQObject* d) { d->storeEditBuffer(0, 9); }},
+        {"a rename, move or paste (its callers mark it)", [](HalvarIMemAPIQObject* d) { d->setVoiceLibraryDirty(true); }},
+        {"a sibling file opened", [&](HalvarIMemAPIQObject* d) { d->fileOpen(sibling, false); }},
+        {"a library file opened", [this](HalvarIMemAPIQObject* d) { d->fileOpen(saved(), false); }},
+        {"a new library", [](HalvarIMemAPIQObject* d) { d->fileNew(); }},
+    };
+    for (const auto& c : cases) {
+        // Each case starts from a saved library and a saved project.
+        boxes.answers = {QMessageBox::No};
+        doc->setVoiceLibraryDirty(false);
+        doc->DSL_setDocumentDirty(false);
+        c.change(doc);
+        EXPECT_TRUE(doc->DSL_documentDirty()) << c.what;
+    }
+
+    doc->fileSave(saved());
+    EXPECT_FALSE(doc->isVoiceLibraryDirty());
+    EXPECT_TRUE(doc->DSL_documentDirty()) << "the project still holds the library as it was";
+    doc->setVoiceLibraryDirty(false);
+    EXPECT_TRUE(doc->DSL_documentDirty()) << "clearing the library's mark leaves the project's";
 }
 
 TEST_F(DocumentTest, CurrentFileNameIsResolvedWithoutChangingTheCurrentDirectory)

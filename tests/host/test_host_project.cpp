@@ -12,6 +12,7 @@
 #include <HostWindow.h>
 #include <ProjectFile.h>
 
+#include <IHalvarVoiceData.h>
 #include <IMemAPI.h>
 #include <TDocuSaveLoad.h>
 #include <com/stream.h>
@@ -378,22 +379,32 @@ void change(HostRig& rig)
     doc->DSL_setDocumentDirty(true);
 }
 
+// A voice renamed, moved or pasted in the library window, which marks the
+// library changed and nothing else.
+void changeLibrary(HostRig& rig)
+{
+    auto* voices = qobject_cast<IHalvarVoiceData*>(rig.component()->memAPI()->MAPI_qself());
+    ASSERT_NE(voices, nullptr);
+    voices->setVoiceLibraryDirty(true);
+}
+
 } // namespace
 
 TEST_F(HostProjectTest, QuittingWithChangesAsksToSaveThemDiscardThemOrStay)
 {
     struct Case {
         const char* name;
-        bool changed;
+        void (*changed)(HostRig&);
         QMessageBox::StandardButton answer;
         bool asks, closes, saves;
     };
     const Case cases[] = {
-        {"no changes", false, QMessageBox::NoButton, false, true, false},
-        {"cancel", true, QMessageBox::Cancel, true, false, false},
-        {"escape", true, QMessageBox::NoButton, true, false, false},
-        {"discard", true, QMessageBox::Discard, true, true, false},
-        {"save", true, QMessageBox::Save, true, true, true},
+        {"no changes", nullptr, QMessageBox::NoButton, false, true, false},
+        {"cancel", change, QMessageBox::Cancel, true, false, false},
+        {"escape", change, QMessageBox::NoButton, true, false, false},
+        {"discard", change, QMessageBox::Discard, true, true, false},
+        {"save", change, QMessageBox::Save, true, true, true},
+        {"library changed, save", changeLibrary, QMessageBox::Save, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,7 +418,7 @@ TEST_F(HostProjectTest, QuittingWithChangesAsksToSaveThemDiscardThemOrStay)
         window.setProject(&project);
         window.show();
         if (c.changed) {
-            ASSERT_NO_FATAL_FAILURE(change(rig));
+            ASSERT_NO_FATAL_FAILURE(c.changed(rig));
         }
         QSignalSpy closing(&window, &HostWindow::closing);
 
@@ -422,7 +433,7 @@ TEST_F(HostProjectTest, QuittingWithChangesAsksToSaveThemDiscardThemOrStay)
         EXPECT_EQ(window.isVisible(), !c.closes);
         EXPECT_EQ(QFileInfo::exists(file), c.saves);
         // Saved, the changes count as saved; otherwise they are still there.
-        EXPECT_EQ(project.changed(), c.changed && !c.saves);
+        EXPECT_EQ(project.changed(), c.changed != nullptr && !c.saves);
         if (c.saves) {
             EXPECT_EQ(ProjectFile::read(file).outcome, ProjectFile::Outcome::Loaded);
         }
