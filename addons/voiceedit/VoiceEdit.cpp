@@ -562,7 +562,12 @@ void VoiceEdit::updateCaption()
     int type = 0;
     QString typeText;
     doc->getEditVoiceType(type, typeText);
-    QString caption = typeText + QStringLiteral(" - ") + doc->getEditVoiceName() + QStringLiteral(" - ") +
+    // Names are padded with blanks to their full length; the title shows
+    // only the name itself.
+    QString name = doc->getEditVoiceName();
+    while (name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    QString caption = typeText + QStringLiteral(" - ") + name + QStringLiteral(" - ") +
                       QCoreApplication::translate("VoiceEdit", "Common");
     if (doc->isEditBufferDirty())
         caption += QCoreApplication::translate("VoiceEdit", "*");

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -234,6 +235,42 @@ TEST_F(ManualInTheEditor, HelpManualOpensTheManualBuiltBesideTheDialogsAddOn)
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF-"));
     EXPECT_GE(bytes.count("/Type /Page\n"), 6);
+}
+
+// The manual's table of the Setup dialog names only fields the dialog
+// shows, each with the label a musician reads there.
+TEST_F(ManualInTheEditor, TheSetupTableNamesTheFieldsOfTheSetupDialog)
+{
+    QFile text(QStringLiteral(CORLISS_MANUAL_TEXT));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString manual = QString::fromUtf8(text.readAll());
+    const qsizetype from = manual.indexOf(QStringLiteral("\n### Setup\n"));
+    ASSERT_GE(from, 0);
+    const qsizetype to = manual.indexOf(QStringLiteral("\n#"), from + 2);
+    QStringList named;
+    for (const QString& line : manual.mid(from, to - from).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1Char('|')) || line.startsWith(QLatin1String("| field")) ||
+            line.startsWith(QLatin1String("|---")))
+            continue;
+        for (const QString& field : line.section(QLatin1Char('|'), 1, 1).split(QLatin1Char(',')))
+            named << field.trimmed();
+    }
+    ASSERT_FALSE(named.isEmpty());
+
+    answers.on(QStringLiteral("PresetReceiveDialog"), [](QDialog* d) { press(d, "CloseButton"); });
+    ASSERT_TRUE(waitFor([&] { return !answers.answered.isEmpty(); }, 20000));
+    QStringList shown;
+    answers.on(QStringLiteral("SetupDialog"), [&](QDialog* d) {
+        for (const QLabel* label : d->findChildren<QLabel*>())
+            if (label->isVisible())
+                shown << label->text().remove(QLatin1Char(':')).trimmed();
+        press(d, "CancelButton");
+    });
+    ASSERT_NO_FATAL_FAILURE(trigger(QStringLiteral("&Setup"), QStringLiteral("Set&up...")));
+    ASSERT_TRUE(waitFor([&] { return !shown.isEmpty(); }));
+    for (const QString& field : std::as_const(named))
+        EXPECT_TRUE(shown.contains(field)) << field.toStdString() << " is not among the dialog's fields: "
+                                           << shown.join(QStringLiteral(", ")).toStdString();
 }
 
 // The windows of the manual, each with a voice received from the

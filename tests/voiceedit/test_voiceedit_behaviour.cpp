@@ -230,7 +230,9 @@ TEST_F(Behaviour, TheLoadedVoiceRaisesItsPageAndCaption)
         }
         const QString name = doc()->getEditVoiceName();
         EXPECT_EQ(find<CNameEditor>(r.editor)->text(), name) << r.kind;
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("%1 - %2 - Common").arg(QLatin1String(r.kind), name));
+        // The name's padding blanks stay out of the title.
+        EXPECT_EQ(window->windowTitle(),
+                  QStringLiteral("%1 - %2 - Common").arg(QLatin1String(r.kind), name.trimmed()));
     }
 
     // A changed drum voice named MyKit.
@@ -240,8 +242,7 @@ TEST_F(Behaviour, TheLoadedVoiceRaisesItsPageAndCaption)
     EXPECT_TRUE(doc()->getEditVoiceName().startsWith(QStringLiteral("MyKit")));
     doc()->setEditBufferDirty(true);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Drum - ") + doc()->getEditVoiceName() + QStringLiteral(" - Common*"));
-    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Drum - MyKit")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Drum - MyKit - Common*"));
 }
 
 TEST_F(Behaviour, CompareModeGreysTheWindowAndBack)
