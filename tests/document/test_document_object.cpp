@@ -403,11 +403,11 @@ TEST_F(DocumentTest, APluginVoiceKeepsItsBoardSettingsThroughTheBoardsSelection)
     auto giveBoardSettings = [&](int voice, int seed) {
         const uint8_t code[3] = {board->msb, board->lsb, board->productNo};
         const uint8_t type[3] = {0x4C, 0x20, 0x40};
-        ASSERT_TRUE(vm().writeVoiceBytes(kPluginBank, voice, type, code));
+        ASSERT_TRUE(vm().writeVoiceBytes(kPluginBank, voice, type, code, 3));
         for (int a = 0; a < 64; ++a) {
             const uint8_t adrs[3] = {0x4C, 0x20, static_cast<uint8_t>(a)};
             const uint8_t value = static_cast<uint8_t>((a * 7 + seed) & 0x7F);
-            ASSERT_TRUE(vm().writeVoiceBytes(kPluginBank, voice, adrs, &value));
+            ASSERT_TRUE(vm().writeVoiceBytes(kPluginBank, voice, adrs, &value, 1));
         }
     };
     giveBoardSettings(4, 3);
