@@ -157,14 +157,7 @@ HRESULT CompIMPInitialise::Initialise(IUnknown* host, IMPMIDIOutput* hostMidi, v
         host->AddRef();
         if (hostMidi)
             hostMidi->AddRef();
-        IUnknown* oldHost = nullptr;
-        {
-            QMutexLocker hostGuard(&m_hostLock);
-            oldHost = m_host;
-            m_host = host;
-        }
-        if (oldHost)
-            oldHost->Release();
+        replaceHost(host);
         if (m_hostMidi)
             m_hostMidi->Release();
         m_hostMidi = hostMidi;
@@ -219,14 +212,7 @@ HRESULT CompIMPInitialise::Uninitialise()
         m_hostMidi->Release();
         m_hostMidi = nullptr;
     }
-    IUnknown* host = nullptr;
-    {
-        QMutexLocker hostGuard(&m_hostLock);
-        host = m_host;
-        m_host = nullptr;
-    }
-    if (host)
-        host->Release();
+    replaceHost(nullptr);
     if (m_memAPI) {
         const int count = m_memAPI->MAPI_numMIDIPorts();
         for (int i = 0; i < count; ++i)
@@ -243,6 +229,18 @@ void CompIMPInitialise::deletePortObjects()
     for (TInputOutput* port : std::as_const(m_ports))
         delete port;
     m_ports.clear();
+}
+
+void CompIMPInitialise::replaceHost(IUnknown* host)
+{
+    IUnknown* old = nullptr;
+    {
+        QMutexLocker guard(&m_hostLock);
+        old = m_host;
+        m_host = host;
+    }
+    if (old)
+        old->Release();
 }
 
 IUnknown* CompIMPInitialise::hostReference() const

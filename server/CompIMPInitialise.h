@@ -94,6 +94,8 @@ private:
     void finalRelease();
     void disposeOnGuiThread();
     void deletePortObjects();
+    // Takes over the caller's reference on host and gives up the old one.
+    void replaceHost(IUnknown* host);
     void advise();
     void unadvise();
 
