@@ -407,7 +407,11 @@ void CUserInterfaceServer::placeInWorkspace(QWidget* window, const QRect* geomet
         frame->show();
         if (QLayout* layout = frame->layout())
             layout->activate();
-        frame->resize(wanted + (frame->size() - window->size()));
+        // While another window is maximized the area shows this one
+        // maximized too; sizing it then would leave it neither maximized
+        // nor framed, its title bar gone.
+        if (!frame->isMaximized())
+            frame->resize(wanted + (frame->size() - window->size()));
     }
     if (!frame || !geometry)
         return;

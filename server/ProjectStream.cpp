@@ -57,9 +57,23 @@ HRESULT CompIPersistStream::Save(IStream* stream, BOOL clearDirty)
     if (!memAPI || !m_owner->userInterfaceServer())
         return E_FAIL;
 
+    // The core marks its document clean once it has written the state; a
+    // host that saves a copy asks for the mark to stay, so it is put back.
+    bool wasDirty = false;
+    if (!clearDirty) {
+        QMutexLocker guard(m_owner->mutex());
+        if (NS_Utilities::TDocuSaveLoad* doc = documentOf(memAPI))
+            wasDirty = doc->DSL_documentDirty();
+    }
     HRESULT result = memAPI->MAPI_saveToIStream(stream);
-    if (result != E_NOTIMPL)
+    if (result != E_NOTIMPL) {
+        if (wasDirty) {
+            QMutexLocker guard(m_owner->mutex());
+            if (NS_Utilities::TDocuSaveLoad* doc = documentOf(memAPI))
+                doc->DSL_setDocumentDirty(true);
+        }
         return result;
+    }
 
     QByteArray payload;
     {

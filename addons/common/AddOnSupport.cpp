@@ -9,6 +9,8 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <climits>
+
 #include <winui/winui.h>
 
 namespace NS_AddOn {
@@ -18,6 +20,16 @@ IHalvarVoiceData* voiceData(IMemAPI* memAPI)
     if (!memAPI)
         return nullptr;
     return qobject_cast<IHalvarVoiceData*>(memAPI->MAPI_qself());
+}
+
+int voicesInBank(IHalvarVoiceData* vd, short bank)
+{
+    // The document's full voice text holds three items, each followed by
+    // a blank: it is empty only past the bank's last voice.
+    int n = 0;
+    while (vd && n <= SHRT_MAX && !vd->voiceName(bank, short(n)).isEmpty())
+        ++n;
+    return n;
 }
 
 QWidget* openEditor(IClientServices* services, const QUuid& addOnId, int number)
@@ -57,6 +69,16 @@ void warnAsciiOnly(QWidget* parent)
 {
     WinUI::messageBox(parent, QMessageBox::Warning, QCoreApplication::translate("@default", kMessageTitle),
                       QCoreApplication::translate("@default", "Use the ASCII characters only"), QMessageBox::Ok);
+}
+
+void warnVoiceNotSent(QWidget* parent, int number, const QString& name)
+{
+    const QString text =
+        QCoreApplication::translate("@default", "Voice %1 \"%2\" was not sent to the instrument: its data "
+                                                "cannot go out as a bulk dump.")
+            .arg(QString::number(number), name.trimmed());
+    WinUI::messageBox(parent, QMessageBox::Warning, QCoreApplication::translate("@default", kMessageTitle), text,
+                      QMessageBox::Ok);
 }
 
 void chainFocus(const QList<QWidget*>& widgets)

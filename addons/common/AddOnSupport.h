@@ -22,6 +22,11 @@ namespace NS_AddOn {
 // when the document is of another kind.
 IHalvarVoiceData* voiceData(IMemAPI* memAPI);
 
+// How many voices bank `bank` holds: every place the document answers
+// for, also one whose name is empty (a name may begin with a zero byte).
+// 0 without a document or for a bank it does not have.
+int voicesInBank(IHalvarVoiceData* vd, short bank);
+
 // Editor `number` of the add-on `addOnId`, opened and shown through the
 // server; the window, or null (commands open none).
 QWidget* openEditor(IClientServices* services, const QUuid& addOnId, int number);
@@ -35,6 +40,11 @@ void setChildrenEnabled(QObject* parent, IMemAPI* memAPI, const QString& classNa
 QString asciiVoiceName(const QString& typed, bool* ok);
 // The warning shown for a refused name, titled kMessageTitle.
 void warnAsciiOnly(QWidget* parent);
+// The warning shown when the document would not send a voice to the
+// instrument (a byte a dump cannot carry, or a block it cannot place),
+// naming the voice by its number (counted from 1) and name; titled
+// kMessageTitle.
+void warnVoiceNotSent(QWidget* parent, int number, const QString& name);
 
 // Keyboard focus moves through the widgets in this order; null entries
 // are passed over.

@@ -1,8 +1,8 @@
 #pragma once
 
-// Rebuilds a pop-up's item labels from its parameter's whole value range,
-// in the ";"-terminated list form the controls take, and has the control
-// show its current value's label from the new list.
+// A pop-up lists one text per value its parameter can take, lowest first,
+// each ended by ";". This builds that list from the memory API, hands it
+// to the control and has it show its current value again.
 
 #include <IMemAPI.h>
 #include <TMemProxy.h>
@@ -38,3 +38,8 @@ void fillValueLabels(IMemAPI* memAPI, Control* control, Setter setter)
     control->process(nullptr, 0, 0);
     control->update();
 }
+
+// Every pull-down menu of the form, then every pop-up, takes the value
+// texts of its parameter; `skip` keeps the labels it has. Nothing without
+// a memory API.
+void fillAllValueLabels(QWidget* form, IMemAPI* memAPI, const QWidget* skip = nullptr);

@@ -248,10 +248,10 @@ void FormBuilder::applyTexts(QWidget* root, const Item* items, std::size_t count
                          : root->findChild<QWidget*>(QString::fromLatin1(item.name));
         if (!w)
             continue;
-        const QString text = item.address ? QString::fromLatin1(item.address) : QString();
         if (TMemProxy* proxy = proxyOf(w)) {
-            // Named addresses are identifiers, never translated.
-            proxy->setNamedAddress(text);
+            // Like every string of a form, the address goes through the
+            // translator; none is installed for them, so it arrives as written.
+            proxy->setNamedAddress(item.address ? tr(item.address) : QString());
         } else if (item.address) {
             switch (item.kind) {
             case Kind::Label: static_cast<QLabel*>(w)->setText(tr(item.address)); break;

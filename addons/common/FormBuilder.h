@@ -37,8 +37,8 @@ public:
         build(items, N);
     }
 
-    // Named addresses (kept out of translation), texts and tool tips
-    // (translated in `context`), in table order: a form's languageChange.
+    // Named addresses, texts and tool tips, each translated in `context`,
+    // in table order: a form's languageChange.
     static void applyTexts(QWidget* root, const FormTable::Item* items, std::size_t count, const char* context);
     template <std::size_t N>
     static void applyTexts(QWidget* root, const FormTable::Item (&items)[N], const char* context)
@@ -51,6 +51,13 @@ public:
     T* get(const QString& name) const
     {
         return qobject_cast<T*>(widget(name));
+    }
+    // Fills a form's member pointer (CORLISS_FORM_MEMBER) with the control
+    // of that object name.
+    template <class T>
+    void take(T*& field, const char* name) const
+    {
+        field = get<T>(QString::fromLatin1(name));
     }
     QButtonGroup* group(const QString& name) const { return m_groups.value(name); }
     const QHash<QString, QWidget*>& widgets() const { return m_widgets; }

@@ -61,3 +61,9 @@ constexpr std::size_t count(const Item (&)[N])
 }
 
 } // namespace FormTable
+
+// A form that keeps one pointer per control, under the control's object
+// name, lists its controls once as X(Class, objectName) entries of a macro;
+// the class declares the members from that list with CORLISS_FORM_MEMBER
+// and its constructor fills them with FormBuilder::take.
+#define CORLISS_FORM_MEMBER(Class, name) Class* name = nullptr;

@@ -31,17 +31,6 @@ constexpr KindNames kKinds[3] = {
     {"Plugin", "00kPluginCommonExtra/", "kPlgComARP", "Plugin"},
 };
 
-// The kind name of the dialog's voice kind; empty when it has none.
-QString kindName(int voiceKind)
-{
-    switch (voiceKind) {
-    case kVoiceKindNormal: return QStringLiteral("Normal");
-    case kVoiceKindPlugin: return QStringLiteral("Plugin");
-    case kVoiceKindDrum: return QStringLiteral("Drum");
-    default: return {};
-    }
-}
-
 } // namespace
 
 Arpeggio::Arpeggio(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
@@ -147,12 +136,11 @@ void Arpeggio::slotArpTypeClicked()
     emit signalArpTypeSelect();
 }
 
-void Arpeggio::changed(int kind, int sf)
+void Arpeggio::changed(int kind, int sf, bool refreshPages)
 {
     updateArpTypeLabel(m_notifiers[kind][sf], m_notifiers[kind][0], labelOf(sf));
-    // Every kind's change refreshes the pages, the drum and plug-in types
-    // as much as the normal one.
-    emit signalUpdateTabs();
+    if (refreshPages)
+        emit signalUpdateTabs();
 }
 
 QString Arpeggio::typeText(IMemAPI* m, unsigned value, CSimpleNotifier* type)
@@ -175,33 +163,34 @@ void Arpeggio::updateArpTypeLabel(CSimpleNotifier* source, CSimpleNotifier* type
     if (!m || !source || !label)
         return;
     const QString text = typeText(m, unsigned(source->getValue()), type);
-    // The labels follow the voice kind the dialog edits; only a dialog of no
-    // kind of its own asks the document for the edit buffer's.
-    QString kind = kindName(dialogVoiceKind());
-    if (kind.isEmpty()) {
-        IHalvarVoiceData* data = NS_AddOn::voiceData(m);
-        if (!data)
-            return;
-        int number = 0;
-        data->getEditVoiceType(number, kind);
-    }
+    // The labels show the edit buffer's voice, whatever kind the dialog was
+    // opened for: a click opens the selection of the edit buffer's kind, so
+    // label and selection name the same parameter.
+    IHalvarVoiceData* data = NS_AddOn::voiceData(m);
+    if (!data)
+        return;
+    int number = 0;
+    QString kind;
+    data->getEditVoiceType(number, kind);
     if (source->namedAddress().contains(kind))
         label->setText(text);
 }
 
 void Arpeggio::arpChangedNormal(int)
 {
-    changed(0, 0);
+    changed(0, 0, true);
 }
 
+// The drum and plug-in types refresh no pages themselves: the population
+// helper watches the type of the dialog's own kind.
 void Arpeggio::arpChangedDrum(int)
 {
-    changed(1, 0);
+    changed(1, 0, false);
 }
 
 void Arpeggio::arpChangedPlugin(int)
 {
-    changed(2, 0);
+    changed(2, 0, false);
 }
 
 void Arpeggio::slotSFAssign1Clicked()
@@ -231,75 +220,75 @@ void Arpeggio::slotSFAssign5Clicked()
 
 void Arpeggio::sf1AssignChangedNormal(int)
 {
-    changed(0, 1);
+    changed(0, 1, true);
 }
 
 void Arpeggio::sf2AssignChangedNormal(int)
 {
-    changed(0, 2);
+    changed(0, 2, true);
 }
 
 void Arpeggio::sf3AssignChangedNormal(int)
 {
-    changed(0, 3);
+    changed(0, 3, true);
 }
 
 void Arpeggio::sf4AssignChangedNormal(int)
 {
-    changed(0, 4);
+    changed(0, 4, true);
 }
 
 void Arpeggio::sf5AssignChangedNormal(int)
 {
-    changed(0, 5);
+    changed(0, 5, true);
 }
 
 void Arpeggio::sf1AssignChangedDrum(int)
 {
-    changed(1, 1);
+    changed(1, 1, true);
 }
 
 void Arpeggio::sf2AssignChangedDrum(int)
 {
-    changed(1, 2);
+    changed(1, 2, true);
 }
 
 void Arpeggio::sf3AssignChangedDrum(int)
 {
-    changed(1, 3);
+    changed(1, 3, true);
 }
 
 void Arpeggio::sf4AssignChangedDrum(int)
 {
-    changed(1, 4);
+    changed(1, 4, true);
 }
 
 void Arpeggio::sf5AssignChangedDrum(int)
 {
-    changed(1, 5);
+    changed(1, 5, true);
 }
 
 void Arpeggio::sf1AssignChangedPlugin(int)
 {
-    changed(2, 1);
+    changed(2, 1, true);
 }
 
 void Arpeggio::sf2AssignChangedPlugin(int)
 {
-    changed(2, 2);
+    changed(2, 2, true);
 }
 
 void Arpeggio::sf3AssignChangedPlugin(int)
 {
-    changed(2, 3);
+    changed(2, 3, true);
 }
 
 void Arpeggio::sf4AssignChangedPlugin(int)
 {
-    changed(2, 4);
+    changed(2, 4, true);
 }
 
 void Arpeggio::sf5AssignChangedPlugin(int)
 {
-    changed(2, 5);
+    changed(2, 5, true);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-// The arpeggio dialog: sixteen arpeggio parameters, the arpeggio type label
-// (bank line and name; a click opens the type selection) and the five SF
-// assignment labels (a click opens the selection for that button). The
-// labels watch the type and SF assignments of all three voice kinds and
-// show those of the voice kind the dialog edits.
+// The arpeggio dialog: faders for the arpeggio parameters, a two-line label
+// naming the chosen arpeggio type and five naming the types the SF buttons
+// call up; clicking one asks for its selection window. The labels listen
+// to all three voice kinds and take the values of the voice that is in the
+// edit buffer.
 
 #include "DetailForm.h"
 
@@ -65,8 +65,9 @@ protected:
     virtual void updateArpTypeLabel(CSimpleNotifier* source, CSimpleNotifier* type, QLabel* label);
 
 private:
-    // A reported change of type (sf 0) or SF assignment of one voice kind.
-    void changed(int kind, int sf);
+    // A reported change of type (sf 0) or SF assignment of one voice kind;
+    // `refreshPages` asks the population helper to update the pages.
+    void changed(int kind, int sf, bool refreshPages);
     QLabel* labelOf(int sf) const;
 
     CSimpleNotifier* m_notifiers[3][6] = {};

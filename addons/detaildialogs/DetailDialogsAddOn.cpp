@@ -149,14 +149,11 @@ TEditorDescriptor* DetailDialogsAddOn::editorDescriptor(int number, HRESULT* out
 
 QWidget* DetailDialogsAddOn::createEditor(int number, HRESULT* out)
 {
+    // The server reads the window, not this code: a null one ends its request.
     if (out)
         *out = S_OK;
-    if (!validNumber(number)) {
-        // No window is no success.
-        if (out)
-            *out = E_INVALIDARG;
+    if (!validNumber(number))
         return nullptr;
-    }
     if (number < kNormal) {
         auto* w = new DetailDialogsIEditorExtensions<ELDetail>(this, m_services, kVoiceKindNormal, nullptr,
                                                                objectNameOf(number).toLatin1().constData());

@@ -31,12 +31,7 @@ void scanLabels(QObject* dialog, QMap<QString, QString>& map)
 
 QString boardName(const QObject* dialog)
 {
-    const QString name = dialog->objectName();
-    const int blank = name.indexOf(QLatin1Char(' '));
-    if (blank >= 0)
-        return name.left(blank);
-    const QString own = dialog->property("boardName").toString();
-    return own.isEmpty() ? name : own;
+    return dialog->objectName().section(QLatin1Char(' '), 0, 0);
 }
 
 } // namespace DetailAdapter

@@ -1,10 +1,10 @@
 #pragma once
 
-// Joins a detail-dialog form to the editor-window interface the component
-// server drives: builds the form, collects its parameter labels, makes the
-// population helper and the selection launcher and wires the form's
-// signals to them, and on attachment of the memory API rewrites the
-// addresses for the voice kind, binds the dialog and lets the form connect.
+// What makes a detail form a window of the server: the form plus
+// IEditorExtensions. On construction it notes which labels carry a named
+// address and gives the form its two helpers (one for labels and
+// refreshes, one for the selection windows); the first memory API renames
+// the addresses for the voice kind before anything is bound.
 
 #include "DetailDialogsIds.h"
 #include "DetailForm.h"
@@ -51,8 +51,9 @@ int connectForm(QObject* form, QObject* population, QObject* launcher);
 void scanLabels(QObject* dialog, QMap<QString, QString>& map);
 
 // The board of a native-parameter dialog: its object name up to the first
-// blank; a dialog named without one (after its class) reports the board it
-// says it edits, which the document's registry knows.
+// blank. The add-on names every such dialog after its caption; one named
+// otherwise (after its class) is a dialog the registry never holds, and its
+// close must not clear the slot of the board's registered dialog.
 QString boardName(const QObject* dialog);
 
 // The window interface with its execute under a name of its own: the forms
@@ -131,7 +132,6 @@ public:
 
     // The form's virtual operations.
     IMemAPI* memAPI() override { return m_memAPI; }
-    int dialogVoiceKind() const override { return m_kind; }
 
     DetailDialogsPopulationHelper* populationHelper() const { return m_population; }
     DetailDialogsSlotHelper* launcher() const { return m_launcher; }

@@ -101,14 +101,6 @@ QList<QWidget*> DetailDialogsPopulationHelper::pages() const
     return out;
 }
 
-DetailDialogsPopulationHelper::Key DetailDialogsPopulationHelper::keyOf(QWidget* page, QWidget* child)
-{
-    auto it = m_pageOrder.find(page);
-    if (it == m_pageOrder.end())
-        it = m_pageOrder.insert(page, m_pageOrder.size());
-    return {it.value(), int(page->children().indexOf(child))};
-}
-
 // --- addresses
 
 QString DetailDialogsPopulationHelper::rewriteAddress(const QString& address) const
@@ -229,9 +221,9 @@ void DetailDialogsPopulationHelper::collectLabels(QWidget* page)
         QString address;
         if (!lookupLabelAddress(label->objectName(), address))
             continue;
-        // Resolved as the voice kind names it: a parameter that only the
-        // plug-in or drum block has is found there.
-        Resolved resolved(memAPI, rewriteAddress(address));
+        // Looked up as the form wrote it; each refresh renames it for the
+        // voice kind.
+        Resolved resolved(memAPI, address);
         if (resolved.ok())
             m_labelRecords[keyOf(page, label)] = {page, label, address, true};
     }
@@ -353,10 +345,10 @@ void DetailDialogsPopulationHelper::slotInitialise()
     m_initialised = true;
     slotUpdateTabs();
     slotUpdateTabs();
-    // This dialog takes the document's compare mode as it is; announcing it
-    // again through the document would refresh every other window too.
+    // The document announces its compare mode once more, which reaches this
+    // dialog through the connection above (and refreshes the other windows).
     if (data)
-        slotEnterCompareMode(data->compareMode());
+        data->setCompareMode(data->compareMode());
 }
 
 void DetailDialogsPopulationHelper::updatePages()
@@ -375,19 +367,13 @@ void DetailDialogsPopulationHelper::slotUpdateTabs()
     if (!m_initialised)
         return;
     if (m_updateDepth != 0) {
-        // Arrived while an update runs: it is done once more afterwards,
-        // so the display ends up showing the latest values.
+        // Re-entered from within an update: the pass under way re-reads
+        // every control anyway, so this call is dropped.
         ++m_updateDepth;
         return;
     }
-    // A few passes at most: an update that keeps asking for itself must
-    // not loop for ever.
-    for (int pass = 0; pass < 4; ++pass) {
-        m_updateDepth = 1;
-        updatePages();
-        if (m_updateDepth == 1)
-            break;
-    }
+    m_updateDepth = 1;
+    updatePages();
     m_updateDepth = 0;
 }
 
@@ -400,12 +386,8 @@ void DetailDialogsPopulationHelper::slotRegisterNotifier(QString sAddr, bool)
     if (sAddr.contains(QLatin1String("FEkDrumKey"), Qt::CaseInsensitive))
         if (IHalvarVoiceData* data = NS_AddOn::voiceData(memAPI))
             channel = data->getCurrDrumKeyChannel();
-    // One watch per parameter and channel: a form connecting again must
-    // not double every refresh.
-    const QString watch = sAddr + QLatin1Char('#') + QString::number(channel);
-    if (m_watched.contains(watch))
-        return;
-    m_watched.insert(watch);
+    // A new watch every time, the dialog's child: it lives as long as the
+    // dialog.
     auto* notifier = new CSimpleNotifier(m_dialog, nullptr);
     CSimpleNotifier::Create(*memAPI, this, sAddr, channel, "1slotUpdateTabs()", notifier, nullptr);
     m_notifiers.append(notifier);

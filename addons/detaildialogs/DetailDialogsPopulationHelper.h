@@ -1,24 +1,23 @@
 #pragma once
 
-// Adapts one detail dialog, drawn for normal voices, to the voice kind it
-// was opened for and keeps it up to date: rewrites the controls' named
-// addresses, fills the pop-ups' value lists, names the parameter labels,
-// pairs each control with the label above it and shows the label only
-// while its control is shown, paints the pages grey and follows compare
-// mode, edit-buffer loads and the parameters a form asks to watch.
-// It looks at one level only: the dialog's tab widgets, their pages and
-// the pages' direct children.
+// One per open detail dialog. The forms are drawn for normal voices; this
+// object makes one serve plug-in and drum voices too, renaming the
+// controls' addresses before they are bound. It names the labels after the
+// parameters the memory API reports, ties each label to the control under
+// it so the two show and hide together, fills the pop-ups, greys the pages
+// in compare mode, and does it again whenever a watched parameter, the
+// edit buffer or the compare mode changes. It sees only the pages of the
+// dialog's tab widgets and their direct children.
 
 #include "DetailDialogsIds.h"
 
-#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 
+#include <functional>
 #include <map>
 
 class CSimpleNotifier;
@@ -67,13 +66,17 @@ public slots:
     void slotOnEditBufferLoaded(short bank, short voice);
 
 private:
-    // Keys order by the page's place in the walk and then by the child's
-    // place among the page's children, that is by creation order, so the
-    // pairing is the same in every run.
+    // Keys order by the page's address, then by the child's. Of two labels
+    // equally near a control the one first in that order is taken; the
+    // forms place no two labels so.
     struct Key {
-        int page;
-        int child;
-        bool operator<(const Key& o) const { return page != o.page ? page < o.page : child < o.child; }
+        QWidget* page;
+        QWidget* child;
+        bool operator<(const Key& o) const
+        {
+            const std::less<QWidget*> before;
+            return page != o.page ? before(page, o.page) : before(child, o.child);
+        }
     };
     struct LabelRecord {
         QWidget* page;
@@ -90,7 +93,7 @@ private:
     QList<QTabWidget*> tabWidgets() const;
     QList<QWidget*> pages() const;
     static QList<QWidget*> childrenLastToFirst(QWidget* parent);
-    Key keyOf(QWidget* page, QWidget* child);
+    static Key keyOf(QWidget* page, QWidget* child) { return {page, child}; }
 
     void rewriteChildAddresses(QWidget* parent);
     void fillValueLists(QWidget* page);
@@ -110,7 +113,5 @@ private:
     int m_updateDepth = 0;
     QPixmap m_faderPixmap;
     int m_editChannel = 0;
-    QHash<QWidget*, int> m_pageOrder;
-    QSet<QString> m_watched;
     QList<QPointer<CSimpleNotifier>> m_notifiers;
 };

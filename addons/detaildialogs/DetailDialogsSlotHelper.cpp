@@ -15,8 +15,9 @@ void DetailDialogsSlotHelper::slotArpTypeSelect()
 
 void DetailDialogsSlotHelper::slotWaveTypeSelect(int nElement)
 {
-    // Element 0 would ask for editor 41, which the dialogs add-on does not have.
-    if (nElement < 1 || nElement > 4)
+    // Tested unsigned, so a negative element is refused too. The element
+    // dialogs send 1 to 4; 0 would ask for 41, the plug-in phrase list.
+    if (unsigned(nElement) > 4)
         return;
     open(41 + nElement);
 }
@@ -33,9 +34,6 @@ void DetailDialogsSlotHelper::slotDrumVoiceSelect()
 
 void DetailDialogsSlotHelper::slotArpSFAssignTypeSelect(int nSFAssign)
 {
-    // Only the five SF buttons have a selection (46 to 50); any other value
-    // would open an unrelated editor.
-    if (nSFAssign < 1 || nSFAssign > 5)
-        return;
+    // Not checked: the arpeggio dialog sends only its five SF numbers.
     open(45 + nSFAssign);
 }

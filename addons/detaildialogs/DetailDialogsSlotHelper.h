@@ -1,7 +1,8 @@
 #pragma once
 
-// Turns a detail dialog's selection requests into editors of the
-// application dialogs add-on, opened through the component server.
+// A detail dialog's buttons for wave, voice and arpeggio type ask for a
+// selection window of the dialogs add-on by its number; this object makes
+// the request of the server.
 
 #include <QObject>
 
@@ -14,11 +15,12 @@ public:
 
 public slots:
     void slotArpTypeSelect();
-    // Elements 1 to 4 open the wave selections 42 to 45.
+    // Elements 1 to 4 open the wave selections 42 to 45; 0 to 4 pass.
     void slotWaveTypeSelect(int nElement);
     void slotDrumWaveTypeSelect();
     void slotDrumVoiceSelect();
-    // SF assignments 1 to 5 open the arpeggio selections 46 to 50.
+    // SF assignments 1 to 5 open the arpeggio selections 46 to 50; any
+    // value is passed on as 45 + n.
     void slotArpSFAssignTypeSelect(int nSFAssign);
 
 private:

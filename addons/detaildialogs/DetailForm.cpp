@@ -204,9 +204,5 @@ void DetailForm::refreshControls()
     for (QWidget* w : findChildren<QWidget*>()) {
         if (auto* proxy = dynamic_cast<TMemProxy*>(w))
             proxy->process(nullptr, 0, 0);
-        // A value equal to the slider's start value draws no text until
-        // the slider is told to redraw.
-        if (auto* slider = qobject_cast<CTextSlider*>(w))
-            slider->forceUpdate();
     }
 }

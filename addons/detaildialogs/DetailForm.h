@@ -24,7 +24,7 @@ public:
     DetailForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags, const char* defaultName);
     ~DetailForm() override;
 
-    // A label's object name to the named address whose parameter name it shows.
+    // Which parameter each label names, keyed by the label's object name.
     QMap<QString, QString> labelAddressMap;
 
     // Set (true) on a label whose form shows and hides it itself: the
@@ -33,8 +33,6 @@ public:
 
     // Null in the form itself; the adapter answers the attached memory API.
     virtual IMemAPI* memAPI() { return nullptr; }
-    // The voice kind the dialog was opened for; none in the form itself.
-    virtual int dialogVoiceKind() const { return kVoiceKindNone; }
 
 public slots:
     // A workspace window: shown, never run modally. Without a memory API
@@ -75,9 +73,9 @@ namespace DetailWaves {
 // "User 1" to "User 256" for the user waves 8192 to 8447; empty for any
 // other number.
 QString userWaveName(int wave);
-// The name of the wave an observer of a wave number now holds: a preset
-// (0 to 1935) by the memory API's value text, a user wave by its number,
-// anything else empty. Empty without a memory API or a bound observer.
+// What to call the wave the observer's value stands for: presets read their
+// names from the data, user waves are numbered, other values get no name;
+// so does an unbound observer or a missing memory API.
 QString waveName(IMemAPI* memAPI, const CSimpleNotifier* notifier);
 } // namespace DetailWaves
 

@@ -163,9 +163,13 @@ void DrumKeyDetail::showValueText(CSimpleNotifier* notifier, CHotspotLabel* labe
     IMemAPI* api = memAPI();
     if (!api || !notifier || !label)
         return;
-    // Named as the element dialog names a wave: presets by the data, user
-    // waves "User k".
-    label->setText(DetailWaves::waveName(api, notifier));
+    // The memory API names every number of the observer's parameter, so a
+    // drum key's wave is never left without a name.
+    QString text;
+    QPixmap image;
+    api->MAPI_valueText(short(notifier->middle()), 0, &text, &image, notifier->getValue(), 0, short(notifier->high()),
+                        short(notifier->low()));
+    label->setText(text);
 }
 
 QString DrumKeyDetail::voiceText(IHalvarVoiceData* data, int packedVoice)

@@ -137,50 +137,11 @@ void ELDetail::finishLayout()
 
 void ELDetail::setElement(const int element)
 {
-    // Only a real element has a channel: anything else would bind the
-    // controls nowhere.
-    if (!validElement(element))
-        return;
-    const bool changed = element != m_element;
     m_element = element;
-    if (!memAPI())
-        return;
-    if (!m_waveNotifier) {
-        // Attached before it knew its element: bound now as a whole.
-        connectMemAPI();
-        return;
-    }
-    if (changed) {
-        bindToElement();
-        emit signalUpdateTabs();
-    } else {
-        memAPI()->MAPI_connectEditor(this, element - 1);
-    }
-}
-
-void ELDetail::bindToElement()
-{
-    IMemAPI* api = memAPI();
-    const int channel = m_element - 1;
-    if (!m_waveNotifier) {
-        m_waveNotifier = new CSimpleNotifier(this, nullptr);
-        CSimpleNotifier::Create(*api, this, QString::fromLatin1(kWaveAddress), channel, "1waveChangedNormal(int)",
-                                m_waveNotifier, nullptr);
-        // The wave shows by its name alone.
-        if (auto* select = findChild<CPopup*>(QStringLiteral("waveSelect"))) {
-            select->setNamedAddress(QString());
-            select->hide();
-        }
-        if (auto* type = findChild<QLabel*>(QStringLiteral("textLabel495_2")))
-            type->hide();
-    }
-    setWindowTitle(tr("Element") + QStringLiteral(" %1 ").arg(m_element) + tr("Detail"));
-    // Every control and observer of the dialog, the wave notifier and the
-    // helper's watches included, now follows this element.
-    api->MAPI_connectEditor(this, channel);
-    // A notifier reports changes only: the wave of the element as it is.
-    updateWaveName(m_waveNotifier, findChild<CLabelDisplay*>(QStringLiteral("cWaveLabel453")));
-    emit signalSetEditChannel(channel);
+    // Just the controls: the add-on names the element before any memory
+    // API arrives, and connectMemAPI then sets up everything else for it.
+    if (IMemAPI* api = memAPI())
+        api->MAPI_connectEditor(this, element - 1);
 }
 
 void ELDetail::connectMemAPI()
@@ -188,14 +149,29 @@ void ELDetail::connectMemAPI()
     IMemAPI* api = memAPI();
     if (!api)
         return;
-    if (!validElement(m_element)) {
-        // No element, no channel: the pages are set up as the adapter
-        // bound them, with no watch on a channel that does not exist.
-        emit signalInitialise();
-        emit signalUpdateTabs();
-        return;
+    const int channel = m_element - 1;
+    if (validElement(m_element)) {
+        if (!m_waveNotifier) {
+            m_waveNotifier = new CSimpleNotifier(this, nullptr);
+            CSimpleNotifier::Create(*api, this, QString::fromLatin1(kWaveAddress), channel,
+                                    "1waveChangedNormal(int)", m_waveNotifier, nullptr);
+            // The wave shows by its name alone.
+            if (auto* select = findChild<CPopup*>(QStringLiteral("waveSelect"))) {
+                select->setNamedAddress(QString());
+                select->hide();
+            }
+            if (auto* type = findChild<QLabel*>(QStringLiteral("textLabel495_2")))
+                type->hide();
+        }
+        setWindowTitle(tr("Element") + QStringLiteral(" %1 ").arg(m_element) + tr("Detail"));
+        // The adapter bound everything on channel 0; now the element's own.
+        api->MAPI_connectEditor(this, channel);
+        // A notifier reports changes only: the wave of the element as it is.
+        updateWaveName(m_waveNotifier, findChild<CLabelDisplay*>(QStringLiteral("cWaveLabel453")));
     }
-    bindToElement();
+    // A number that names no element still gets its pages set up; the
+    // memory API binds nothing on a channel that does not exist.
+    emit signalSetEditChannel(channel);
     for (const Watch& watch : kWatched)
         emit signalRegisterNotifier(QString::fromLatin1(watch.address), watch.keep);
     emit signalInitialise();

@@ -25,7 +25,8 @@ public:
     int element() const { return m_element; }
     CSimpleNotifier* waveNotifier() const { return m_waveNotifier; }
 
-    // Elements 1 to 4; the dialog binds on no other.
+    // Elements 1 to 4: only these get a wave notifier, a caption of their
+    // own and the rebinding in connectMemAPI.
     static bool validElement(int element) { return element >= 1 && element <= 4; }
     // The wave name of a user wave (8192 to 8447: "User 1" to "User 256");
     // empty for any other number.
@@ -55,9 +56,6 @@ protected:
     virtual void updateWaveName(CSimpleNotifier* notifier, CLabelDisplay* display);
 
 private:
-    // Caption, controls, wave notifier and the helper's channel for the
-    // element now stored; a memory API must be attached.
-    void bindToElement();
     void setTabChain();
 
     int m_element = 0;

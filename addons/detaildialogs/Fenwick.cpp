@@ -15,21 +15,21 @@ namespace FenwickBoards {
 
 namespace {
 template <std::size_t N>
-constexpr FenwickBoard board(const char* className, const char* boardName, const char* caption,
-                             const FormTable::Item (&items)[N], int width)
+constexpr FenwickBoard board(const char* className, const char* caption, const FormTable::Item (&items)[N],
+                             int width)
 {
-    return {className, boardName, caption, items, N, width, 339};
+    return {className, caption, items, N, width, 339};
 }
 } // namespace
 
 const FenwickBoard kAll[7] = {
-    board("FenwickQM", "Fenwick-QM", "Fenwick-QM Native Parameter", FenwickTables::kFenwickQM, 487),
-    board("FenwickRK", "Fenwick-RK", "Fenwick-RK Native Parameter", FenwickTables::kFenwickRK, 487),
-    board("FenwickSW", "Fenwick-SW", "Fenwick-SW Native Parameter", FenwickTables::kFenwickSW, 647),
-    board("FenwickTZ", "Fenwick-TZ", "Fenwick-TZ Native Parameter", FenwickTables::kFenwickTZ, 487),
-    board("FenwickUV", "Fenwick-UV", "Fenwick-UV Native Parameter", FenwickTables::kFenwickUV, 647),
-    board("FenwickWB", "Fenwick-WB", "Fenwick-WB Native Parameter", FenwickTables::kFenwickWB, 487),
-    board("FenwickXJ", "Fenwick-XJ", "Fenwick-XJ Native Parameter", FenwickTables::kFenwickXJ, 487),
+    board("FenwickQM", "Fenwick-QM Native Parameter", FenwickTables::kFenwickQM, 487),
+    board("FenwickRK", "Fenwick-RK Native Parameter", FenwickTables::kFenwickRK, 487),
+    board("FenwickSW", "Fenwick-SW Native Parameter", FenwickTables::kFenwickSW, 647),
+    board("FenwickTZ", "Fenwick-TZ Native Parameter", FenwickTables::kFenwickTZ, 487),
+    board("FenwickUV", "Fenwick-UV Native Parameter", FenwickTables::kFenwickUV, 647),
+    board("FenwickWB", "Fenwick-WB Native Parameter", FenwickTables::kFenwickWB, 487),
+    board("FenwickXJ", "Fenwick-XJ Native Parameter", FenwickTables::kFenwickXJ, 487),
 };
 
 } // namespace FenwickBoards

@@ -10,8 +10,7 @@
 
 // What sets one board's dialog apart from the others.
 struct FenwickBoard {
-    const char* className; // also the default object name and translation context
-    const char* boardName; // as the document's registry of open dialogs knows it
+    const char* className; // names an unnamed dialog and keys its translations
     const char* caption;
     const FormTable::Item* items;
     std::size_t count;
@@ -21,13 +20,8 @@ struct FenwickBoard {
 
 class FenwickForm : public DetailForm {
     Q_OBJECT
-    // Read by the adapter when the dialog closes: a dialog made without an
-    // object name still reports its own board.
-    Q_PROPERTY(QString boardName READ boardName)
 public:
     FenwickForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags, const FenwickBoard& board);
-
-    QString boardName() const { return QString::fromLatin1(m_board.boardName); }
 
 public slots:
     void connectMemAPI() override;

@@ -1,9 +1,9 @@
 #pragma once
 
-// The detail dialog of the plug-in voice's one element: velocity, high-pass
-// filter, pitch envelope, LFO and EQ on one page. The form names the normal
-// element's parameters at index 00; opened for the plug-in voice kind, its
-// controls are bound to the same names of the plug-in element.
+// One page of detail for the single element a plug-in voice has (velocity,
+// high-pass, pitch envelope, LFO, EQ). Its table is written with the normal
+// element's names at index 00; the adapter renames them for the plug-in
+// voice kind before binding, so the controls land on the plug-in element.
 
 #include "DetailForm.h"
 

@@ -185,13 +185,19 @@ HRESULT makeMonitor(const EditorRequest& r, QWidget** window)
 HRESULT makeToolbar(const EditorRequest& r, QWidget** window);
 
 // The named address of the edit voice's kind: normal, drum or plug-in.
+// Without a document, or for a kind of another number, no address: a list
+// on the normal voice's parameter would write every row it moves to into
+// a voice that is not being edited.
 QString byEditVoiceKind(const EditorRequest& r, const char* normal, const char* drum, const char* plugin)
 {
-    int kind = 0;
+    IHalvarVoiceData* data = NS_AddOn::voiceData(r.addOn->memAPI());
+    if (!data)
+        return QString();
+    int kind = -1;
     QString kindName;
-    if (IHalvarVoiceData* data = NS_AddOn::voiceData(r.addOn->memAPI()))
-        data->getEditVoiceType(kind, kindName);
-    return QString::fromLatin1(kind == 1 ? drum : kind == 2 ? plugin : normal);
+    data->getEditVoiceType(kind, kindName);
+    const char* const byKind[] = {normal, drum, plugin};
+    return kind >= 0 && kind < 3 ? QString::fromLatin1(byKind[kind]) : QString();
 }
 
 HRESULT makeArpSelect(const EditorRequest& r, QWidget** window)
@@ -204,8 +210,9 @@ HRESULT makeArpSelect(const EditorRequest& r, QWidget** window)
                                   "00kPluginCommonExtra/kPlgComARPType");
     } else if (r.number >= kArpSFSelect) {
         address = byEditVoiceKind(r, "00kNormalCommonExtra/kNrmComARPSF%1", "00kDrumCommonExtra/kDrmComARPSF%1",
-                                  "00kPluginCommonExtra/kPlgComARPSF%1")
-                      .arg(r.number - (kArpSFSelect - 1));
+                                  "00kPluginCommonExtra/kPlgComARPSF%1");
+        if (!address.isEmpty())
+            address = address.arg(r.number - (kArpSFSelect - 1));
     } else {
         static const char* const phrases[] = {"00kNormalAudition/kNrmAudPhraseNumber",
                                               "00kDrumAudition/kDrmAudPhraseNumber",
@@ -287,8 +294,8 @@ HRESULT makeClose(const EditorRequest& r, QWidget**)
     return S_OK;
 }
 
-// Number to maker. A null maker: the dialog of that number is not part of
-// this build yet; the request fails and opens nothing.
+// Number to maker. A number without a row (35, and every number outside 1
+// to 50) makes nothing.
 struct MakerRow {
     int first;
     int last;
@@ -471,13 +478,13 @@ TEditorDescriptor* DialogsAddOn::editorDescriptor(int number, HRESULT* out)
 
 QWidget* DialogsAddOn::createEditor(int number, HRESULT* out)
 {
-    QWidget* window = nullptr;
-    const Maker make = makerOf(number);
-    // A number whose window cannot be made fails; only commands answer
-    // success without one.
-    const HRESULT hr = make ? make(EditorRequest{this, number, mainWindow()}, &window) : E_FAIL;
+    // Commands and numbers without an editor answer no window; the server
+    // reads the window, so the code is 0 in every case.
     if (out)
-        *out = hr;
+        *out = S_OK;
+    QWidget* window = nullptr;
+    if (const Maker make = makerOf(number))
+        make(EditorRequest{this, number, mainWindow()}, &window);
     return window;
 }
 

@@ -24,6 +24,30 @@ QString trDefault(const char* text)
     return QCoreApplication::translate("@default", text);
 }
 
+// The folder of the last file chosen in one of these dialogs. The commands
+// start in the working folder, and a musician expects them back where the
+// last file was found; the working folder does not follow the dialogs here,
+// so the commands keep that folder themselves, for the program's run.
+QString& lastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString startFolder()
+{
+    const QString& last = lastFolder();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::currentPath();
+}
+
+QString chooseFile(const WinUI::FileDialogRequest& request)
+{
+    const QString path = WinUI::fileDialog(request);
+    if (!path.isEmpty())
+        lastFolder() = QFileInfo(path).absolutePath();
+    return path;
+}
+
 } // namespace
 
 FileIEditorExtensions::FileIEditorExtensions(TFileCommandMode mode, IGenericEditorPluginInterface* addOn,
@@ -77,10 +101,10 @@ void FileIEditorExtensions::openFile(bool voiceFile)
     WinUI::FileDialogRequest request;
     request.parent = parentWindow();
     request.caption = trDefault("Choose a File to Open");
-    request.directory = QDir::currentPath();
+    request.directory = startFolder();
     request.filter = voiceFile ? QString() : QString::fromLatin1(kOpenFilter);
     request.objectName = voiceFile ? trDefault("Open Voice Editor File") : trDefault("Open Multi Part Editor File");
-    const QString path = WinUI::fileDialog(request);
+    const QString path = chooseFile(request);
     if (path.isEmpty())
         return;
     const char* slot = "1fileOpen(const QString&, const bool)";
@@ -135,10 +159,10 @@ QString FileIEditorExtensions::askSaveFileName()
     request.save = true;
     request.parent = parentWindow();
     request.caption = trDefault("Choose a filename to save under");
-    request.directory = current.isEmpty() ? QDir::currentPath() : current;
+    request.directory = current.isEmpty() ? startFolder() : current;
     request.filter = QString::fromLatin1(kSaveFilter);
     request.objectName = trDefault("Save Multi Part Editor Information");
-    return saveFileName(WinUI::fileDialog(request));
+    return saveFileName(chooseFile(request));
 }
 
 void FileIEditorExtensions::saveTo(const QString& path, bool askOverwrite)

@@ -17,22 +17,29 @@ IHalvarVoiceData* editBufferPlace(IMemAPI* memAPI, short& bank, short& number)
     return notFromLibrary ? nullptr : data;
 }
 
+// Whether the voice went out; when not, the musician is told which one,
+// named as the library place it is (or came from).
+bool sentOrTold(IHalvarVoiceData* data, short bank, short number, bool sent)
+{
+    if (!sent) {
+        QString category;
+        NS_AddOn::warnVoiceNotSent(nullptr, number + 1, data->voiceNameCategory(bank, number, category));
+    }
+    return sent;
+}
+
 } // namespace
 
 bool MonitorEditVoiceAction::perform(IMemAPI* memAPI)
 {
     short bank = 0, number = 0;
     IHalvarVoiceData* data = editBufferPlace(memAPI, bank, number);
-    if (data)
-        data->monitorEditBuffVoice(bank, number);
-    return data != nullptr;
+    return data && sentOrTold(data, bank, number, data->monitorEditBuffVoice(bank, number));
 }
 
 bool MonitorVoiceAction::perform(IMemAPI* memAPI)
 {
     short bank = 0, number = 0;
     IHalvarVoiceData* data = editBufferPlace(memAPI, bank, number);
-    if (data)
-        data->monitorVoice(bank, number);
-    return data != nullptr;
+    return data && sentOrTold(data, bank, number, data->monitorVoice(bank, number));
 }

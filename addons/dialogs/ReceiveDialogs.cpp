@@ -166,6 +166,10 @@ void ReceiveDialog::StartTransfer()
     m_form.close->setEnabled(false);
     m_form.combo->setEnabled(false);
     m_form.group->setTitle(tr("Receiving..."));
+    // A new transfer starts from nothing: the bar of the last one would
+    // show its 100% meanwhile, and Stop would take the new transfer for one
+    // that has received something.
+    m_form.bar->setValue(0);
     startSingleShot(m_timer, kStartTimeoutMs);
     if (m_form.combo->currentIndex() == m_form.combo->count() - 1)
         emit startPresetTransfer();
@@ -544,6 +548,7 @@ void PresetReceiveDialog::StartTransfer()
     m_setup->setEnabled(false);
     m_stop->show();
     m_start->hide();
+    m_progress->setValue(0);
     m_progress->show();
     m_status->hide();
     startSingleShot(m_timer, kTimeoutMs);

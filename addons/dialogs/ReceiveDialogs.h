@@ -1,11 +1,11 @@
 #pragma once
 
-// The bulk receive dialogs: ReceiveDialog (the user picks what to receive
-// and starts and stops it), ReceivingDialog (receives the multi at once and
-// closes itself) and PresetReceiveDialog (asks for the instrument's preset
-// voices while the document lacks them). They reach the document only by
-// connections the memory API makes by signature text; the document's
-// progress and error signals may come on the MIDI thread.
+// Receiving dumps from the instrument. ReceiveDialog lets the musician
+// choose a kind of dump and run or stop it; ReceivingDialog fetches the
+// multi without asking and goes when done; PresetReceiveDialog fetches the
+// preset voices while the document has no copy of them. None holds the
+// document: the memory API wires them to it by signal and slot names, and
+// progress and errors can arrive from the MIDI thread.
 
 #include "BulkDialogSupport.h"
 

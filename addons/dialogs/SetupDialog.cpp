@@ -41,16 +41,20 @@ constexpr int kPrefChannel = 519;
 constexpr int kIdentityRole = Qt::UserRole;
 constexpr int kPortNameRole = Qt::UserRole + 1;
 
-// The host preference when it holds a value, else the setting. A value of
-// 0 is a choice (channel 1, device 1, 0 ms), not an empty preference.
+// The host preference, or the setting when the preference holds 0 or
+// nothing: the core reads the two the same way, so the dialog shows what it
+// uses.
 int preferredValue(IPrefsQuery* prefs, int key, QSettings& settings, const QString& settingsKey)
 {
-    const QVariant v = prefs->value(key);
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (v.isValid() && !v.isNull() && ok)
-        return n;
-    return settings.value(settingsKey, 0).toInt();
+    const int n = prefs->value(key).toInt();
+    return n != 0 ? n : settings.value(settingsKey, 0).toInt();
+}
+
+// Selects item `index`; a value no item stands for leaves the first item
+// selected rather than a blank box.
+void selectItem(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : 0);
 }
 
 // The port list of one direction, freed with the object.
@@ -260,9 +264,9 @@ void SetupDialog::execute()
         IPrefsQuery* prefs = api->MAPI_prefs();
         TMIDIProxyInOut* port = prefs ? api->MAPI_midiPort(0) : nullptr;
         if (prefs) {
-            m_channelCombo->setCurrentIndex(preferredValue(prefs, kPrefChannel, *settings, kSettingsMidiCh));
-            m_dialCombo->setCurrentIndex(settings->value(kSettingsVerticalDials, 0).toInt());
-            m_deviceCombo->setCurrentIndex(preferredValue(prefs, kPrefDevice, *settings, kSettingsConsoleID));
+            selectItem(m_channelCombo, preferredValue(prefs, kPrefChannel, *settings, kSettingsMidiCh));
+            selectItem(m_dialCombo, settings->value(kSettingsVerticalDials, 0).toInt());
+            selectItem(m_deviceCombo, preferredValue(prefs, kPrefDevice, *settings, kSettingsConsoleID));
             const int interval = preferredValue(prefs, kPrefInterval, *settings, kSettingsDumpTransmitInterval);
             m_intervalCombo->setCurrentIndex(0);
             for (int i = 0; i < int(std::size(kIntervals)); ++i) {

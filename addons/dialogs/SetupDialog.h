@@ -1,10 +1,10 @@
 #pragma once
 
-// The setup dialog: the MIDI ports to the instrument, its MIDI channel and
-// device number, the interval between the messages of a bulk transmission
-// and how the dials follow the mouse. Each value lives in the host's
-// preferences and in the application settings; a preference that holds a
-// value wins, the settings stand in for one that is absent.
+// Setup: which ports reach the instrument, its channel and device number,
+// the pause between dump messages and the dial mode. Every choice is kept
+// twice, as a host preference (the project's) and as an application
+// setting (the machine's); a preference of 0 or none falls back to the
+// setting.
 
 #include <QDialog>
 #include <QUuid>
@@ -31,8 +31,9 @@ public:
     // The bulk intervals offered, in milliseconds.
     static constexpr int kIntervals[] = {0, 5, 10, 15, 20, 30, 50, 100};
 
-    // Stores the choice of one port combo box and answers the chosen port's
-    // identity (null for "Not Assigned" and for a port that is not there).
+    // Writes the port picked in `combo` to both stores and answers its
+    // identity: null for "Not Assigned" and for a remembered port that is
+    // gone.
     virtual QUuid StoreMidiComboBox(IPrefsQuery* prefs, QSettings& settings, TMIDIProxyInOut* port, bool output,
                                     int nameKey, int idKey, const QString& nameSettingsKey,
                                     const QString& idSettingsKey, QComboBox* combo);

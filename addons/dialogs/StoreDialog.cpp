@@ -172,10 +172,12 @@ void StoreDialog::updateVoiceList()
     doc->getEditBufferVoice(editBank, editVoice, notStored);
     const short bank = static_cast<short>(m_banks.at(row));
     QTreeWidgetItem* selected = nullptr;
+    // Every voice the bank holds is a place to store to, also one whose
+    // name is empty; the document answers null past the bank's last voice.
     for (short n = 0;; ++n) {
         QString category;
         const QString name = doc->voiceNameCategory(bank, n, category);
-        if (name.isEmpty())
+        if (name.isNull())
             break;
         auto* item = new QTreeWidgetItem(cVoiceList, {QString::asprintf("%3d", n + 1), name});
         if (n == editVoice)

@@ -115,14 +115,31 @@ ToolbarIEditorExtensions::ToolbarIEditorExtensions(IGenericEditorPluginInterface
     m_titleRefresh = new QTimer(this);
     m_titleRefresh->setInterval(kTitleRefreshMs);
     connect(m_titleRefresh, &QTimer::timeout, this, [this] { SetDisplayString(QString()); });
-    m_titleRefresh->start();
 }
 
 HRESULT ToolbarIEditorExtensions::setMemAPI(IMemAPI* memAPI)
 {
     m_memAPI = memAPI;
+    disconnect(m_documentGone);
+    m_document = memAPI ? memAPI->MAPI_qself() : nullptr;
+    if (m_document) {
+        m_documentGone = connect(m_document, &QObject::destroyed, this, [this] { documentGone(); });
+        m_titleRefresh->start();
+    }
     SetDisplayString(QString());
     return S_OK;
+}
+
+IHalvarVoiceData* ToolbarIEditorExtensions::voiceData() const
+{
+    return qobject_cast<IHalvarVoiceData*>(m_document.data());
+}
+
+void ToolbarIEditorExtensions::documentGone()
+{
+    // The memory API goes with its document: nothing may reach it any more.
+    m_titleRefresh->stop();
+    m_memAPI = nullptr;
 }
 
 HRESULT ToolbarIEditorExtensions::plugin(IGenericEditorPluginInterface** out)
@@ -152,13 +169,13 @@ void ToolbarIEditorExtensions::OnShowLibraryWindow() { open(GUID_VoiceLibraryAdd
 
 void ToolbarIEditorExtensions::OnMonitor()
 {
-    if (IHalvarVoiceData* data = NS_AddOn::voiceData(m_memAPI))
+    if (IHalvarVoiceData* data = voiceData())
         data->setMonitorMode(!data->monitorMode());
 }
 
 void ToolbarIEditorExtensions::OnCompare()
 {
-    if (IHalvarVoiceData* data = NS_AddOn::voiceData(m_memAPI))
+    if (IHalvarVoiceData* data = voiceData())
         data->setCompareMode(!data->compareMode());
 }
 
@@ -187,7 +204,7 @@ void ToolbarIEditorExtensions::OnLibraryChanged()
 
 void ToolbarIEditorExtensions::SetDisplayString(const QString&)
 {
-    IHalvarVoiceData* data = NS_AddOn::voiceData(m_memAPI);
+    IHalvarVoiceData* data = voiceData();
     if (!data)
         return;
     QString title = data->getCurrentFileName();

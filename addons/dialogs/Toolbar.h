@@ -8,10 +8,13 @@
 
 #include <IEditorExtensions.h>
 
+#include <QMetaObject>
+#include <QPointer>
 #include <QToolBar>
 
 class IClientServices;
 class IGenericEditorPluginInterface;
+class IHalvarVoiceData;
 class IMemAPI;
 class QLabel;
 class QMainWindow;
@@ -102,8 +105,15 @@ public slots:
 
 private:
     void open(const class QUuid& addOn, int number);
+    // The document while it lives; null once the core is gone.
+    IHalvarVoiceData* voiceData() const;
+    void documentGone();
 
     IMemAPI* m_memAPI = nullptr;
+    // Taken from the memory API when it is attached: the poll below and the
+    // buttons reach the document only through this guard.
+    QPointer<QObject> m_document;
+    QMetaObject::Connection m_documentGone;
     IGenericEditorPluginInterface* m_addOn;
     IClientServices* m_services;
     // Catches the library edits the document tells nobody about.

@@ -304,8 +304,10 @@ void TransmittingDialog::reject()
 {
     if (!NS_Utilities::mainThreadRunning())
         return;
-    // Escape ends the window at any time; a transmission it was showing
-    // ends with it rather than going on unseen.
+    // Escape ends the window at any time, and the transmission with it: its
+    // dump was built when it started, so edits made once the window is gone
+    // would be overwritten in the instrument by the older values still
+    // queued.
     if (m_running) {
         m_running = false;
         stopDocumentTransfer(memAPI());

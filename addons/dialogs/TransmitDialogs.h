@@ -1,10 +1,9 @@
 #pragma once
 
-// The bulk transmit dialogs: TransmitDialog (the user picks what to send
-// and starts and stops it) and TransmittingDialog (a bare progress window
-// that sends the multi, or shows the progress of a transmission another
-// action starts). They reach the document only by connections the memory
-// API makes by signature text.
+// Sending dumps to the instrument. TransmitDialog lets the musician choose
+// what goes and run or stop it; TransmittingDialog is only a progress bar,
+// for the multi or for a send some other action starts (monitoring). The
+// memory API wires both to the document by signal and slot names.
 
 #include "BulkDialogSupport.h"
 

@@ -5,6 +5,7 @@
 #include <AddOnSupport.h>
 #include <FillValueLabels.h>
 #include <FormBuilder.h>
+#include <FormLook.h>
 
 #include <CDial.h>
 #include <CEQEdit.h>
@@ -45,20 +46,6 @@ constexpr int kHighKey = 96;
 constexpr int kMidiChannelPref = 519;
 constexpr int kVelocity = 100;
 
-const QColor kBlack(0, 0, 0);
-const QColor kCyan(0, 255, 255);
-const QColor kPaleCyan(155, 255, 255);
-
-void colours(QWidget* w, const QColor& fore, const QColor& back)
-{
-    QPalette pal = w->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        pal.setColor(role, fore);
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
-        pal.setColor(role, back);
-    w->setPalette(pal);
-}
-
 // Only the family changes; the size stays the server's.
 void helvetica(QWidget* w)
 {
@@ -72,7 +59,7 @@ void classDefaults(const Item& item, QWidget* w)
     switch (item.kind) {
     case Kind::Dial: {
         auto* d = static_cast<CDial*>(w);
-        colours(d, kBlack, kBlack);
+        FormLook::setColours(d, Qt::black, Qt::black);
         helvetica(d);
         d->setCursor(Qt::PointingHandCursor);
         d->setFocusPolicy(Qt::StrongFocus);
@@ -80,35 +67,23 @@ void classDefaults(const Item& item, QWidget* w)
         d->setPageStep(10);
         d->setTableId(0);
         d->setnSubImages(29);
-        d->setFocusColor(kPaleCyan);
+        d->setFocusColor(FormLook::kFocus);
         d->setNumberToolTip(true);
         d->setTransparent(true);
         break;
     }
     case Kind::Popup: {
         auto* p = static_cast<CPopup*>(w);
-        colours(p, kBlack, kBlack);
+        FormLook::styleValuePopup(p, Qt::black);
         helvetica(p);
         p->setCursor(Qt::PointingHandCursor);
         p->setFocusPolicy(Qt::StrongFocus);
-        p->setFocusColor(kPaleCyan);
-        p->setColumnsCount(1);
-        p->setButtonTextColor(kCyan);
-        p->setGrouping(false);
-        p->setLabelSizeToContents(true);
-        p->setEnableFocusRect(true);
-        p->setGreyOnDisable(true);
         break;
     }
     case Kind::HotspotLabel: {
         auto* h = static_cast<CHotspotLabel*>(w);
-        colours(h, kCyan, kBlack);
-        h->setAutoFillBackground(true);
+        FormLook::styleNameLabel(h, QRect(0, 0, 82, 34));
         h->setCursor(Qt::PointingHandCursor);
-        h->setFocusColor(kPaleCyan);
-        h->setInverseColorOnFocus(true);
-        h->setGreyOnDisable(true);
-        h->setHotSpot(QRect(0, 0, 82, 34));
         break;
     }
     case Kind::OnOffButton: {
@@ -116,12 +91,8 @@ void classDefaults(const Item& item, QWidget* w)
         // The frames are cut when the image arrives, by the count set now.
         b->setnSubImages(3);
         b->setCursor(Qt::PointingHandCursor);
-        if (!item.address) {
-            // The detail button names no parameter; the binding would hide
-            // it as an unavailable one.
-            b->setDisableAutoHide(true);
-            b->setFocusColor(kCyan);
-        }
+        if (!item.address)
+            b->setFocusColor(FormLook::kValueText);
         break;
     }
     case Kind::RadioButton: {
@@ -133,19 +104,17 @@ void classDefaults(const Item& item, QWidget* w)
     }
     case Kind::TextSlider: {
         auto* s = static_cast<CTextSlider*>(w);
-        colours(s, kCyan, kBlack);
+        FormLook::styleValueField(s);
+        FormLook::setBackground(s, FormLook::kFace);
         helvetica(s);
         s->setFocusPolicy(Qt::StrongFocus);
         s->setRangeDiv(1);
         s->setTableId(0);
         s->setUseTableId(true);
-        s->setClickStepping(true);
-        s->setEnableFocusRect(true);
-        s->setGreyOnDisable(true);
         break;
     }
     case Kind::Label: {
-        colours(w, kPaleCyan, kBlack);
+        FormLook::setColours(w, QColor(155, 255, 255), FormLook::kFace);
         w->setAutoFillBackground(true);
         static_cast<QLabel*>(w)->setAlignment(Qt::AlignCenter);
         break;
@@ -364,22 +333,11 @@ void DrumKey::showKeyState()
     voiceChanged(0);
     eqTypeChanged(0);
     outputChanged(0);
-    // A value field whose value equals the one it started with is told no
-    // change by the binding and would stay blank.
-    for (CTextSlider* field : findChildren<CTextSlider*>())
-        if (field->isConnected())
-            field->forceUpdate();
 }
 
 void DrumKey::initComboBoxesFromMemAPI()
 {
-    IMemAPI* api = memAPI();
-    if (!api)
-        return;
-    for (CPullDownMenu* menu : findChildren<CPullDownMenu*>())
-        fillValueLabels(api, menu, &CPullDownMenu::setMenuItemList);
-    for (CPopup* popup : findChildren<CPopup*>())
-        fillValueLabels(api, popup, &CPopup::setLabels);
+    fillAllValueLabels(this, memAPI());
 }
 
 void DrumKey::waveChanged(int)
@@ -459,7 +417,7 @@ void DrumKey::CPullDownMenuDrumKeyWaveType_valueChanged(int type)
 {
     IHalvarVoiceData* voice = voiceData();
     const bool compare = voice && voice->compareMode();
-    // Type 1: the key plays a voice; any other type plays a wave.
+    // Only type 1 stands for a voice; every other type is a wave.
     const bool playsVoice = type == 1;
     cHotspotLabelDrumKeyWave->setVisible(!playsVoice);
     cHotspotLabelDrumKeyVoiceType->setVisible(playsVoice);

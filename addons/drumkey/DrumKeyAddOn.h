@@ -1,9 +1,10 @@
 #pragma once
 
-// The drum key add-on: one editor, the drum key window, opened by number 1
-// and kept to one window that closing only hides; and the window adapter
-// that joins the form with the window interface and turns its requests
-// into the wave list, the voice list and the drum key detail dialog.
+// The drum key add-on offers a single editor, the drum key window: there is
+// only ever one, and closing it hides it for the next request. Its adapter
+// gives the form the window interface and answers the form's three
+// requests by opening the wave list, the voice list or the key's detail
+// dialog of the other add-ons.
 
 #include "DrumKey.h"
 
@@ -33,7 +34,7 @@ public slots:
     void OnOpenWaveSelect();
     void OnOpenVoiceSelect();
     void OnDetailButtonClicked();
-    // The texts and addresses stay as the form's constructor set them.
+    // Nothing to redo: the form's constructor already did it, once.
     void languageChange() override {}
 
 private:
@@ -60,7 +61,7 @@ protected:
     virtual DrumKeyIEditorExtensions* makeWindow();
 
 private:
-    // Not owned; the memory API handed to initialise is not kept: the
-    // window gets it through setMemAPI.
+    // Not owned. The add-on keeps no memory API of its own; each window is
+    // handed one through setMemAPI.
     IClientServices* services = nullptr;
 };

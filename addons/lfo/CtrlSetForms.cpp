@@ -4,13 +4,17 @@
 #include "LFOTables.h"
 
 #include <AddOnSupport.h>
+#include <CDial.h>
 #include <CPopup.h>
 #include <CPopupItem.h>
+#include <CRadioButton.h>
+#include <CTextSlider.h>
 #include <FormBuilder.h>
 #include <IHalvarVoiceData.h>
 #include <IMemAPI.h>
 
 #include <QCoreApplication>
+#include <QFrame>
 
 #include <cstring>
 
@@ -29,7 +33,8 @@ IMemAPI* CtrlSetWindow::memAPI()
     return nullptr;
 }
 
-void CtrlSetWindow::build(const Item* items, std::size_t count, void (*exceptions)(const Item&, QWidget*))
+void CtrlSetWindow::build(const Item* items, std::size_t count, void (*exceptions)(const Item&, QWidget*),
+                          const std::function<void(const FormBuilder&)>& take)
 {
     FormBuilder b(this, QString::fromLatin1(NS_LFO::kImagePrefix));
     b.setClassDefaults([exceptions](const Item& item, QWidget* w) {
@@ -38,8 +43,11 @@ void CtrlSetWindow::build(const Item* items, std::size_t count, void (*exception
             exceptions(item, w);
     });
     b.build(items, count);
+    take(b);
     NS_LFO::numberSourceButtons(this);
 }
+
+#define TAKE(Class, name) b.take(name, #name);
 
 void CtrlSetWindow::applyTexts(const Item* items, std::size_t count, const char* context)
 {
@@ -64,8 +72,6 @@ void CtrlSetWindow::connectToDocument()
     IMemAPI* api = memAPI();
     if (!api)
         return;
-    NS_LFO::followSourceRows(this, api);
-    NS_LFO::showValueTexts(this);
     api->MAPI_signalSlot("2enterCompareMode(bool)", this, "1OnEnterCompareMode(bool)", 1);
     // A document of another kind has no compare mode to show.
     if (IHalvarVoiceData* voices = NS_AddOn::voiceData(api))
@@ -83,21 +89,14 @@ void drumExceptions(const Item& item, QWidget* w)
         w->setPalette(QPalette());
 }
 
-void pluginExceptions(const Item& item, QWidget* w)
-{
-    if (item.kind == Kind::Dial && std::strcmp(item.name, "cDial1") != 0 && std::strcmp(item.name, "cDial1_2") != 0 &&
-        std::strcmp(item.name, "cDial1_3_5_3") != 0 && std::strcmp(item.name, "cDial1_3") != 0 &&
-        std::strcmp(item.name, "cDial1_3_5") != 0)
-        w->setProperty("numberToolTip", true);
-}
-
 } // namespace
 
 Drum_CtrlSet::Drum_CtrlSet(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CtrlSetWindow(parent, name, flags, "Drum_CtrlSet", QSize(LFOTables::kDrumWidth, LFOTables::kDrumHeight),
                     "halvar_HLV_DrumController.png")
 {
-    build(LFOTables::kDrumCtrlSet, FormTable::count(LFOTables::kDrumCtrlSet), drumExceptions);
+    build(LFOTables::kDrumCtrlSet, FormTable::count(LFOTables::kDrumCtrlSet), drumExceptions,
+          [this](const FormBuilder& b) { CORLISS_DRUM_CTRLSET_CONTROLS(TAKE) });
     languageChange();
     resize(QSize(LFOTables::kDrumWidth, LFOTables::kDrumHeight).expandedTo(minimumSizeHint()));
     NS_AddOn::chainFocus(this, LFOTables::kDrumCtrlSetTabs);
@@ -132,7 +131,8 @@ Plugin_CtrlSet::Plugin_CtrlSet(QWidget* parent, const char* name, Qt::WindowFlag
     : CtrlSetWindow(parent, name, flags, "Plugin_CtrlSet", QSize(LFOTables::kPluginWidth, LFOTables::kPluginHeight),
                     "halvar_HLV_PluginController.png")
 {
-    build(LFOTables::kPluginCtrlSet, FormTable::count(LFOTables::kPluginCtrlSet), pluginExceptions);
+    build(LFOTables::kPluginCtrlSet, FormTable::count(LFOTables::kPluginCtrlSet), nullptr,
+          [this](const FormBuilder& b) { CORLISS_PLUGIN_CTRLSET_CONTROLS(TAKE) });
     languageChange();
     resize(QSize(LFOTables::kPluginWidth, LFOTables::kPluginHeight).expandedTo(minimumSizeHint()));
     NS_AddOn::chainFocus(this, LFOTables::kPluginCtrlSetTabs);
@@ -160,3 +160,5 @@ void Plugin_CtrlSet::languageChange()
 {
     applyTexts(LFOTables::kPluginCtrlSet, FormTable::count(LFOTables::kPluginCtrlSet), "Plugin_CtrlSet");
 }
+
+#undef TAKE

@@ -13,6 +13,7 @@
 #include <CSimpleNotifier.h>
 #include <CTextSlider.h>
 #include <FormBuilder.h>
+#include <FormLook.h>
 #include <IHalvarVoiceData.h>
 #include <IMemAPI.h>
 #include <MidiSuppressGuard.h>
@@ -41,12 +42,11 @@ bool isSetDestination(const char* name)
 
 void classDefaults(const Item& item, QWidget* w)
 {
-    NS_LFO::presetFrames(item, w);
     const QColor black(0, 0, 0);
     switch (item.kind) {
     case Kind::Dial: {
         auto* d = static_cast<CDial*>(w);
-        d->setFocusColor(QColor(155, 255, 255));
+        d->setFocusColor(FormLook::kFocus);
         d->setTransparent(true);
         break;
     }
@@ -58,7 +58,7 @@ void classDefaults(const Item& item, QWidget* w)
         // focus colour alone.
         if (!isSetDestination(item.name))
             w->setFocusPolicy(Qt::StrongFocus);
-        NS_LFO::stylePopup(static_cast<CPopup*>(w), black);
+        FormLook::styleValuePopup(static_cast<CPopup*>(w), black);
         break;
     case Kind::OnOffButton:
         if (std::strcmp(item.name, "cOnOffButton1") != 0)
@@ -99,6 +99,9 @@ CtrlSet_ComLFO::CtrlSet_ComLFO(QWidget* parent, const char* name, Qt::WindowFlag
     FormBuilder b(this, QString::fromLatin1(NS_LFO::kImagePrefix));
     b.setClassDefaults(classDefaults);
     b.build(LFOTables::kComLFO);
+#define TAKE(Class, name) b.take(name, #name);
+    CORLISS_COMLFO_CONTROLS(TAKE)
+#undef TAKE
     NS_LFO::numberSourceButtons(this);
     for (int e = 1; e <= kElements; ++e) {
         for (int n = 1; n <= kCtrlSets; ++n)
@@ -106,7 +109,6 @@ CtrlSet_ComLFO::CtrlSet_ComLFO(QWidget* parent, const char* name, Qt::WindowFlag
         for (int d = 1; d <= kLFODestinations; ++d)
             m_lfoSwitches[e - 1][d - 1] = b.get<COnOffButton>(switchName("CLFOEl", e, d));
     }
-    cOnOffButton1 = b.get<COnOffButton>(QStringLiteral("cOnOffButton1"));
 
     languageChange();
     resize(size.expandedTo(minimumSizeHint()));
@@ -161,7 +163,6 @@ void CtrlSet_ComLFO::connectMemAPI()
     IMemAPI* api = memAPI();
     if (!api)
         return;
-    NS_LFO::releaseUnboundButtons(this);
     commonLFOGraph->connectMemAPI();
     for (int e = 0; e < kElements; ++e) {
         ctrlSetSwitchObservers[e] = new CSimpleNotifier(this, nullptr);
@@ -188,8 +189,6 @@ void CtrlSet_ComLFO::connectMemAPI()
     CSimpleNotifier::Create(*api, this, QString::fromLatin1(kTempoSync), 0, "1slotEmpty(int)", tempoSyncObserver,
                             nullptr);
     initComboBoxesFromMemAPI();
-    NS_LFO::followSourceRows(this, api);
-    NS_LFO::showValueTexts(this);
 
     api->MAPI_signalSlot("2enterCompareMode(bool)", this, "1OnEnterCompareMode(bool)", true);
     api->MAPI_signalSlot("2editVoiceNameChanged(const QString&, int)", this,
@@ -323,11 +322,9 @@ void CtrlSet_ComLFO::OnEditBufferLoaded(short, short)
 
 void CtrlSet_ComLFO::slotEmpty(int)
 {
-    for (const char* name : {"CCtrlDepth_7_4_2", "CCtrlDepth_7_4", "CCtrlDepth_LFORandomSpeedDepth"})
-        if (auto* s = findChild<CTextSlider*>(QString::fromLatin1(name)))
-            s->process(nullptr, 0, 0);
-    if (auto* s = findChild<CTextSlider*>(QStringLiteral("CCtrlDepth_7_4_2")))
-        s->forceUpdate();
+    for (CTextSlider* s : {CCtrlDepth_7_4_2, CCtrlDepth_7_4, CCtrlDepth_LFORandomSpeedDepth})
+        s->process(nullptr, 0, 0);
+    CCtrlDepth_7_4_2->forceUpdate();
 }
 
 void CtrlSet_ComLFO::languageChange()

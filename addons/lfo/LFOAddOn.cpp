@@ -89,12 +89,10 @@ QWidget* LFOAddOn::createEditor(int number, HRESULT* out)
     default:
         break;
     }
-    if (!w) {
-        // Nothing made is no success.
-        if (out)
-            *out = E_FAIL;
+    // The code stays 0 either way: the server reads the window, and a null
+    // one ends its request.
+    if (!w)
         return nullptr;
-    }
     // Closed by the user it goes, unless the server keeps it (it does).
     w->setAttribute(Qt::WA_DeleteOnClose);
     editorWindows[number - 1] = w;

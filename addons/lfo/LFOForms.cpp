@@ -2,9 +2,9 @@
 
 #include <FillValueLabels.h>
 #include <FormBuilder.h>
+#include <FormLook.h>
 
 #include <CDial.h>
-#include <COnOffButton.h>
 #include <CPopup.h>
 #include <CPopupItem.h>
 #include <CPullDownMenu.h>
@@ -12,13 +12,10 @@
 #include <CTextSlider.h>
 #include <IMemAPI.h>
 
-#include <CSimpleNotifier.h>
-
 #include <QButtonGroup>
 #include <QFrame>
 #include <QWidget>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace NS_LFO {
@@ -66,18 +63,6 @@ QPalette sourceButtonPalette()
 
 namespace {
 
-void setColours(QWidget* w, const QColor& foreground, const QColor* background)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, foreground);
-    if (background) {
-        pal.setColor(QPalette::Window, *background);
-        // A button paints its face in the button colour.
-        pal.setColor(QPalette::Button, *background);
-    }
-    w->setPalette(pal);
-}
-
 bool named(const FormTable::Item& item, const char* name)
 {
     return std::strcmp(item.name, name) == 0;
@@ -98,45 +83,21 @@ void prepareWindow(QWidget* form, const char* name, const char* defaultName, QSi
 
 void styleValueField(CTextSlider* s, bool onBlack)
 {
-    const QColor black(0, 0, 0);
-    setColours(s, QColor(0, 255, 255), onBlack ? &black : nullptr);
+    FormLook::styleValueField(s);
+    if (onBlack)
+        FormLook::setBackground(s, FormLook::kFace);
     s->setTableId(0);
     s->setUseTableId(true);
-    s->setClickStepping(true);
-    s->setEnableFocusRect(true);
-    s->setGreyOnDisable(true);
-}
-
-void stylePopup(CPopup* p, const QColor& text)
-{
-    const QColor black(0, 0, 0);
-    setColours(p, text, &black);
-    p->setFocusColor(QColor(155, 255, 255));
-    p->setButtonTextColor(QColor(0, 255, 255));
-    p->setGrouping(false);
-    p->setLabelSizeToContents(true);
-    p->setEnableFocusRect(true);
-    p->setGreyOnDisable(true);
-}
-
-void presetFrames(const FormTable::Item& item, QWidget* w)
-{
-    if (!item.props)
-        return;
-    const char* at = std::strstr(item.props, "nSubImages=");
-    if (at)
-        w->setProperty("nSubImages", std::atoi(at + std::strlen("nSubImages=")));
 }
 
 void applyCtrlSetRowStyle(const FormTable::Item& item, QWidget* w)
 {
     using FormTable::Kind;
-    presetFrames(item, w);
     const QColor black(0, 0, 0);
     switch (item.kind) {
     case Kind::Popup:
         w->setFocusPolicy(Qt::StrongFocus);
-        stylePopup(static_cast<CPopup*>(w), black);
+        FormLook::styleValuePopup(static_cast<CPopup*>(w), black);
         break;
     case Kind::Dial: {
         auto* d = static_cast<CDial*>(w);
@@ -172,30 +133,8 @@ void applyCtrlSetRowStyle(const FormTable::Item& item, QWidget* w)
 
 void fillPopups(QWidget* form, IMemAPI* memAPI, const char* skip)
 {
-    if (memAPI) {
-        for (QWidget* w : form->findChildren<QWidget*>())
-            if (w->inherits("CPullDownMenu"))
-                if (auto* menu = qobject_cast<CPullDownMenu*>(w))
-                    fillValueLabels(memAPI, menu, &CPullDownMenu::setMenuItemList);
-        for (QWidget* w : form->findChildren<QWidget*>()) {
-            if (!w->inherits("CPopup") || (skip && w->objectName() == QLatin1String(skip)))
-                continue;
-            if (auto* popup = qobject_cast<CPopup*>(w))
-                fillValueLabels(memAPI, popup, &CPopup::setLabels);
-        }
-    }
+    fillAllValueLabels(form, memAPI, skip ? form->findChild<QWidget*>(QString::fromLatin1(skip)) : nullptr);
     form->update();
-}
-
-void releaseUnboundButtons(QWidget* form)
-{
-    for (COnOffButton* b : form->findChildren<COnOffButton*>()) {
-        if (!b->namedAddress().isEmpty())
-            continue;
-        b->disconnectMemAPI();
-        b->setMemAPI(nullptr);
-        b->show();
-    }
 }
 
 void numberSourceButtons(QWidget* form)
@@ -204,58 +143,6 @@ void numberSourceButtons(QWidget* form)
         const auto buttons = group->buttons();
         for (int i = 0; i < buttons.size(); ++i)
             group->setId(buttons.at(i), i);
-    }
-}
-
-void showValueTexts(QWidget* form)
-{
-    for (CTextSlider* s : form->findChildren<CTextSlider*>())
-        if (s->isConnected())
-            s->forceUpdate();
-}
-
-namespace {
-
-class SourceRow : public QObject {
-public:
-    SourceRow(QButtonGroup* group, IMemAPI& api, const QString& address) : QObject(group), m_group(group)
-    {
-        m_value = new CSimpleNotifier(this, nullptr);
-        CSimpleNotifier::Create(api, nullptr, address, 0, nullptr, m_value, nullptr);
-        connect(m_value, &CSimpleNotifier::valueChanged, this, &SourceRow::show);
-        show(m_value->getValue());
-    }
-
-private:
-    void show(int value)
-    {
-        const auto buttons = m_group->buttons();
-        for (QAbstractButton* b : buttons)
-            if (auto* r = qobject_cast<CRadioButton*>(b); r && r->onValue() == value)
-                return;
-        // An exclusive group keeps one button on; let go of it for a moment.
-        m_group->setExclusive(false);
-        for (QAbstractButton* b : buttons)
-            if (b->isChecked())
-                b->setChecked(false);
-        m_group->setExclusive(true);
-    }
-
-    QButtonGroup* m_group;
-    CSimpleNotifier* m_value = nullptr;
-};
-
-} // namespace
-
-void followSourceRows(QWidget* form, IMemAPI* memAPI)
-{
-    if (!memAPI)
-        return;
-    for (QButtonGroup* group : form->findChildren<QButtonGroup*>()) {
-        const auto buttons = group->buttons();
-        auto* first = buttons.isEmpty() ? nullptr : qobject_cast<CRadioButton*>(buttons.first());
-        if (first && !first->namedAddress().isEmpty())
-            new SourceRow(group, *memAPI, first->namedAddress());
     }
 }
 

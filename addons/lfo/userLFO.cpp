@@ -12,6 +12,7 @@
 #include <CTextSlider.h>
 #include <CUserLFO.h>
 #include <FormBuilder.h>
+#include <FormLook.h>
 #include <IHalvarVoiceData.h>
 #include <IMemAPI.h>
 #include <TMemProxy.h>
@@ -23,7 +24,6 @@ namespace {
 
 void classDefaults(const Item& item, QWidget* w)
 {
-    NS_LFO::presetFrames(item, w);
     switch (item.kind) {
     case Kind::TextSlider:
         w->setFocusPolicy(Qt::StrongFocus);
@@ -34,7 +34,7 @@ void classDefaults(const Item& item, QWidget* w)
         d->setFocusPolicy(Qt::StrongFocus);
         d->setRange(0, 127);
         d->setValue(75);
-        d->setFocusColor(QColor(155, 255, 255));
+        d->setFocusColor(FormLook::kFocus);
         d->setNumberToolTip(false);
         d->setTransparent(true);
         break;
@@ -42,7 +42,7 @@ void classDefaults(const Item& item, QWidget* w)
     case Kind::Popup:
         // The slope draws its value's text; the template chooser its face.
         w->setFocusPolicy(Qt::StrongFocus);
-        NS_LFO::stylePopup(static_cast<CPopup*>(w), item.address ? QColor(0, 255, 255) : QColor(0, 0, 0));
+        FormLook::styleValuePopup(static_cast<CPopup*>(w), item.address ? FormLook::kValueText : QColor(Qt::black));
         break;
     default:
         break;
@@ -59,12 +59,14 @@ userLFO::userLFO(QWidget* parent, const char* name, Qt::WindowFlags flags) : QWi
     FormBuilder b(this, QString::fromLatin1(NS_LFO::kImagePrefix));
     b.setClassDefaults(classDefaults);
     b.build(LFOTables::kUserLFO);
-    templateComboBox = b.get<CPopup>(QStringLiteral("templateComboBox"));
+#define TAKE(Class, name) b.take(name, #name);
+    CORLISS_USERLFO_CONTROLS(TAKE)
+#undef TAKE
 
     languageChange();
     resize(size.expandedTo(minimumSizeHint()));
     connect(templateComboBox, SIGNAL(selectionChanged(int)), this, SLOT(slotTemplateChange(int)));
-    connect(b.widget(QStringLiteral("ResetButton")), SIGNAL(clicked()), this, SLOT(resetDefaults()));
+    connect(ResetButton, SIGNAL(clicked()), this, SLOT(resetDefaults()));
     NS_AddOn::chainFocus(this, LFOTables::kUserLFOTabs);
 
     userLFOGraph = new CUserLFO(this);
@@ -84,8 +86,7 @@ void userLFO::languageChange()
     setWindowTitle(tr("Halvar ... User LFO"));
     FormBuilder::applyTexts(this, LFOTables::kUserLFO, "userLFO");
     templateComboBox->setLabels(tr("Random;All 0;All 64;All 127;Saw Up;Saw Down;Even Step;Odd Step"));
-    if (auto* reset = findChild<COnOffButton*>(QStringLiteral("ResetButton")))
-        reset->setText(QString());
+    ResetButton->setText(QString());
 }
 
 void userLFO::connectMemAPI()
@@ -93,15 +94,9 @@ void userLFO::connectMemAPI()
     IMemAPI* api = memAPI();
     if (!api)
         return;
-    // The template chooser and the reset button stand for no parameter:
-    // what the binding made of them is undone, and the chooser starts with
-    // no choice, so the first template picked always applies.
-    NS_LFO::releaseUnboundButtons(this);
-    templateComboBox->setSelectText(-1, false);
     m_bound = true;
 
     initComboBoxesFromMemAPI();
-    NS_LFO::showValueTexts(this);
     userLFOGraph->connectNotifiers();
     api->MAPI_signalSlot("2enterCompareMode(bool)", this, "1onEnterCompareMode(bool)", true);
     if (IHalvarVoiceData* voices = NS_AddOn::voiceData(api))
@@ -125,10 +120,7 @@ void userLFO::stepsChanged(int)
         auto* w = qobject_cast<QWidget*>(kids.at(i));
         if (!w)
             continue;
-        // The graph, the template chooser and the reset button stand for no
-        // parameter of their own: the "not available" rule is not theirs.
-        auto* proxy = dynamic_cast<TMemProxy*>(w);
-        if (proxy && !proxy->namedAddress().isEmpty())
+        if (auto* proxy = dynamic_cast<TMemProxy*>(w))
             proxy->setWidgetShowState(w);
     }
     userLFOGraph->setEnabled(true);

@@ -5,6 +5,7 @@
 #include <AddOnSupport.h>
 #include <FillValueLabels.h>
 #include <FormBuilder.h>
+#include <FormLook.h>
 
 #include <CDial.h>
 #include <CEQEdit.h>
@@ -33,26 +34,6 @@ using namespace NormalElementForm;
 
 namespace {
 
-const QColor kCyan(0, 255, 255);
-const QColor kPaleCyan(155, 255, 255);
-const QColor kBlack(0, 0, 0);
-
-void setForeground(QWidget* w, const QColor& c)
-{
-    QPalette pal = w->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        pal.setColor(role, c);
-    w->setPalette(pal);
-}
-
-void setBackgroundColour(QWidget* w, const QColor& c)
-{
-    QPalette pal = w->palette();
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
-        pal.setColor(role, c);
-    w->setPalette(pal);
-}
-
 // The design settings every control of a class shares.
 void classDefaults(const Item& item, QWidget* w)
 {
@@ -66,59 +47,37 @@ void classDefaults(const Item& item, QWidget* w)
         dial->setCombinedImage(FormBuilder::image(QString::fromLatin1(kImagePrefix),
                                                   QStringLiteral("halvar_knob1states.png")));
         dial->setnSubImages(29);
-        dial->setFocusColor(kPaleCyan);
+        dial->setFocusColor(FormLook::kFocus);
         dial->setTransparent(true);
         break;
     }
     case Kind::TextSlider: {
         auto* slider = static_cast<CTextSlider*>(w);
-        setForeground(slider, kCyan);
+        FormLook::styleValueField(slider);
         // The pitch display keeps the background it inherits.
         if (qstrcmp(item.name, "pitchDisplay") != 0)
-            setBackgroundColour(slider, kBlack);
+            FormLook::setBackground(slider, FormLook::kFace);
         slider->setCursor(Qt::PointingHandCursor);
         slider->setRangeDiv(1);
-        slider->setClickStepping(true);
-        slider->setEnableFocusRect(true);
-        slider->setGreyOnDisable(true);
         break;
     }
     case Kind::Popup: {
         auto* popup = static_cast<CPopup*>(w);
-        setForeground(popup, kBlack);
-        setBackgroundColour(popup, kBlack);
+        FormLook::styleValuePopup(popup, Qt::black);
         popup->setCursor(Qt::PointingHandCursor);
         popup->setFocusPolicy(Qt::StrongFocus);
-        popup->setFocusColor(kPaleCyan);
-        popup->setColumnsCount(1);
-        popup->setButtonTextColor(kCyan);
-        popup->setGrouping(false);
-        popup->setLabelSizeToContents(true);
-        popup->setEnableFocusRect(true);
-        popup->setGreyOnDisable(true);
         break;
     }
-    case Kind::HotspotLabel: {
-        auto* label = static_cast<CHotspotLabel*>(w);
-        setForeground(label, kCyan);
-        setBackgroundColour(label, kBlack);
-        label->setAutoFillBackground(true);
-        label->setFocusColor(kPaleCyan);
-        label->setInverseColorOnFocus(true);
-        label->setGreyOnDisable(true);
-        label->setHotSpot(QRect(0, 0, item.w, item.h));
+    case Kind::HotspotLabel:
+        FormLook::styleNameLabel(static_cast<CHotspotLabel*>(w), QRect(0, 0, item.w, item.h));
         break;
-    }
     case Kind::OnOffButton: {
         auto* button = static_cast<COnOffButton*>(w);
         // The frames are cut when the image arrives, by the count then set.
         button->setnSubImages(3);
         button->setCombinedImage(FormBuilder::image(QString::fromLatin1(kImagePrefix),
                                                     QStringLiteral("halvar_HLV_DETAIL.png")));
-        button->setFocusColor(kCyan);
-        // The button names no parameter; without this the binding would
-        // hide it as an unavailable one.
-        button->setDisableAutoHide(true);
+        button->setFocusColor(FormLook::kValueText);
         break;
     }
     case Kind::Frame: {
@@ -331,10 +290,6 @@ void NormalElement::connectMemAPI()
     eqTypeChanged(eqTypeNotifier->getValue());
     halfDamperSwChanged(halfDamperSwNotifier->getValue());
     waveNamesChanged();
-    // A value field whose value equals the one it started with is told no
-    // change by the binding and would stay blank.
-    for (CTextSlider* field : findChildren<CTextSlider*>())
-        field->forceUpdate();
 
     if (IHalvarVoiceData* voices = NS_AddOn::voiceData(api))
         OnEnterCompareMode(voices->compareMode());
@@ -342,13 +297,7 @@ void NormalElement::connectMemAPI()
 
 void NormalElement::initComboBoxesFromMemAPI()
 {
-    IMemAPI* api = memAPI();
-    if (!api)
-        return;
-    for (CPullDownMenu* menu : findChildren<CPullDownMenu*>())
-        fillValueLabels(api, menu, &CPullDownMenu::setMenuItemList);
-    for (CPopup* popup : findChildren<CPopup*>())
-        fillValueLabels(api, popup, &CPopup::setLabels);
+    fillAllValueLabels(this, memAPI());
 }
 
 void NormalElement::OnEnterCompareMode(bool on)

@@ -1,11 +1,11 @@
 #pragma once
 
-// The window of one element (1 to 4) of the normal voice in the edit
-// buffer: the element LFO, the wave name, the filter and EQ types and six
-// graphs. Every control names its parameter with the index byte FE; the
-// window makes FE mean its own element when it is bound (connection number
-// element - 1). The form itself never binds: `memAPI` answers null here and
-// the window adapter supplies the memory API.
+// One element window of the normal voice being edited (four exist, one per
+// element): its LFO, wave, filter and EQ settings and their six graphs. The
+// four windows share one set of addresses, all on the "current" index FE;
+// each becomes its element's by binding with the element's number less one.
+// The bare form has no memory API and so binds nothing; its adapter brings
+// one.
 
 #include <QPixmap>
 #include <QPointer>

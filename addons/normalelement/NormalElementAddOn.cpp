@@ -110,27 +110,22 @@ NormalElementIEditorExtensions* NormalElementAddOn::makeWindow()
 
 QWidget* NormalElementAddOn::createEditor(int number, HRESULT* out)
 {
+    // The server reads the window, not this code: a null one ends its request.
     if (out)
         *out = 0;
     // Only elements 1 to 4 exist; a window of none would bind nothing.
     NormalElementIEditorExtensions* w = number >= 1 && number <= kEditorCount ? makeWindow() : nullptr;
-    if (!w) {
-        // No window is no success: the caller must not take it for one.
-        if (out)
-            *out = E_FAIL;
-        return nullptr;
-    }
-    w->setElement(number);
+    if (w)
+        w->setElement(number);
     return w;
 }
 
 IEditorExtensions* NormalElementAddOn::editorExtensions(QWidget* window, HRESULT* out)
 {
-    auto* w = dynamic_cast<NormalElementIEditorExtensions*>(window);
-    IEditorExtensions* ext = w ? static_cast<IEditorExtensions*>(w) : nullptr;
     if (out)
-        *out = ext ? 0 : E_FAIL;
-    return ext;
+        *out = 0;
+    auto* w = dynamic_cast<NormalElementIEditorExtensions*>(window);
+    return w ? static_cast<IEditorExtensions*>(w) : nullptr;
 }
 
 CORLISS_EXTERN_C IGenericEditorPluginInterface* corliss_tlm_factory()

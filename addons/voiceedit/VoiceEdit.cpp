@@ -100,10 +100,6 @@ void classDefaults(const Item& item, QWidget* w)
         b->setnSubImages(3);
         b->setFocusColor(kCyan);
         b->setCursor(Qt::PointingHandCursor);
-        // Buttons that open editors and the lamps have no parameter; they
-        // stay shown when the window is bound.
-        if (!item.address)
-            b->setDisableAutoHide(true);
         break;
     }
     case Kind::Popup: {
@@ -478,12 +474,6 @@ void VoiceEdit::connectMemAPI()
     for (int type = 0; type < 3; ++type)
         if (CNameEditor* e = nameEditor(type))
             e->setValidator(nullptr);
-
-    // A text slider whose parameter holds the value it started with would
-    // show no text until the value changes.
-    for (CTextSlider* s : findChildren<CTextSlider*>())
-        if (s->isConnected())
-            s->forceUpdate();
 
     // Notifiers report changes only: the arpeggio labels show the bound
     // voice's types at once.

@@ -1,9 +1,10 @@
 #pragma once
 
-// The voice edit window as the component server sees it: the form joined
-// with the editor-window interface. It binds the window to the memory API
-// once, and turns the form's "open" signals into requests for the editors
-// of the other add-ons, keeping at most one native-parameter dialog open.
+// VoiceEdit as the server drives it (IEditorExtensions). The first memory
+// API binds it; later ones change nothing. Each button that wants another
+// window (details, controller sets, lists, the drum key) is passed to the
+// server as a request, and the native dialog follows the chosen board: a
+// new board's dialog replaces the old one's.
 
 #include "VoiceEdit.h"
 

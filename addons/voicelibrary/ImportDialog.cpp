@@ -5,17 +5,18 @@
 
 #include <AddOnSupport.h>
 #include <IMemAPI.h>
+#include <winui/winui.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,12 +27,6 @@ const char* const kFilter =
     "Corliss Voice Editor Files (*.hq1);;HALVAR-RACK Nimbus Voice Editor Files (*.hq2);;HALVAR Nimbus & "
     "Ruskin/Tolliver Voice Editor Files (*.hq3);;HALVAR-RACK Voice Editor Files (*.hq4);;Brenna Voice Editor Files "
     "(*.hq5);;HALVAR Voice Editor Files (*.hq6);;Corliss Multi Part Editor Files(*.hq7);;All Files (*.*)";
-
-QString& rememberedFolder()
-{
-    static QString folder;
-    return folder;
-}
 
 } // namespace
 
@@ -79,6 +74,12 @@ ImportDialog::ImportDialog(QWidget* parent, const char* name, Qt::WindowFlags fl
     layout12->addWidget(ImportBankList);
     ImportDialogLayout->addLayout(layout12);
 
+    ConversionNoteLabel = new QLabel(this);
+    ConversionNoteLabel->setObjectName(QStringLiteral("ConversionNoteLabel"));
+    ConversionNoteLabel->setWordWrap(true);
+    ConversionNoteLabel->hide();
+    ImportDialogLayout->addWidget(ConversionNoteLabel);
+
     layout3 = new QHBoxLayout;
     layout3->setObjectName(QStringLiteral("layout3"));
     layout3->setSpacing(6);
@@ -93,7 +94,7 @@ ImportDialog::ImportDialog(QWidget* parent, const char* name, Qt::WindowFlags fl
 
     languageChange();
     connect(MonitorCheck, &QCheckBox::stateChanged, this, &ImportDialog::monitorChanged);
-    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(CloseButton, &QPushButton::clicked, this, &ImportDialog::closeWindow);
     connect(OpenButton, &QPushButton::clicked, this, &ImportDialog::openFile);
     connect(ImportBankList, qOverload<int>(&QComboBox::activated), this, &ImportDialog::bankChanged);
     init();
@@ -130,6 +131,7 @@ void ImportDialog::languageChange()
     MonitorCheck->setShortcut(QKeySequence(tr("Alt+M")));
     CloseButton->setText(tr("&Close"));
     CloseButton->setShortcut(QKeySequence(tr("Alt+C")));
+    ConversionNoteLabel->setText(tr("Waves and envelope times converted approximately."));
 }
 
 IHalvarVoiceData* ImportDialog::voiceData()
@@ -137,9 +139,11 @@ IHalvarVoiceData* ImportDialog::voiceData()
     return NS_AddOn::voiceData(memAPI());
 }
 
-QString ImportDialog::lastFolder()
+bool ImportDialog::conversionIsApproximate()
 {
-    return rememberedFolder();
+    // Only the document that opened the file can tell how it was converted.
+    auto* vd = qobject_cast<IHalvarVoiceData*>(m_fileDocument.data());
+    return vd && m_importFile && vd->importIsApproximate(m_importFile);
 }
 
 void ImportDialog::closeFile()
@@ -169,17 +173,19 @@ void ImportDialog::closeFile()
 void ImportDialog::openFile()
 {
     QPointer<ImportDialog> self(this);
-    const QString start = rememberedFolder().isEmpty() ? QDir::currentPath() : rememberedFolder();
-    QFileDialog dialog(this, QCoreApplication::translate("@default", "Choose a File to Open"), start,
-                       QCoreApplication::translate("@default", kFilter));
-    dialog.setObjectName(QCoreApplication::translate("@default", "Import Voice File"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    // The process's current folder is the one every file dialog of the
+    // editor starts in; opening a file moves it there.
+    WinUI::FileDialogRequest request;
+    request.parent = this;
+    request.caption = QCoreApplication::translate("@default", "Choose a File to Open");
+    request.directory = QDir::currentPath();
+    request.filter = QCoreApplication::translate("@default", kFilter);
+    request.objectName = QCoreApplication::translate("@default", "Import Voice File");
+    const QString path = WinUI::fileDialog(request);
     if (!self)
         return;
-    if (chosen)
-        openPath(dialog.selectedFiles().constFirst());
+    if (!path.isEmpty())
+        openPath(path);
     else
         updateLists();
 }
@@ -197,12 +203,13 @@ void ImportDialog::openPath(const QString& path)
             FilenameLabel->setText(shown);
             ImportVoicesList->setImportFile(m_importFile);
             ImportVoicesList->importDocument = m_fileDocument;
-            rememberedFolder() = QFileInfo(path).absolutePath();
+            QDir::setCurrent(QFileInfo(path).absolutePath());
         } else {
             FilenameLabel->setText(QString());
             ImportBankList->clear();
             ImportVoicesList->clear();
         }
+        ConversionNoteLabel->setVisible(conversionIsApproximate());
     }
     updateLists();
 }
@@ -267,6 +274,16 @@ void ImportDialog::monitorChanged(int)
 }
 
 void ImportDialog::setMonitorVoice(int, int, IHalvarVoiceData::ImportFile) {}
+
+void ImportDialog::closeWindow()
+{
+    // In the workspace the form sits in a frame, which would otherwise stay
+    // behind, empty; the frame closes the form in turn.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
 
 void ImportDialog::focusInEvent(QFocusEvent* e)
 {

@@ -22,7 +22,6 @@ class VoiceLibraryAddOn;
 
 class ImportDialog : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString lastFolder READ lastFolder)
 public:
     explicit ImportDialog(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~ImportDialog() override;
@@ -32,9 +31,11 @@ public:
     virtual VoiceLibraryAddOn* addOn() { return nullptr; }
 
     IHalvarVoiceData::ImportFile importFile() const { return m_importFile; }
-    // The folder the next file dialog starts in (the one of the last file
-    // opened); the process's working folder is left alone.
-    static QString lastFolder();
+    // Whether the open file's waves and envelope times came through an
+    // approximate conversion (the sibling kinds whose tables are only
+    // partly known). The document is asked by name, as the add-on reaches
+    // the core elsewhere; one that cannot tell has nothing to report.
+    virtual bool conversionIsApproximate();
 
 public slots:
     virtual void monitorChanged(int state);
@@ -46,6 +47,8 @@ public slots:
     virtual void setMonitorVoice(int bank, int number, IHalvarVoiceData::ImportFile file);
     virtual void voiceChanged();
     virtual void languageChange();
+    // The Close button: closes the window the form is shown in.
+    void closeWindow();
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -62,6 +65,8 @@ protected:
     QLabel* textLabel2;
     QComboBox* ImportBankList;
     VListView* ImportVoicesList = nullptr;
+    // One line under the voices for a file converted approximately.
+    QLabel* ConversionNoteLabel;
     QHBoxLayout* layout3;
     QCheckBox* MonitorCheck;
     QPushButton* CloseButton;

@@ -377,12 +377,17 @@ bool MonitorIEditorExtensions::startTransmission()
         vd->getEditBufferVoice(b, n, notFromLibrary);
         if (b == -1 || notFromLibrary)
             return false;
-        vd->monitorEditBuffVoice(b, n);
-        return true;
+        if (vd->monitorEditBuffVoice(b, n))
+            return true;
+        // Named as the library place it came from.
+        QString category;
+        refuse(n + 1, vd->voiceNameCategory(b, n, category));
+        return false;
     }
-    if (file)
-        vd->monitorImportVoice(file, short(bank), short(number));
-    else
-        vd->monitorVoice(short(bank), short(number));
-    return true;
+    if (file ? vd->monitorImportVoice(file, short(bank), short(number)) : vd->monitorVoice(short(bank), short(number)))
+        return true;
+    QString category;
+    refuse(number + 1, file ? vd->importVoiceName(file, short(bank), short(number))
+                            : vd->voiceNameCategory(short(bank), short(number), category));
+    return false;
 }

@@ -1,5 +1,6 @@
 #include "TransmittingDialog.h"
 
+#include <AddOnSupport.h>
 #include <IMemAPI.h>
 
 #include <QCloseEvent>
@@ -34,8 +35,14 @@ void TransmittingDialog::transmit()
     QPointer<TransmittingDialog> self(this);
     api->MAPI_signalSlot("2bulkProgressChanged(int)", this, "1setProgress(int)", true);
     TransmitProgressBar->setValue(0);
-    if (startTransmission() && self)
-        exec();
+    m_refusedNumber = 0;
+    m_refusedName.clear();
+    if (startTransmission()) {
+        if (self)
+            exec();
+    } else if (self && m_refusedNumber > 0) {
+        NS_AddOn::warnVoiceNotSent(parentWidget(), m_refusedNumber, m_refusedName);
+    }
     if (!self)
         return;
     if (document)
@@ -62,6 +69,12 @@ void TransmittingDialog::runMultiBulk()
     }
     if (self)
         deleteLater();
+}
+
+void TransmittingDialog::refuse(int number, const QString& name)
+{
+    m_refusedNumber = number;
+    m_refusedName = name;
 }
 
 void TransmittingDialog::setProgress(int percent)

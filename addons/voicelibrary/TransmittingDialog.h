@@ -32,9 +32,16 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // For startTransmission, when the document would not send the voice:
+    // the window then closes with a message naming it, instead of waiting
+    // for progress that never comes.
+    void refuse(int number, const QString& name);
 
     QProgressBar* TransmitProgressBar;
 
 private:
     bool m_finished = false;
+    // The voice refused during this transmission (number from 1, name).
+    int m_refusedNumber = 0;
+    QString m_refusedName;
 };

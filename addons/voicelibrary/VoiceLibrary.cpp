@@ -3,9 +3,11 @@
 #include "VoiceLibraryAddOn.h"
 #include "VoiceViews.h"
 
+#include <AddOnSupport.h>
 #include <IHalvarVoiceData.h>
 #include <IMemAPI.h>
 #include <NS_Utilities.h>
+#include <winui/winui.h>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -54,6 +57,10 @@ VoiceLibrary::VoiceLibrary(QWidget* parent, const char* name, Qt::WindowFlags fl
     tab_2 = new QWidget(voiceBankTabWidget);
     tab_2->setObjectName(QStringLiteral("tab_2"));
     voiceBankTabWidget->addTab(tab_2, QString());
+    // A drag that rests on a bank's tab shows that bank, so that voices
+    // reach every bank of the library.
+    voiceBankTabWidget->tabBar()->setChangeCurrentOnDrag(true);
+    voiceBankTabWidget->tabBar()->setAcceptDrops(true);
     VoiceLibraryLayout->addWidget(voiceBankTabWidget);
     languageChange();
     resize(QSize(520, 420).expandedTo(minimumSizeHint()));
@@ -194,6 +201,9 @@ QWidget* VoiceLibrary::createBankView(int bank)
     if (!memAPI() || !vd)
         return nullptr;
     const bool editable = vd->isBankEditable(short(bank));
+    // Every place of the bank gets its row, also one whose name is empty:
+    // the voices after it must stay within reach.
+    const int voices = NS_AddOn::voicesInBank(vd, short(bank));
     if (m_viewMode) {
         auto* view = new VListView(this, short(bank));
         view->setObjectName(QStringLiteral("bankView%1").arg(bank));
@@ -203,11 +213,9 @@ QWidget* VoiceLibrary::createBankView(int bank)
             view->setColumnWidth(c, 150);
         view->header()->setSectionsClickable(false);
         view->setSortingEnabled(false);
-        for (short n = 0;; ++n) {
+        for (short n = 0; n < voices; ++n) {
             QString category;
             const QString name = vd->voiceNameCategory(short(bank), n, category);
-            if (name.isEmpty())
-                break;
             auto* item = new VListViewItem(view, name, QString::asprintf("%3d", n + 1), category, quint16(bank),
                                            quint16(n));
             item->setRenameEnabled(editable);
@@ -228,11 +236,9 @@ QWidget* VoiceLibrary::createBankView(int bank)
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this, &VoiceLibrary::launchContextMenu);
     connect(view, &VIconView::signalPossibleSelectionChange, this, &VoiceLibrary::voiceSelectedIcon);
-    for (short n = 0;; ++n) {
+    for (short n = 0; n < voices; ++n) {
         QString category;
         const QString name = vd->voiceNameCategory(short(bank), n, category);
-        if (name.isEmpty())
-            break;
         auto* item = new VIconViewItem(view, name, quint16(bank), quint16(n));
         item->setRenameEnabled(editable);
         item->setDropEnabled(editable);
@@ -429,8 +435,34 @@ void VoiceLibrary::OnPaste()
     if (!vd || !item)
         return;
     const int bank = item->bank;
-    vd->pasteFromClipboard(short(bank), short(item->number));
+    const int number = item->number;
+    // Asked before pasting: a refused paste gives no reason of its own.
+    const bool editable = vd->isBankEditable(short(bank));
+    const bool sameKind = vd->canPasteFromClipboard(short(bank), short(number));
+    if (!vd->pasteFromClipboard(short(bank), short(number))) {
+        QString text = QCoreApplication::translate("@default", "The voices were not pasted.");
+        if (!editable)
+            text += QLatin1Char(' ') + QCoreApplication::translate("@default", "This bank cannot be changed.");
+        else if (!sameKind)
+            text += QLatin1Char(' ') +
+                    QCoreApplication::translate("@default", "The clipboard holds no voices of this bank's kind.");
+        warnRefused(text);
+        return;
+    }
     OnLibraryChanged(bank, -1);
+}
+
+void VoiceLibrary::warnRefused(const QString& text)
+{
+    WinUI::messageBox(this, QMessageBox::Warning, QCoreApplication::translate("@default", NS_AddOn::kMessageTitle),
+                      text, QMessageBox::Ok);
+}
+
+void VoiceLibrary::reportRefusal(const QString& text)
+{
+    // A drop is refused inside the drag's own event loop; the box follows
+    // once the drag is over.
+    QTimer::singleShot(0, this, [this, text] { warnRefused(text); });
 }
 
 void VoiceLibrary::OnInitVoice()

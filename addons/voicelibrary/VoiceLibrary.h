@@ -51,6 +51,8 @@ public:
     // The document object of memAPI(), or null.
     QObject* documentObject();
     bool detailsMode() const { return m_viewMode; }
+    // Tells the musician why a drop was refused, once the drag is over.
+    void reportRefusal(const QString& text);
     QTabWidget* tabWidget() const { return voiceBankTabWidget; }
 
 public slots:
@@ -109,6 +111,7 @@ protected:
 
 private:
     void contextMenuFor(VVoiceItem* item);
+    void warnRefused(const QString& text);
 
     bool m_viewMode = true;
     bool m_rebuildDeferred = false;

@@ -4,7 +4,6 @@
 
 #include <AddOnSupport.h>
 #include <IMemAPI.h>
-#include <winui/winui.h>
 
 #include <QCoreApplication>
 #include <QDrag>
@@ -157,10 +156,7 @@ void IVoiceList::renameVoice(int bank, int number, const QString& text)
         bool ascii = true;
         name = NS_AddOn::asciiVoiceName(name, &ascii);
         if (!ascii) {
-            WinUI::messageBox(owner, QMessageBox::Warning,
-                              QCoreApplication::translate("@default", NS_AddOn::kMessageTitle),
-                              QCoreApplication::translate("@default", "Use the ASCII characters only"),
-                              QMessageBox::Ok);
+            NS_AddOn::warnAsciiOnly(owner);
             QString category;
             name = vd->voiceNameCategory(short(bank), short(number), category);
         }
@@ -225,6 +221,29 @@ bool IVoiceList::acceptsDrag(const QMimeData* mime, QObject* source, bool firstF
 
 // --- what a drop does ---
 
+namespace {
+
+QString trDefault(const char* text)
+{
+    return QCoreApplication::translate("@default", text);
+}
+
+// A move the document refused, and why as far as the view can tell: the
+// document keeps a moved block within the bank from the target on.
+QString moveRefusal(qint64 count, int targetNumber, int voicesInView)
+{
+    QString text = trDefault("The voices were not moved.");
+    if (targetNumber + count > voicesInView)
+        text += QLatin1Char(' ') +
+                trDefault("There is no room for %1 voices from voice %2 on: the bank ends at voice %3.")
+                    .arg(count)
+                    .arg(targetNumber + 1)
+                    .arg(voicesInView);
+    return text;
+}
+
+} // namespace
+
 namespace VoiceDrop {
 
 Result apply(VoiceLibrary* owner, const VoiceDragData& record, const VoiceDragSource& source, short targetBank,
@@ -237,33 +256,46 @@ Result apply(VoiceLibrary* owner, const VoiceDragData& record, const VoiceDragSo
     if (!vd || !document || count == 0)
         return r;
     const short b = short(record.bank);
+    const short first = short(record.first);
+    const short last = short(record.last);
     if (source.importFile) {
         // A handle means something only to the document that opened it.
-        if (source.document.data() != document)
+        if (source.document.data() != document) {
+            r.refusal = trDefault("The voices were not copied: their file is open for another library.");
             return r;
+        }
+        int copied = 0;
         if (vd->importBankType(source.importFile, b) == vd->bankType(targetBank)) {
             for (qint64 k = 0; record.first + k <= record.last && targetNumber + k < voicesInView; ++k)
-                vd->copyToMainVoices(source.importFile, b, short(record.first + k), targetBank,
-                                     short(targetNumber + k), true);
+                if (vd->copyToMainVoices(source.importFile, b, short(record.first + k), targetBank,
+                                         short(targetNumber + k), true))
+                    ++copied;
         }
-        r.done = true;
-    } else if (source.document.data() == document) {
-        if (copy) {
-            QByteArray data;
-            if (vd->getVoiceData(b, short(record.first), short(record.last), data))
-                vd->setVoiceData(targetBank, short(targetNumber), data);
-        } else {
-            vd->moveVoices(b, short(record.first), short(record.last), short(targetNumber));
-        }
-        r.sameDocument = true;
-        r.done = true;
-    } else {
-        auto* other = qobject_cast<IHalvarVoiceData*>(source.document.data());
-        QByteArray data;
-        if (other && other->getVoiceData(b, short(record.first), short(record.last), data))
-            vd->setVoiceData(targetBank, short(targetNumber), data);
-        r.done = true;
+        r.taken = copied > 0;
+        if (!r.taken)
+            r.refusal = trDefault("The voices were not copied: the library refused them.");
+        return r;
     }
+    r.sameDocument = source.document.data() == document;
+    // Within its own bank a drag moves the voices, unless it copies. A
+    // bank keeps all its places, so onto another bank, as from another
+    // document, they are copied and the source keeps them.
+    if (r.sameDocument && !copy && b == targetBank) {
+        r.moved = true;
+        r.taken = vd->moveVoices(b, first, last, short(targetNumber));
+        if (!r.taken)
+            r.refusal = moveRefusal(count, targetNumber, voicesInView);
+        return r;
+    }
+    auto* from = qobject_cast<IHalvarVoiceData*>(source.document.data());
+    QByteArray data;
+    if (!from || !from->getVoiceData(b, first, last, data)) {
+        r.refusal = trDefault("The voices were not copied: they could not be read.");
+        return r;
+    }
+    r.taken = vd->setVoiceData(targetBank, short(targetNumber), data);
+    if (!r.taken)
+        r.refusal = trDefault("The voices were not copied: the library refused them.");
     return r;
 }
 
@@ -311,9 +343,190 @@ void VIconViewItem::setDropEnabled(bool on)
     setFlags(on ? flags() | Qt::ItemIsDropEnabled : flags() & ~Qt::ItemIsDropEnabled);
 }
 
+// --- what both views share ---
+
+namespace {
+
+int rowsOf(const QTreeWidget* v)
+{
+    return v->topLevelItemCount();
+}
+QTreeWidgetItem* rowOf(const QTreeWidget* v, int row)
+{
+    return v->topLevelItem(row);
+}
+int rowIndex(const QTreeWidget* v, QTreeWidgetItem* item)
+{
+    return v->indexOfTopLevelItem(item);
+}
+int rowsOf(const QListWidget* v)
+{
+    return v->count();
+}
+QListWidgetItem* rowOf(const QListWidget* v, int row)
+{
+    return v->item(row);
+}
+int rowIndex(const QListWidget* v, QListWidgetItem* item)
+{
+    return v->row(item);
+}
+QString nameText(const QTreeWidgetItem* item)
+{
+    return item->text(0);
+}
+QString nameText(const QListWidgetItem* item)
+{
+    return item->text();
+}
+
+} // namespace
+
+template <class View, class Item>
+int VoiceViewBase<View, Item>::rowCount() const
+{
+    return rowsOf(this);
+}
+
+template <class View, class Item>
+Item* VoiceViewBase<View, Item>::itemAtRow(int row) const
+{
+    return dynamic_cast<Item*>(rowOf(this, row));
+}
+
+template <class View, class Item>
+void VoiceViewBase<View, Item>::selectedRange(int& first, int& last)
+{
+    first = 0x7FFFFFFF;
+    last = -1;
+    for (int i = 0; i < rowCount(); ++i) {
+        Item* item = itemAtRow(i);
+        if (!item || !item->isSelected())
+            continue;
+        first = std::min<int>(first, item->number);
+        last = std::max<int>(last, item->number);
+    }
+}
+
+template <class View, class Item>
+VVoiceItem* VoiceViewBase<View, Item>::firstVoiceItem()
+{
+    m_walk = 0;
+    return nextVoiceItem();
+}
+
+template <class View, class Item>
+VVoiceItem* VoiceViewBase<View, Item>::nextVoiceItem()
+{
+    if (m_walk < 0)
+        return nullptr;
+    while (m_walk < rowCount()) {
+        if (Item* item = itemAtRow(m_walk++))
+            return item;
+    }
+    m_walk = -1;
+    return nullptr;
+}
+
+template <class View, class Item>
+bool VoiceViewBase<View, Item>::edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger,
+                                     QEvent* event)
+{
+    // Only the name is renamed in place.
+    if (index.column() != 0)
+        return false;
+    const bool started = View::edit(index, trigger, event);
+    if (started)
+        m_editing = index;
+    return started;
+}
+
+template <class View, class Item>
+void VoiceViewBase<View, Item>::commitData(QWidget* editor)
+{
+    View::commitData(editor);
+    const QPersistentModelIndex index = m_editing;
+    m_editing = QPersistentModelIndex();
+    if (!index.isValid())
+        return;
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (auto* item = dynamic_cast<Item*>(this->itemFromIndex(index)))
+        emitRenamed(item, line ? line->text() : nameText(item));
+}
+
+template <class View, class Item>
+void VoiceViewBase<View, Item>::mousePressEvent(QMouseEvent* e)
+{
+    // A Control click would leave gaps in the selection, which commands
+    // take as one span: such clicks are swallowed.
+    if (e->modifiers() & Qt::ControlModifier) {
+        e->accept();
+        return;
+    }
+    View::mousePressEvent(e);
+}
+
+template <class View, class Item>
+void VoiceViewBase<View, Item>::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->modifiers() & Qt::ControlModifier) {
+        e->accept();
+    } else {
+        View::mouseReleaseEvent(e);
+        emitClicked(e->position().toPoint());
+    }
+    emitPossibleSelectionChange();
+}
+
+template <class View, class Item>
+void VoiceViewBase<View, Item>::keyReleaseEvent(QKeyEvent* e)
+{
+    View::keyReleaseEvent(e);
+    emitPossibleSelectionChange();
+}
+
+template <class View, class Item>
+void VoiceViewBase<View, Item>::dropOnto(QDropEvent* e, Item* target, bool firstFormatOnly, bool copy)
+{
+    e->ignore();
+    if (!owner || !target || !acceptsDrag(e->mimeData(), e->source(), firstFormatOnly))
+        return;
+    const VoiceDragData record = VoiceDragData::decode(e->mimeData());
+    VoiceDragSource source;
+    if (!VoiceDragRegistry::find(record, e->source(), &source))
+        return;
+    const short targetBank = short(target->bank);
+    const int targetNumber = target->number;
+    const int targetRow = rowIndex(this, target);
+    QPointer<QWidget> self(this);
+    QPointer<VoiceLibrary> window(owner);
+    const VoiceDrop::Result r =
+        VoiceDrop::apply(owner, record, source, targetBank, targetNumber, rowCount(), copy);
+    if (!self || !window)
+        return;
+    if (!r.taken) {
+        // The drag learns the drop was refused; the library stays as it
+        // was, selection and modified mark included.
+        e->setDropAction(Qt::IgnoreAction);
+        if (!r.refusal.isEmpty())
+            window->reportRefusal(r.refusal);
+        return;
+    }
+    e->setDropAction(r.moved ? Qt::MoveAction : Qt::CopyAction);
+    e->accept();
+    if (r.sameDocument) {
+        this->clearSelection();
+        selectDropped(targetRow, record, targetNumber, r.moved);
+    }
+    window->OnLibraryChanged(targetBank, -1);
+}
+
+template class VoiceViewBase<QTreeWidget, VListViewItem>;
+template class VoiceViewBase<QListWidget, VIconViewItem>;
+
 // --- the list view ---
 
-VListView::VListView(VoiceLibrary* owner_, short bank_, QWidget* parent, const char* name) : QTreeWidget(parent)
+VListView::VListView(VoiceLibrary* owner_, short bank_, QWidget* parent, const char* name) : VoiceViewBase(parent)
 {
     owner = owner_;
     bank = bank_;
@@ -327,7 +540,7 @@ VListView::VListView(VoiceLibrary* owner_, short bank_, QWidget* parent, const c
     connect(this, &VListView::itemRenamed, this, &VListView::OnItemRenamed);
 }
 
-VListView::VListView(QWidget* parent, const char* name) : QTreeWidget(parent)
+VListView::VListView(QWidget* parent, const char* name) : VoiceViewBase(parent)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
@@ -351,98 +564,10 @@ void VListView::setUp()
     setColumnCount(0);
 }
 
-void VListView::clearSelection()
-{
-    QTreeWidget::clearSelection();
-}
-
-void VListView::selectedRange(int& first, int& last)
-{
-    first = 0x7FFFFFFF;
-    last = -1;
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        auto* item = dynamic_cast<VListViewItem*>(topLevelItem(i));
-        if (!item || !item->isSelected())
-            continue;
-        first = std::min<int>(first, item->number);
-        last = std::max<int>(last, item->number);
-    }
-}
-
-VVoiceItem* VListView::firstVoiceItem()
-{
-    m_walk = 0;
-    return nextVoiceItem();
-}
-
-VVoiceItem* VListView::nextVoiceItem()
-{
-    if (m_walk < 0)
-        return nullptr;
-    while (m_walk < topLevelItemCount()) {
-        if (auto* item = dynamic_cast<VListViewItem*>(topLevelItem(m_walk++)))
-            return item;
-    }
-    m_walk = -1;
-    return nullptr;
-}
-
 void VListView::OnItemRenamed(QTreeWidgetItem* item, int, const QString& text)
 {
     if (auto* v = dynamic_cast<VListViewItem*>(item))
         renameVoice(v->bank, v->number, text);
-}
-
-bool VListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
-{
-    // Only the name column is renamed in place.
-    if (index.column() != 0)
-        return false;
-    const bool started = QTreeWidget::edit(index, trigger, event);
-    if (started)
-        m_editing = index;
-    return started;
-}
-
-void VListView::commitData(QWidget* editor)
-{
-    QTreeWidget::commitData(editor);
-    const QPersistentModelIndex index = m_editing;
-    m_editing = QPersistentModelIndex();
-    if (!index.isValid())
-        return;
-    auto* line = qobject_cast<QLineEdit*>(editor);
-    QTreeWidgetItem* item = itemFromIndex(index);
-    if (item)
-        emit itemRenamed(item, 0, line ? line->text() : item->text(0));
-}
-
-void VListView::mousePressEvent(QMouseEvent* e)
-{
-    // Selections stay one contiguous range: Control clicks do nothing.
-    if (e->modifiers() & Qt::ControlModifier) {
-        e->accept();
-        return;
-    }
-    QTreeWidget::mousePressEvent(e);
-}
-
-void VListView::mouseReleaseEvent(QMouseEvent* e)
-{
-    const bool control = e->modifiers() & Qt::ControlModifier;
-    if (control) {
-        e->accept();
-    } else {
-        QTreeWidget::mouseReleaseEvent(e);
-        emit clicked(itemAt(e->position().toPoint()));
-    }
-    emit signalPossibleSelectionChange();
-}
-
-void VListView::keyReleaseEvent(QKeyEvent* e)
-{
-    QTreeWidget::keyReleaseEvent(e);
-    emit signalPossibleSelectionChange();
 }
 
 void VListView::startDrag(Qt::DropActions actions)
@@ -506,42 +631,24 @@ bool VListView::eventFilter(QObject* watched, QEvent* event)
 void VListView::dropEvent(QDropEvent* e)
 {
     stopAutoScroll();
-    e->ignore();
-    if (!owner || !acceptsDrag(e->mimeData(), e->source(), true))
-        return;
-    const VoiceDragData record = VoiceDragData::decode(e->mimeData());
-    VoiceDragSource source;
-    if (!VoiceDragRegistry::find(record, e->source(), &source))
-        return;
-    auto* target = dynamic_cast<VListViewItem*>(itemAt(e->position().toPoint()));
-    if (!target)
-        return;
-    const bool copy = e->dropAction() == Qt::CopyAction;
-    const short targetBank = short(target->bank);
-    const int targetNumber = target->number;
-    const int targetRow = indexOfTopLevelItem(target);
-    QPointer<VListView> self(this);
-    QPointer<VoiceLibrary> owner_(owner);
-    const VoiceDrop::Result r =
-        VoiceDrop::apply(owner, record, source, targetBank, targetNumber, topLevelItemCount(), copy);
-    if (!r.done || !self)
-        return;
-    e->acceptProposedAction();
-    if (r.sameDocument) {
-        const qint64 count = voiceCount(record.first, record.last);
-        int row = targetRow;
-        if (!copy && record.first < targetNumber)
-            row -= int(std::min<qint64>(count, targetNumber - std::min(record.first, record.last)));
-        row = std::max(row, 0);
-        clearSelection();
-        if (QTreeWidgetItem* current = topLevelItem(row)) {
-            setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-            for (qint64 k = 0; k < count && row + k < topLevelItemCount(); ++k)
-                topLevelItem(int(row + k))->setSelected(true);
-        }
+    dropOnto(e, dynamic_cast<VListViewItem*>(itemAt(e->position().toPoint())), true,
+             e->dropAction() == Qt::CopyAction);
+}
+
+void VListView::selectDropped(int targetRow, const VoiceDragData& record, int targetNumber, bool moved)
+{
+    // A move towards the end closes up before the target: the block ends
+    // just above it. A copy, or a move towards the start, begins there.
+    const qint64 count = voiceCount(record.first, record.last);
+    int row = targetRow;
+    if (moved && record.first < targetNumber)
+        row -= int(std::min<qint64>(count, targetNumber - std::min(record.first, record.last)));
+    row = std::max(row, 0);
+    if (QTreeWidgetItem* current = topLevelItem(row)) {
+        setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+        for (qint64 k = 0; k < count && row + k < topLevelItemCount(); ++k)
+            topLevelItem(int(row + k))->setSelected(true);
     }
-    if (owner_)
-        owner_->OnLibraryChanged(targetBank, -1);
 }
 
 void VListView::updateAutoScroll(const QPoint& point)
@@ -585,7 +692,7 @@ void VListView::scrollTimerDone()
 
 // --- the icon view ---
 
-VIconView::VIconView(VoiceLibrary* owner_, short bank_, QWidget* parent, const char* name) : QListWidget(parent)
+VIconView::VIconView(VoiceLibrary* owner_, short bank_, QWidget* parent, const char* name) : VoiceViewBase(parent)
 {
     owner = owner_;
     bank = bank_;
@@ -604,92 +711,10 @@ VIconView::VIconView(VoiceLibrary* owner_, short bank_, QWidget* parent, const c
     connect(this, &VIconView::itemRenamed, this, &VIconView::OnItemRenamed);
 }
 
-void VIconView::clearSelection()
-{
-    QListWidget::clearSelection();
-}
-
-void VIconView::selectedRange(int& first, int& last)
-{
-    first = 0x7FFFFFFF;
-    last = -1;
-    for (int i = 0; i < count(); ++i) {
-        auto* v = dynamic_cast<VIconViewItem*>(item(i));
-        if (!v || !v->isSelected())
-            continue;
-        first = std::min<int>(first, v->number);
-        last = std::max<int>(last, v->number);
-    }
-}
-
-VVoiceItem* VIconView::firstVoiceItem()
-{
-    m_walk = 0;
-    return nextVoiceItem();
-}
-
-VVoiceItem* VIconView::nextVoiceItem()
-{
-    if (m_walk < 0)
-        return nullptr;
-    while (m_walk < count()) {
-        if (auto* v = dynamic_cast<VIconViewItem*>(item(m_walk++)))
-            return v;
-    }
-    m_walk = -1;
-    return nullptr;
-}
-
 void VIconView::OnItemRenamed(QListWidgetItem* item, const QString& text)
 {
     if (auto* v = dynamic_cast<VIconViewItem*>(item))
         renameVoice(v->bank, v->number, text);
-}
-
-bool VIconView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
-{
-    const bool started = QListWidget::edit(index, trigger, event);
-    if (started)
-        m_editing = index;
-    return started;
-}
-
-void VIconView::commitData(QWidget* editor)
-{
-    QListWidget::commitData(editor);
-    const QPersistentModelIndex index = m_editing;
-    m_editing = QPersistentModelIndex();
-    if (!index.isValid())
-        return;
-    auto* line = qobject_cast<QLineEdit*>(editor);
-    if (QListWidgetItem* it = itemFromIndex(index))
-        emit itemRenamed(it, line ? line->text() : it->text());
-}
-
-void VIconView::mousePressEvent(QMouseEvent* e)
-{
-    if (e->modifiers() & Qt::ControlModifier) {
-        e->accept();
-        return;
-    }
-    QListWidget::mousePressEvent(e);
-}
-
-void VIconView::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (e->modifiers() & Qt::ControlModifier) {
-        e->accept();
-    } else {
-        QListWidget::mouseReleaseEvent(e);
-        emit clicked(itemAt(e->position().toPoint()));
-    }
-    emit signalPossibleSelectionChange();
-}
-
-void VIconView::keyReleaseEvent(QKeyEvent* e)
-{
-    QListWidget::keyReleaseEvent(e);
-    emit signalPossibleSelectionChange();
 }
 
 void VIconView::startDrag(Qt::DropActions actions)
@@ -719,32 +744,20 @@ void VIconView::dragMoveEvent(QDragMoveEvent* e)
 
 void VIconView::dropEvent(QDropEvent* e)
 {
-    e->ignore();
     auto* target = dynamic_cast<VIconViewItem*>(itemAt(e->position().toPoint()));
-    if (!owner || !target || !(target->flags() & Qt::ItemIsDropEnabled) ||
-        !acceptsDrag(e->mimeData(), e->source(), false))
-        return;
-    const VoiceDragData record = VoiceDragData::decode(e->mimeData());
-    VoiceDragSource source;
-    if (!VoiceDragRegistry::find(record, e->source(), &source))
-        return;
-    const short targetBank = short(target->bank);
-    const int targetNumber = target->number;
-    const int targetRow = row(target);
-    QPointer<VIconView> self(this);
-    QPointer<VoiceLibrary> owner_(owner);
-    const VoiceDrop::Result r = VoiceDrop::apply(owner, record, source, targetBank, targetNumber, count(), false);
-    if (!r.done || !self)
-        return;
-    e->acceptProposedAction();
-    if (r.sameDocument) {
-        const int at = (record.first < targetNumber) ? targetRow - 1 : targetRow;
-        clearSelection();
-        if (QListWidgetItem* current = item(std::max(at, 0))) {
-            setCurrentItem(current);
-            current->setSelected(true);
-        }
+    if (target && !(target->flags() & Qt::ItemIsDropEnabled))
+        target = nullptr;
+    // Icons always move within a bank.
+    dropOnto(e, target, false, false);
+}
+
+void VIconView::selectDropped(int targetRow, const VoiceDragData& record, int targetNumber, bool moved)
+{
+    // One voice is selected: where the moved block now ends before the
+    // target, or the target itself.
+    const int at = (moved && record.first < targetNumber) ? targetRow - 1 : targetRow;
+    if (QListWidgetItem* current = item(std::max(at, 0))) {
+        setCurrentItem(current);
+        current->setSelected(true);
     }
-    if (owner_)
-        owner_->OnLibraryChanged(targetBank, -1);
 }

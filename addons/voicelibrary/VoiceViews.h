@@ -1,8 +1,11 @@
 #pragma once
 
-// The views of one bank's voices (a detailed list and an icon view), their
-// items, the interface through which the library window, the add-on object
-// and the import dialog treat both alike, and the drag and drop of voices.
+// The library window shows each bank in one of two views, a detailed list
+// or icons; the import window uses the list for a file's voices. Both share
+// the item and view interfaces below, so the window, the add-on's Copy and
+// the import window never ask which kind they hold. Voices leave a view by
+// dragging and arrive by a drop, from the same library, an import file or
+// another document's window.
 //
 // A drag record carries no address: it names a registry entry of this
 // process, made when the drag starts, that holds guarded pointers to the
@@ -27,7 +30,7 @@ class QMimeData;
 class QTimer;
 class VoiceLibrary;
 
-// What every voice item has besides its toolkit item.
+// A row of a bank view: which voice it stands for and the view it is in.
 class VVoiceItem {
 public:
     VVoiceItem(quint16 bank, quint16 number, IVoiceList* list) : bank(bank), number(number), list(list) {}
@@ -40,15 +43,17 @@ public:
     IVoiceList* list;
 };
 
-// What every voice view has besides its toolkit view.
+// What the window, the add-on and the import window ask of a view,
+// whichever kind it is.
 class IVoiceList {
 public:
     virtual ~IVoiceList() = default;
     virtual void clearSelection() = 0;
-    // Lowest and highest selected voice number; 0x7FFFFFFF and -1 when
-    // nothing is selected.
+    // The selection's span by voice number. With nothing selected first
+    // stays above last (0x7FFFFFFF and -1), which callers test for.
     virtual void selectedRange(int& first, int& last) = 0;
-    // A walk over every item in view order.
+    // Every item, selected or not, in the order shown; a new walk starts
+    // over.
     virtual VVoiceItem* firstVoiceItem() = 0;
     virtual VVoiceItem* nextVoiceItem() = 0;
     // The view as a widget, to guard pointers to it.
@@ -62,7 +67,8 @@ public:
         importFile = f;
         ++importSerial;
     }
-    // Renames a voice of the owner's document (the ASCII rule included).
+    // Gives a voice of the owner's document a new name; names outside
+    // ASCII are refused with a warning.
     void renameVoice(int bank, int number, const QString& text);
 
     IHalvarVoiceData::ImportFile importFile = nullptr;
@@ -82,7 +88,9 @@ protected:
     bool acceptsDrag(const QMimeData* mime, QObject* source, bool firstFormatOnly);
 };
 
-// The 40-byte drag record.
+// The bytes a voice drag carries (40, little-endian): a valid mark, the
+// registry token, the source bank and the voice range, and this process's
+// mark. Readers take exactly that size and nothing else.
 struct VoiceDragData {
     static constexpr int kSize = 40;
     static const char* const kMimeType;
@@ -95,7 +103,7 @@ struct VoiceDragData {
     quint64 nonce = 0;
 
     QByteArray encode() const;
-    // Exactly 40 bytes give the record; any other size an invalid one.
+    // An invalid record unless the data is kSize bytes long.
     static VoiceDragData decode(const QMimeData* mime);
 };
 
@@ -149,22 +157,65 @@ public:
     void setDropEnabled(bool on);
 };
 
-class VListView : public QTreeWidget, public IVoiceList {
-    Q_OBJECT
+// The handling the list and the icon view have in common (the mouse, the
+// rename editor, the walk over the items, the drop), written once over the
+// toolkit view each is built on and the item class it holds. The concrete
+// views add their own signals and what differs: which drags they take and
+// where the selection goes after a drop.
+template <class View, class Item>
+class VoiceViewBase : public View, public IVoiceList {
 public:
-    // A bank view of the library window: renames and accepts drops.
-    VListView(VoiceLibrary* owner, short bank, QWidget* parent = nullptr, const char* name = nullptr);
-    // A view without owner (the import dialog): a drag source only.
-    explicit VListView(QWidget* parent, const char* name = nullptr);
-    ~VListView() override;
+    explicit VoiceViewBase(QWidget* parent) : View(parent) {}
 
-    void clearSelection() override;
+    void clearSelection() override { View::clearSelection(); }
     void selectedRange(int& first, int& last) override;
     VVoiceItem* firstVoiceItem() override;
     VVoiceItem* nextVoiceItem() override;
     QWidget* listWidget() override { return this; }
 
-    // Point in the view's own coordinates; (0, 0) stops the scrolling.
+    int rowCount() const;
+    Item* itemAtRow(int row) const;
+
+protected:
+    // The concrete view's signals.
+    virtual void emitClicked(const QPoint& pos) = 0;
+    virtual void emitPossibleSelectionChange() = 0;
+    virtual void emitRenamed(Item* item, const QString& text) = 0;
+    // Where the selection goes once voices landed from `targetRow` on:
+    // `moved` when they were moved within their bank (a move towards the
+    // end closes up before the target).
+    virtual void selectDropped(int targetRow, const VoiceDragData& record, int targetNumber, bool moved) = 0;
+
+    bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    // Takes a drop onto `target` (null: nothing under the point). A drop
+    // the document refuses is refused to the drag as well, changes neither
+    // the selection nor the modified mark, and the window says why.
+    void dropOnto(QDropEvent* e, Item* target, bool firstFormatOnly, bool copy);
+
+private:
+    int m_walk = -1;
+    QPersistentModelIndex m_editing;
+};
+
+// Both instances are made once, beside the views.
+extern template class VoiceViewBase<QTreeWidget, VListViewItem>;
+extern template class VoiceViewBase<QListWidget, VIconViewItem>;
+
+class VListView : public VoiceViewBase<QTreeWidget, VListViewItem> {
+    Q_OBJECT
+public:
+    // A bank view of the library window: renames and accepts drops.
+    VListView(VoiceLibrary* owner, short bank, QWidget* parent = nullptr, const char* name = nullptr);
+    // The import window's list: voices are only dragged out of it.
+    explicit VListView(QWidget* parent, const char* name = nullptr);
+    ~VListView() override;
+
+    // Scrolls while a drag hovers over the header or the bottom rows;
+    // `point` is in the view's coordinates, and (0, 0) stops it.
     Q_INVOKABLE void updateAutoScroll(const QPoint& point);
     Q_INVOKABLE bool isAutoScrolling() const;
 
@@ -179,11 +230,11 @@ signals:
     void itemRenamed(QTreeWidgetItem* item, int column, const QString& text);
 
 protected:
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
-    void commitData(QWidget* editor) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
+    void emitClicked(const QPoint& pos) override { emit clicked(itemAt(pos)); }
+    void emitPossibleSelectionChange() override { emit signalPossibleSelectionChange(); }
+    void emitRenamed(VListViewItem* item, const QString& text) override { emit itemRenamed(item, 0, text); }
+    void selectDropped(int targetRow, const VoiceDragData& record, int targetNumber, bool moved) override;
+
     void startDrag(Qt::DropActions actions) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
@@ -198,20 +249,12 @@ private:
     bool m_scrollUp = false;
     bool m_scrollDown = false;
     QTimer* m_scrollTimer = nullptr;
-    int m_walk = -1;
-    QPersistentModelIndex m_editing;
 };
 
-class VIconView : public QListWidget, public IVoiceList {
+class VIconView : public VoiceViewBase<QListWidget, VIconViewItem> {
     Q_OBJECT
 public:
     VIconView(VoiceLibrary* owner, short bank, QWidget* parent = nullptr, const char* name = nullptr);
-
-    void clearSelection() override;
-    void selectedRange(int& first, int& last) override;
-    VVoiceItem* firstVoiceItem() override;
-    VVoiceItem* nextVoiceItem() override;
-    QWidget* listWidget() override { return this; }
 
 public slots:
     void OnItemRenamed(QListWidgetItem* item, const QString& text);
@@ -222,29 +265,33 @@ signals:
     void itemRenamed(QListWidgetItem* item, const QString& text);
 
 protected:
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
-    void commitData(QWidget* editor) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
+    void emitClicked(const QPoint& pos) override { emit clicked(itemAt(pos)); }
+    void emitPossibleSelectionChange() override { emit signalPossibleSelectionChange(); }
+    void emitRenamed(VIconViewItem* item, const QString& text) override { emit itemRenamed(item, text); }
+    void selectDropped(int targetRow, const VoiceDragData& record, int targetNumber, bool moved) override;
+
     void startDrag(Qt::DropActions actions) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
-
-private:
-    int m_walk = -1;
-    QPersistentModelIndex m_editing;
 };
 
-// What a drop does to the document; shared by both views.
+// What a drop does to the document, whichever view it lands on.
 namespace VoiceDrop {
 struct Result {
+    // The document took the voices.
+    bool taken = false;
+    // They moved within their own bank; otherwise they were copied.
+    bool moved = false;
+    // They came from this document: the view selects where they went.
     bool sameDocument = false;
-    bool done = false;
+    // Why a drop was not taken, for the musician; empty to say nothing.
+    QString refusal;
 };
 // Applies `record` from `source` at (target bank, target number) of the
-// owner's document; `copy` selects a copy within the document (list view).
+// owner's document. Within a bank a drop moves, or copies with `copy`;
+// onto another bank, from an import file or from another document it
+// copies.
 Result apply(VoiceLibrary* owner, const VoiceDragData& record, const VoiceDragSource& source, short targetBank,
              int targetNumber, int voicesInView, bool copy);
 } // namespace VoiceDrop

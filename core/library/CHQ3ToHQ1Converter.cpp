@@ -62,18 +62,25 @@ bool CHQ3ToHQ1Converter::convert(const uint8_t* src, uint32_t srcSize, uint8_t* 
         readSource(src);
         adaptWaves();
         writeImage(dst);
+        m_lastSource = this;
         return true;
     }
     // Other sources go through a temporary hq3 image. It starts zeroed, so
     // the voices a source kind lacks come out as empty records.
     std::unique_ptr<uint8_t[]> temp(new uint8_t[kImageSize]());
-    bool made = CHQ6ToHQ3Converter::instance().convert(src, srcSize, temp.get(), kImageSize);
-    if (!made)
-        made = CHQ4ToHQ3Converter::instance().convert(src, srcSize, temp.get(), kImageSize);
-    if (!made)
-        made = CHQ2ToHQ3Converter::instance().convert(src, srcSize, temp.get(), kImageSize);
+    CHalvarFileConverter* chain = &CHQ6ToHQ3Converter::instance();
+    bool made = chain->convert(src, srcSize, temp.get(), kImageSize);
+    if (!made) {
+        chain = &CHQ4ToHQ3Converter::instance();
+        made = chain->convert(src, srcSize, temp.get(), kImageSize);
+    }
+    if (!made) {
+        chain = &CHQ2ToHQ3Converter::instance();
+        made = chain->convert(src, srcSize, temp.get(), kImageSize);
+    }
     if (!made)
         return false;
+    m_lastSource = chain;
     readSource(temp.get());
     adaptWaves();
     writeImage(dst);

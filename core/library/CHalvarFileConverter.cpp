@@ -49,6 +49,22 @@ bool CHalvarFileConverter::tryConvert(const uint8_t* src, uint32_t srcSize, uint
     return false;
 }
 
+int CHalvarFileConverter::sourceType(const CHalvarFileConverter* used)
+{
+    const CHalvarFileConverter* source = used ? used->m_lastSource : nullptr;
+    if (dynamic_cast<const CHQ6ToHQ3Converter*>(source))
+        return 0;
+    if (dynamic_cast<const CHQ5ToHQ1Converter*>(source))
+        return 1;
+    if (dynamic_cast<const CHQ4ToHQ3Converter*>(source))
+        return 2;
+    if (dynamic_cast<const CHQ3ToHQ1Converter*>(source))
+        return 3;
+    if (dynamic_cast<const CHQ2ToHQ3Converter*>(source))
+        return 4;
+    return -1;
+}
+
 void CHalvarFileConverter::editorHeader(const char* productCode, uint8_t out[kHeaderSize])
 {
     std::memset(out, 0xFF, kHeaderSize);

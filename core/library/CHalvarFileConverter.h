@@ -41,6 +41,17 @@ public:
     // bytes: an equal zero byte ends the comparison with a match.
     static bool headerMatches(const uint8_t* src, const uint8_t header[kHeaderSize]);
 
+    // The kind of file that `used` read in its last conversion, numbered as
+    // the library file numbers file kinds (hq6 0, hq5 1, hq4 2, hq3 3,
+    // hq2 4); -1 for none. A chained conversion answers the kind its chain
+    // went through, so ask right after the conversion.
+    static int sourceType(const CHalvarFileConverter* used);
+
+protected:
+    // The converter that read the source in the last conversion: this one,
+    // or the one a chain went through.
+    const CHalvarFileConverter* m_lastSource = this;
+
 private:
     static std::vector<CHalvarFileConverter*>& list();
 };

@@ -463,6 +463,7 @@ bool CLibFileQBDX::openFile()
 {
     m_imported = 0;
     m_converterUsed = nullptr;
+    m_contentType = -1;
     if (!allocImage())
         return false;
     if (!readFile(reinterpret_cast<char*>(m_image), static_cast<uint32_t>(m_imageSize))) {
@@ -474,6 +475,7 @@ bool CLibFileQBDX::openFile()
         // A shorter container is read zero-filled; every position taken
         // from it stays inside the image.
         applyAllBanks();
+        m_contentType = CLibraryFile::kOwnType;
         ok = true;
     } else {
         LibraryWaitCursor wait;
@@ -493,6 +495,7 @@ bool CLibFileQBDX::openImportFile()
 {
     m_imported = 0;
     m_converterUsed = nullptr;
+    m_contentType = -1;
     freeImage();
     if (m_imageSize <= 0)
         return false;
@@ -503,6 +506,7 @@ bool CLibFileQBDX::openImportFile()
         if (!allocImage())
             return false;
         std::memcpy(m_image, buffer.data(), buffer.size());
+        m_contentType = CLibraryFile::kOwnType;
         return true;
     }
     if (!allocImage())
@@ -526,10 +530,12 @@ bool CLibFileQBDX::readAndImport()
         && used) {
         m_imported = 1;
         m_converterUsed = used;
+        m_contentType = CHalvarFileConverter::sourceType(used);
         return true;
     }
     m_imported = 0;
     m_converterUsed = nullptr;
+    m_contentType = -1;
     return false;
 }
 

@@ -74,6 +74,8 @@ public:
     bool readFile(char* out, uint32_t length);
     int imported() const { return m_imported; }
     CHalvarFileConverter* converterUsed() const { return m_converterUsed; }
+    // As CLibraryFile::contentType.
+    int contentType() const { return m_contentType; }
 
     // --- the import-file object's accessors ---
     int bankVoiceCount(short bank) const;
@@ -152,4 +154,5 @@ private:
     const CBlkAdrs* m_blkAdrs = nullptr;
     int m_imported = 0;
     CHalvarFileConverter* m_converterUsed = nullptr;
+    int m_contentType = -1;
 };

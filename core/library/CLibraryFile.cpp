@@ -310,6 +310,11 @@ CHalvarFileConverter* CLibraryFile::converterUsed() const
     return m_container ? m_container->converterUsed() : m_converterUsed;
 }
 
+int CLibraryFile::contentType() const
+{
+    return m_container ? m_container->contentType() : m_contentType;
+}
+
 // ---- small operations ----------------------------------------------------------
 
 int CLibraryFile::fileTypeOfName(const QString& path)
@@ -614,6 +619,7 @@ bool CLibraryFile::openFile()
     }
     m_imported = 0;
     m_converterUsed = nullptr;
+    m_contentType = -1;
     // The image is zero-filled past what the file gives, not before it.
     if (!allocImage(false))
         return false;
@@ -630,6 +636,7 @@ bool CLibraryFile::openFile()
         // they lack is read as zero. Bytes past the image are not ours.
         WaitCursor wait;
         applyAllVoices();
+        m_contentType = kOwnType;
         ok = true;
     } else if (allocImage()) {
         WaitCursor wait;
@@ -719,10 +726,12 @@ bool CLibraryFile::import(const uint8_t* data, uint32_t size)
         && CHalvarFileConverter::tryConvert(data, size, m_image, static_cast<uint32_t>(m_fileSize), &used) && used) {
         m_imported = 1;
         m_converterUsed = used;
+        m_contentType = CHalvarFileConverter::sourceType(used);
         return true;
     }
     m_imported = 0;
     m_converterUsed = nullptr;
+    m_contentType = -1;
     return false;
 }
 
@@ -741,6 +750,7 @@ bool CLibraryFile::openImportFile()
         return m_container->openImportFile();
     m_imported = 0;
     m_converterUsed = nullptr;
+    m_contentType = -1;
     freeImage();
     if (!m_usable)
         return false;
@@ -752,6 +762,7 @@ bool CLibraryFile::openImportFile()
         if (!allocImage())
             return false;
         std::memcpy(m_image, buffer.data(), buffer.size());
+        m_contentType = kOwnType;
         return true;
     }
     if (!allocImage())

@@ -63,6 +63,8 @@ public:
     const QString& fileName() const { return m_fileName; }
 
     static int fileTypeOfName(const QString& path);
+    // fileTypeOfName's number of the library file's own kind.
+    static constexpr int kOwnType = 5;
     // The text of a blank-padded field of at most 1024 bytes; a longer
     // length gives a null string.
     static QString fieldText(const char* field, int length);
@@ -102,6 +104,11 @@ public:
     bool openImportFile();
     int imported() const;
     CHalvarFileConverter* converterUsed() const;
+    // The kind the last open found in the file's bytes, numbered as
+    // fileTypeOfName numbers kinds: 5 for a library image, 0 to 4 for the
+    // sibling kind a converter took it as; -1 before an open or after a
+    // failed one. The name's extension plays no part.
+    int contentType() const;
 
     int bankVoiceCount(unsigned short bank) const;
     void importVoiceName(QString* out, unsigned short bank, unsigned short voice) const;
@@ -192,5 +199,6 @@ private:
     const CBlkAdrs* m_blkAdrs = nullptr;
     int m_imported = 0;
     CHalvarFileConverter* m_converterUsed = nullptr;
+    int m_contentType = -1;
     int m_memorySize = 0;
 };

@@ -201,13 +201,15 @@ public:
 
     bool sendQueuedMessages();
     int sendProgress() const;
+    // The voice sends answer false when nothing goes out: a lookup failed
+    // or the message builder refused one of the voice's messages.
     bool sendVoiceBulk(int category, int voice);
     bool sendMultiBulk();
-    void sendEditBufferBulk(int item, int category);
+    bool sendEditBufferBulk(int item, int category);
     // The import file is a library file opened for import (voiceDataPointer
     // and importVoiceData of the library-file object).
     template <typename ImportFile>
-    void sendImportVoiceBulk(ImportFile* file, int category, int voice)
+    bool sendImportVoiceBulk(ImportFile* file, int category, int voice)
     {
         QMutexLocker lock(&m_lock);
         unsigned int table = 0;
@@ -215,17 +217,17 @@ public:
             file ? file->voiceDataPointer(static_cast<short>(category), static_cast<short>(voice), &table) : nullptr;
         int count = 0;
         if (!beginImportVoice(data, category, table, &count))
-            return;
+            return false;
         for (int k = 0; k < count; ++k) {
             // A copy: the import file may answer the entry by value, and a
             // reference to that temporary would dangle past this line.
             const auto entry = importEntry(file->importVoiceData(table, static_cast<unsigned int>(k)));
             if (!queueImportDump(static_cast<uint16_t>(entry.midiType), entry.adrs, &data)) {
                 refuseSend();
-                return;
+                return false;
             }
         }
-        finishImportVoice(category);
+        return finishImportVoice(category);
     }
     void sendUserVoiceBulk(int bank);
     void sendMultipleHeader();
@@ -280,7 +282,7 @@ private:
     int templateOf(int category) const;
     bool beginImportVoice(const uint8_t* data, int category, unsigned int table, int* count);
     bool queueImportDump(uint16_t midiType, const uint8_t* adrs, const uint8_t** data);
-    void finishImportVoice(int category);
+    bool finishImportVoice(int category);
     template <typename Entry>
     static const Entry& importEntry(const Entry& e) { return e; }
     template <typename Entry>

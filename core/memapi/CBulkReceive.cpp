@@ -140,6 +140,14 @@ void CBulk::requestMultiBulk(int interval)
     m_requestsExpected = requestCount(0);
     m_rcvCategory = m_rcvVoice = kNone;
     m_doneCategory = m_doneVoice = kNone;
+    // The edit buffer stands in voice 0 until the instrument's multi
+    // replaces it; a transfer that fails or stops before then puts the
+    // voice back as it was.
+    uint32_t size = 0;
+    if (uint8_t* voice = m_voices ? m_voices->voicePointer(0, 0, &size) : nullptr) {
+        keepForUndo(voice, static_cast<int>(size));
+        m_voices->storeImageToVoice(0, 0);
+    }
     requestNext(interval, true);
 }
 
@@ -299,6 +307,8 @@ void CBulk::requestNext(int interval, bool setInterval)
 
 void CBulk::completeTransfer()
 {
+    // A completed transfer keeps what it stored.
+    commitVoice();
     if (m_owner && m_state == kRequestingMulti) {
         loadVoiceToEditBuffer(0, 0);
         m_owner->applyReceivedCopyRules();

@@ -199,11 +199,11 @@ bool CBulk::sendMultiBulk()
     return sent;
 }
 
-void CBulk::sendEditBufferBulk(int item, int category)
+bool CBulk::sendEditBufferBulk(int item, int category)
 {
     QMutexLocker lock(&m_lock);
     if (!m_blocks)
-        return;
+        return false;
     clearQueue();
     m_segmentEnds.clear();
     m_editItem = item;
@@ -211,7 +211,7 @@ void CBulk::sendEditBufferBulk(int item, int category)
     const BULKOUTITEM* it = currentItem(item);
     if (!it) {
         refuseSend();
-        return;
+        return false;
     }
     if (it->controlMessages)
         queueControlMessage(it->header.midiType, it->header.adrs);
@@ -233,12 +233,12 @@ void CBulk::sendEditBufferBulk(int item, int category)
         });
         if (!ok) {
             refuseSend();
-            return;
+            return false;
         }
     }
     if (it->controlMessages)
         queueControlMessage(it->hooter.midiType, it->hooter.adrs);
-    startSending();
+    return startSending();
 }
 
 bool CBulk::beginImportVoice(const uint8_t* data, int category, unsigned int table, int* count)
@@ -278,12 +278,12 @@ bool CBulk::queueImportDump(uint16_t midiType, const uint8_t* adrs, const uint8_
     return true;
 }
 
-void CBulk::finishImportVoice(int category)
+bool CBulk::finishImportVoice(int category)
 {
     const BULKOUTITEM* it = currentItem(templateOf(category));
     if (it && it->controlMessages)
         queueControlMessage(it->hooter.midiType, it->hooter.adrs);
-    startSending();
+    return startSending();
 }
 
 void CBulk::sendUserVoiceBulk(int bank)

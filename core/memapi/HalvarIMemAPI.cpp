@@ -359,9 +359,6 @@ HRESULT HalvarIMemAPI::MAPI_setValue(int block, int param, int channel, int valu
     if (current == value && !(block == 55 && param <= 2))
         return S_OK;
 
-    if (NS_Utilities::TDocuSaveLoad* dsl = saveLoadDocument())
-        dsl->DSL_setDocumentDirty(true);
-
     HRESULT hr = S_OK;
     if (m_synth) {
         hr = m_synth->setParamValue(block, static_cast<unsigned int>(channel), static_cast<unsigned int>(param),
@@ -374,8 +371,14 @@ HRESULT HalvarIMemAPI::MAPI_setValue(int block, int param, int channel, int valu
             if (CPrmCtrl* ctrl = m_synth->controller())
                 ctrl->addPending({static_cast<uint32_t>(block) & 0xFFu, static_cast<uint32_t>(channel) & 0xFFu,
                                   static_cast<uint32_t>(param) & 0xFFu});
-        if (m_document)
-            m_document->dirty(true);
+        // Only a value that landed changes the document: a refused write,
+        // or a command sent again with its stored value, marks nothing.
+        if (hr == S_OK && current != value) {
+            if (NS_Utilities::TDocuSaveLoad* dsl = saveLoadDocument())
+                dsl->DSL_setDocumentDirty(true);
+            if (m_document)
+                m_document->dirty(true);
+        }
     }
     if (MAPI_blocked()) {
         if (MemAPITask* task = MAPI_task(nullptr)) {

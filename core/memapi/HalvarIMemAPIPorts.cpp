@@ -35,6 +35,10 @@ namespace {
 constexpr QDataStream::Version kPayloadVersion = QDataStream::Qt_3_3;
 // A session payload beyond this is not ours: refused before allocating.
 constexpr quint32 kMaxPayload = 64u * 1024u * 1024u;
+// The older layout's MIDI channel and device number, 0-based: the
+// instrument has 16 of each.
+constexpr quint8 kMaxOlderChannel = 15;
+constexpr quint8 kMaxOlderDevice = 15;
 
 // The host's answer to a settings query.
 struct THostSetting {
@@ -534,12 +538,19 @@ HRESULT HalvarIMemAPI::MAPI_loadFromIStream(IStream* stream)
         return MAPI_loadViaStream(ds);
     }
 
-    // The older layout: channel and device, then the two port identities.
-    quint8 head[280];
+    // The older layout: channel and device, the two port identities and the
+    // flag of a library image. All of it is read, and must read as that
+    // layout, before a setting changes: any other bytes (a damaged project,
+    // another component's state) are refused and leave the settings alone.
+    quint8 head[284];
     std::memcpy(head, tag, 4);
     hr = readExactly(stream, head + 4, sizeof(head) - 4);
     if (FAILED(hr))
         return hr;
+    quint32 flag = 0;
+    std::memcpy(&flag, head + 280, 4);
+    if (head[0] > kMaxOlderChannel || head[1] > kMaxOlderDevice || flag > 1)
+        return E_FAIL;
     GUID out;
     GUID in;
     std::memcpy(&out, head + 244, 16);
@@ -551,10 +562,6 @@ HRESULT HalvarIMemAPI::MAPI_loadFromIStream(IStream* stream)
         prefs->setValue(kPrefDevice, static_cast<int>(head[1]));
     }
     MAPI_readSettings();
-    quint32 flag = 0;
-    hr = readExactly(stream, &flag, 4);
-    if (FAILED(hr))
-        return hr;
     if (flag == 1 && (!m_synth || !m_synth->loadFromIStream(stream)))
         return E_FAIL;
     return hr;

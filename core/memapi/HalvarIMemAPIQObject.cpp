@@ -569,10 +569,16 @@ void HalvarIMemAPIQObject::setEditVoiceName(const QString& name, int kind)
     CSimpleNotifier* const* notifiers = m_nameNotifiers[kindIndex(kind)];
     if (m_compareSwitching || !notifiers)
         return;
+    // Past the name's end the characters take the memory model's name
+    // padding, as the stored voices' names do: with the blank of this
+    // instrument's data a 0 would lie outside the characters' range and
+    // reach the instrument as such.
+    CSynthMemory* synth = memory();
+    const uint8_t padding = synth ? synth->controller()->editorBlk().voiceNameTerminator() : 0;
     const QByteArray latin = name.toLatin1();
     for (int i = 0; i < kNameChars; ++i)
         if (notifiers[i])
-            notifiers[i]->setValue(i < latin.size() ? static_cast<uint8_t>(latin.at(i)) : 0);
+            notifiers[i]->setValue(i < latin.size() ? static_cast<uint8_t>(latin.at(i)) : padding);
 }
 
 // ---- plug-in boards and their native-parameter dialogs --------------------------

@@ -137,9 +137,9 @@ public:
     bool copyToClipboard(short bank, short first, short last, ImportFile file) override;
     bool pasteFromClipboard(short bank, short voice) override;
     bool moveVoices(short bank, short first, short last, short dest) override;
-    void monitorImportVoice(ImportFile file, short bank, short voice) override;
-    void monitorVoice(short bank, short voice) override;
-    void monitorEditBuffVoice(short bank, short voice) override;
+    bool monitorImportVoice(ImportFile file, short bank, short voice) override;
+    bool monitorVoice(short bank, short voice) override;
+    bool monitorEditBuffVoice(short bank, short voice) override;
     void getEditBufferVoice(short& bank, short& voice, bool& notStored) override;
     void setCurrDrumKeyChannel(int channel) override;
     int getCurrDrumKeyChannel() const override;
@@ -157,7 +157,7 @@ public:
     void setCurrentFileName(const QString& name) override;
     const QString& getCurrentFileName() const override;
     bool getVoiceData(short bank, short first, short last, QByteArray& out) override;
-    void setVoiceData(short bank, short voice, const QByteArray& in) override;
+    bool setVoiceData(short bank, short voice, const QByteArray& in) override;
     void selectPluginBoard(int board, bool check) override;
     void initPluginBoardData() override;
     void setPluginBoardCheck(bool check) override;
@@ -170,6 +170,7 @@ public:
     void flush(bool full) override;
     void suppressMIDI(bool on) override;
     QString voiceNameAndCategory(short msb, short lsb, short voice, QString& category) override;
+    bool importIsApproximate(ImportFile file) override;
 
     // --- bulk pacing helpers, callable from any thread ---
     void startTimer(QTimer* timer, int ms);
@@ -275,12 +276,14 @@ private:
     void errorBox(const QString& text);
     IClientServices* clientServices() const;
     bool clipboardCopy(short bank, short first, short last);
-    // Fills the voices a sibling file lacks with the bank's template voice.
+    // Fills the voices a sibling file of kind `type` lacks with the bank's
+    // template voice.
     void fillMissingImportVoices(CLibraryFile* file, int type);
     // A directory record naming the bank's template voice, empty when unknown.
     QByteArray templateDirectoryRecord(CLibraryFile* file, int bank, const uint8_t* templ, unsigned int size);
-    // A sibling file opened as library: its voices into the voice memory.
-    bool convertImportFile(const QString& path, int type);
+    // A sibling file opened as library: the voices its kind has (as its
+    // bytes show it, whatever its name) into the voice memory.
+    bool convertImportFile(const QString& path);
 
     int m_remoteFocus[3] = {-1, -1, -1};
     mutable QMutex m_serverLock;

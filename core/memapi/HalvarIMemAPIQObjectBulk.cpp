@@ -441,43 +441,49 @@ void HalvarIMemAPIQObject::sendMultiBulk()
     RequestBulkSendTimer();
 }
 
-void HalvarIMemAPIQObject::monitorImportVoice(ImportFile file, short bank, short voice)
+bool HalvarIMemAPIQObject::monitorImportVoice(ImportFile file, short bank, short voice)
 {
     CSynthMemory* synth = memory();
     if (!synth || !file)
-        return;
+        return false;
     m_lastSendProgress.storeRelease(0);
-    synth->monitorImportVoice(static_cast<CLibraryFile*>(file), static_cast<unsigned short>(bank),
-                              static_cast<unsigned short>(voice), this);
+    if (!synth->monitorImportVoice(static_cast<CLibraryFile*>(file), static_cast<unsigned short>(bank),
+                                   static_cast<unsigned short>(voice), this))
+        return false;
     m_bulkSendInterval.storeRelease(0);
     RequestBulkSendTimer();
+    return true;
 }
 
-void HalvarIMemAPIQObject::monitorVoice(short bank, short voice)
+bool HalvarIMemAPIQObject::monitorVoice(short bank, short voice)
 {
     CSynthMemory* synth = memory();
     if (!synth)
-        return;
+        return false;
     m_lastSendProgress.storeRelease(0);
-    synth->monitorVoice(static_cast<unsigned short>(bank), static_cast<unsigned short>(voice), this);
+    if (!synth->monitorVoice(static_cast<unsigned short>(bank), static_cast<unsigned short>(voice), this))
+        return false;
     m_bulkSendInterval.storeRelease(0);
     RequestBulkSendTimer();
+    return true;
 }
 
-void HalvarIMemAPIQObject::monitorEditBuffVoice(short bank, short)
+bool HalvarIMemAPIQObject::monitorEditBuffVoice(short bank, short)
 {
     CSynthMemory* synth = memory();
     if (!synth)
-        return;
+        return false;
     short b = 0, v = 0;
     bool notStored = true;
     getEditBufferVoice(b, v, notStored);
     if (notStored)
-        return;
+        return false;
     m_lastSendProgress.storeRelease(0);
-    synth->monitorEditBuffVoice(this, bank);
+    if (!synth->monitorEditBuffVoice(this, bank))
+        return false;
     m_bulkSendInterval.storeRelease(0);
     RequestBulkSendTimer();
+    return true;
 }
 
 void HalvarIMemAPIQObject::RequestBulkSendTimer()

@@ -116,7 +116,7 @@ void HalvarIMemAPIQObject::fileOpen(const QString& name, const bool)
         emit editBufferLoaded(-1, -1);
         return;
     }
-    if (!convertImportFile(name, type))
+    if (!convertImportFile(name))
         return;
     m_libraryDirty = true;
     NotifyAll();

@@ -37,6 +37,11 @@ constexpr int kSlotVoices[6][kSlots] = {
     {128, 128, 0, 32, 64, 64, 64},  // this model
 };
 constexpr int kThisModel = 5;
+// Sibling kinds whose long wave, level and time tables are known only in
+// part: their conversion is approximate.
+constexpr int kHq6Type = 0;
+constexpr int kHq5Type = 1;
+constexpr int kHq4Type = 2;
 
 QClipboard* clipboard()
 {
@@ -64,10 +69,10 @@ bool HalvarIMemAPIQObject::getVoiceData(short bank, short first, short last, QBy
     return synth && synth->copyVoices(bank, first, last, out);
 }
 
-void HalvarIMemAPIQObject::setVoiceData(short bank, short voice, const QByteArray& in)
+bool HalvarIMemAPIQObject::setVoiceData(short bank, short voice, const QByteArray& in)
 {
-    if (CSynthMemory* synth = memory())
-        synth->pasteVoices(static_cast<unsigned short>(bank), static_cast<unsigned short>(voice), in);
+    CSynthMemory* synth = memory();
+    return synth && synth->pasteVoices(static_cast<unsigned short>(bank), static_cast<unsigned short>(voice), in);
 }
 
 // ---- the clipboard --------------------------------------------------------------
@@ -160,9 +165,19 @@ IHalvarVoiceData::ImportFile HalvarIMemAPIQObject::loadImportFile(QString path)
         errorBox(QCoreApplication::translate("@default", "Error opening file"));
         return nullptr;
     }
-    if (type < 5)
-        fillMissingImportVoices(file, type);
+    // The kind is the one its bytes were converted from: a file's name can
+    // claim another, and its banks would then be filled over.
+    const int kind = file->contentType();
+    if (kind >= 0 && kind < kThisModel)
+        fillMissingImportVoices(file, kind);
     return file;
+}
+
+bool HalvarIMemAPIQObject::importIsApproximate(ImportFile file)
+{
+    const CLibraryFile* f = libraryFile(file);
+    const int kind = f ? f->contentType() : -1;
+    return kind == kHq6Type || kind == kHq5Type || kind == kHq4Type;
 }
 
 void HalvarIMemAPIQObject::fillMissingImportVoices(CLibraryFile* file, int type)
@@ -250,11 +265,13 @@ bool HalvarIMemAPIQObject::copyToMainVoices(ImportFile file, short srcBank, shor
     return true;
 }
 
-bool HalvarIMemAPIQObject::convertImportFile(const QString& path, int type)
+bool HalvarIMemAPIQObject::convertImportFile(const QString& path)
 {
     CSynthMemory* synth = memory();
     CLibraryFile* file = synth ? synth->openImportFile(path) : nullptr;
-    if (!file) {
+    const int type = file ? file->contentType() : -1;
+    if (type < 0 || type > kThisModel) {
+        closeImportFile(file);
         errorBox(QCoreApplication::translate("@default", "Error opening file"));
         return false;
     }

@@ -45,9 +45,12 @@ public:
     /* 21 */ virtual bool copyToClipboard(short bank, short first, short last, ImportFile file) = 0;
     /* 22 */ virtual bool pasteFromClipboard(short bank, short voice) = 0;
     /* 23 */ virtual bool moveVoices(short bank, short first, short last, short dest) = 0;
-    /* 24 */ virtual void monitorImportVoice(ImportFile file, short bank, short voice) = 0;
-    /* 25 */ virtual void monitorVoice(short bank, short voice) = 0;
-    /* 26 */ virtual void monitorEditBuffVoice(short bank, short voice) = 0;
+    // The auditions answer false when the voice does not go out (its data
+    // cannot be sent as a dump, or there is nothing to send): no progress
+    // will come.
+    /* 24 */ virtual bool monitorImportVoice(ImportFile file, short bank, short voice) = 0;
+    /* 25 */ virtual bool monitorVoice(short bank, short voice) = 0;
+    /* 26 */ virtual bool monitorEditBuffVoice(short bank, short voice) = 0;
     /* 27 */ virtual void getEditBufferVoice(short& bank, short& voice, bool& notStored) = 0;
     /* 28 */ virtual void setCurrDrumKeyChannel(int channel) = 0;
     /* 29 */ virtual int getCurrDrumKeyChannel() const = 0;
@@ -65,7 +68,8 @@ public:
     /* 41 */ virtual void setCurrentFileName(const QString& name) = 0;
     /* 42 */ virtual const QString& getCurrentFileName() const = 0;
     /* 43 */ virtual bool getVoiceData(short bank, short first, short last, QByteArray& out) = 0;
-    /* 44 */ virtual void setVoiceData(short bank, short voice, const QByteArray& in) = 0;
+    // False when the document took none of the image.
+    /* 44 */ virtual bool setVoiceData(short bank, short voice, const QByteArray& in) = 0;
     /* 45 */ virtual void selectPluginBoard(int board, bool check) = 0;
     /* 46 */ virtual void initPluginBoardData() = 0;
     /* 47 */ virtual void setPluginBoardCheck(bool check) = 0;
@@ -80,6 +84,10 @@ public:
     /* 55 */ virtual void suppressMIDI(bool on) = 0;
     /* 56 */ virtual void stopBulkRequest() = 0;
     /* 57 */ virtual QString voiceNameAndCategory(short msb, short lsb, short voice, QString& category) = 0;
+    // True when the opened file's bytes are of a sibling kind whose waves,
+    // levels and envelope times are converted by approximate tables (hq4,
+    // hq5, hq6 by content); false for other files and for null.
+    /* 58 */ virtual bool importIsApproximate(ImportFile file) = 0;
 
 protected:
     ~IHalvarVoiceData() = default;

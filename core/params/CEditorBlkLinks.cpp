@@ -4,6 +4,7 @@
 #include "CEditorBlk.h"
 
 #include "CMidiFormat.h"
+#include "CPrmCtrl.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,6 +55,10 @@ bool CEditorBlk::applyLinkItem(uint16_t midiType, const uint8_t* target, const I
     Located at;
     if (!locate(midiType, target, &at) || !applyItemDefinition(at, item))
         return false;
+    // The target's range, texts and perhaps value change with its source:
+    // its observers must read it again, as after a write of its own.
+    if (m_owner && adrsLen(midiType) == 3)
+        m_owner->addPending({target[0], target[1], target[2]});
     uint8_t* current = at.blk->curImage.data() + at.place;
     if (!item.value.empty() && item.value[0] != kKeepValue) {
         std::memcpy(current, item.value.data(), item.size);

@@ -55,7 +55,7 @@ CPrmCtrl::~CPrmCtrl()
 
 bool CPrmCtrl::remoteControlAvailable() const
 {
-    return RemoteGate::openedForTests();
+    return RemoteGate::opened();
 }
 
 IRemotePrmAccess* CPrmCtrl::remotePrmAccess() const

@@ -968,7 +968,8 @@ void CSynthMemory::requestMultiBulk(QObject* receiver, int arg)
 {
     if (!m_ready)
         return;
-    m_ctrl->vceMem().storeImageToVoice(0, 0);
+    // The engine stores the edit buffer into voice 0 of bank 0 itself, so
+    // that a failed transfer can put that voice back.
     connectReceive(receiver);
     m_ctrl->clearSoloMute();
     m_ctrl->bulk().requestMultiBulk(arg);
@@ -1084,8 +1085,7 @@ bool CSynthMemory::monitorVoice(unsigned short bank, unsigned short voice, QObje
     if (!m_ready)
         return false;
     startTransfer(receiver);
-    m_ctrl->bulk().sendVoiceBulk(bank, voice);
-    return true;
+    return m_ctrl->bulk().sendVoiceBulk(bank, voice);
 }
 
 bool CSynthMemory::monitorEditBuffVoice(QObject* receiver, short bank)
@@ -1093,8 +1093,7 @@ bool CSynthMemory::monitorEditBuffVoice(QObject* receiver, short bank)
     if (!m_ready)
         return false;
     startTransfer(receiver);
-    m_ctrl->bulk().sendEditBufferBulk(m_ctrl->vceMemInfo(bank).templ, bank);
-    return true;
+    return m_ctrl->bulk().sendEditBufferBulk(m_ctrl->vceMemInfo(bank).templ, bank);
 }
 
 int CSynthMemory::sendProgress() const

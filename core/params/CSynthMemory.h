@@ -133,7 +133,8 @@ public:
     bool bulkSendStep();
     void sendCurrentVoice(QObject* receiver);
     // Sends a voice of an import file (anything with the library file's
-    // voice-layout queries) for audition.
+    // voice-layout queries) for audition. The three auditions answer false
+    // when nothing goes out.
     template <class ImportFile>
     bool monitorImportVoice(ImportFile* file, unsigned short bank, unsigned short voice, QObject* receiver);
     bool monitorVoice(unsigned short bank, unsigned short voice, QObject* receiver);
@@ -187,6 +188,5 @@ bool CSynthMemory::monitorImportVoice(ImportFile* file, unsigned short bank, uns
     if (!m_ready)
         return false;
     startTransfer(receiver);
-    m_ctrl->bulk().sendImportVoiceBulk(file, bank, voice);
-    return true;
+    return m_ctrl->bulk().sendImportVoiceBulk(file, bank, voice);
 }

@@ -6,7 +6,6 @@
 
 #include <QMutexLocker>
 
-#include <atomic>
 #include <cstring>
 
 IRemotePrmAccess::~IRemotePrmAccess() = default;
@@ -85,21 +84,7 @@ void CRemoteCtrlMng::startUpdateTimer(int intervalMs)
 
 // ---- Gate ------------------------------------------------------------------
 
-namespace {
-std::atomic<bool> g_gateOpenForTests{false};
-}
-
 namespace RemoteGate {
-
-void openForTests(bool open)
-{
-    g_gateOpenForTests = open;
-}
-
-bool openedForTests()
-{
-    return g_gateOpenForTests;
-}
 
 const uint8_t* receiveRemoteMessage(CPrmCtrl* ctrl, const uint8_t* data, int length)
 {

@@ -434,7 +434,7 @@ CORLISS_EXPORT bool connectOpenGuiWindow(CPrmCtrl* ctrl, QObject* receiver, cons
 CORLISS_EXPORT void refreshAfterLoad(CPrmCtrl* ctrl);
 CORLISS_EXPORT void linkVoiceBanks(CPrmCtrl* ctrl, IRemoteVoiceBanks* banks);
 
-// Test builds only: opens the gate for every controller of the process.
-CORLISS_EXPORT void openForTests(bool open);
-CORLISS_EXPORT bool openedForTests();
+// Whether the gate lets anything through. The shipped library answers
+// false; the tests build the core once more with a switch behind this.
+bool opened();
 }  // namespace RemoteGate

@@ -1,7 +1,7 @@
 #pragma once
 
 // The component server's record of one loaded add-on. Deleting it releases
-// the plug-in object once, then unloads the library that holds its code.
+// the plug-in object once; the library that holds its code stays loaded.
 
 #include "IGenericEditorPluginInterface.h"
 
@@ -27,11 +27,11 @@ struct TAddOnDescriptor {
     {
         if (plugin)
             plugin->Release();
-        if (library) {
-            // QLibrary keeps the file mapped unless told to unload.
-            library->unload();
-            delete library;
-        }
+        // The handle goes, the file stays mapped for the rest of the
+        // process: Qt's caches keep strings and data of the add-on's (the
+        // font cache the families its windows set), and Qt shares one
+        // handle per file among all components of the process.
+        delete library;
     }
     TAddOnDescriptor(const TAddOnDescriptor&) = delete;
     TAddOnDescriptor& operator=(const TAddOnDescriptor&) = delete;

@@ -9,7 +9,7 @@ namespace NS_WidgetSupport {
 
 void registerSilently(TMemProxy& proxy)
 {
-    if (!proxy.memAPIReady() || !proxy.memAPI())
+    if (!proxy.isBound())
         return;
     TMemSilentHelper silent(proxy.silentCounter(), 0);
     proxy.memAPI()->MAPI_registerObserver(&proxy, proxy.observerKey(), nullptr);
@@ -25,6 +25,9 @@ bool processedValue(TMemProxy& proxy, QWidget* widget, const unsigned char* data
         return false;
     }
     proxy.setWidgetShowState(widget);
+    // An unbound control keeps its own value.
+    if (!proxy.isConnected())
+        return false;
     *value = valueForOperation(proxy, data, operation == 4 ? 0 : operation);
     return true;
 }

@@ -87,7 +87,7 @@ void CDial::setVerticalMode(bool vertical)
 
 void CDial::connectMemAPI()
 {
-    if (!memAPIReady())
+    if (!isBound())
         return;
     ++silentCounter();
     memAPI()->MAPI_registerObserver(this, observerKey(), nullptr);
@@ -115,6 +115,9 @@ void CDial::process(const quint8* data, int operation, quint32 extra)
     }
 
     setWidgetShowState(this);
+    // An unbound dial keeps its own range and value.
+    if (!isConnected())
+        return;
     ++silentCounter();
     setRange(api->MAPI_minValue(high(), low(), middle(), nullptr), api->MAPI_maxValue(high(), low(), middle(), nullptr));
     --silentCounter();
@@ -174,7 +177,7 @@ void CDial::triggerEmitValueChanged(bool fromUser)
 
 void CDial::emitValueChanges(bool fromUser)
 {
-    if (!memAPIReady())
+    if (!isBound())
         return;
     IMemAPI* api = memAPI();
     int v = value();
@@ -244,6 +247,10 @@ void CDial::setFocusColor(const QColor& colour)
 void CDial::setnSubImages(int n)
 {
     m_nSubImages = n;
+    // A form may give the count after the dial was polished with the
+    // whole strip as one frame.
+    if (testAttribute(Qt::WA_WState_Polished))
+        fitToFrame();
     if (isVisible())
         repaintScreen();
     updateMask();
@@ -252,6 +259,8 @@ void CDial::setnSubImages(int n)
 void CDial::setCombinedImage(const QPixmap& image)
 {
     m_image = image;
+    if (testAttribute(Qt::WA_WState_Polished))
+        fitToFrame();
     if (isVisible())
         repaintScreen();
     updateMask();
@@ -260,6 +269,8 @@ void CDial::setCombinedImage(const QPixmap& image)
 void CDial::setnImageCategories(int n)
 {
     m_nImageCategories = n & 7;
+    if (testAttribute(Qt::WA_WState_Polished))
+        fitToFrame();
     if (isVisible())
         repaintScreen();
 }
@@ -515,6 +526,11 @@ bool CDial::event(QEvent* e)
 }
 
 void CDial::polish()
+{
+    fitToFrame();
+}
+
+void CDial::fitToFrame()
 {
     if (m_nSubImages > 0 && m_nImageCategories > 0 && !m_image.isNull()) {
         setFixedSize(m_image.width() / m_nImageCategories, m_image.height() / m_nSubImages);

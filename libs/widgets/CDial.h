@@ -149,6 +149,9 @@ protected:
     void updateMask();
 
 private:
+    // Takes one frame's size; `polish` and, once polished, every change of
+    // the image or its frame counts.
+    void fitToFrame();
     static void deferredEmit(QObject* target);
     void stepBy(int step);
     void startTrace(const QPointF& globalPos);

@@ -50,9 +50,9 @@ CKeyboard::KeyShape CKeyboard::keyRects(int n)
 
 int CKeyboard::keyAt(int x, int y) const
 {
-    // Rows below the widget's last one are no key, although a white key's
-    // lower part is drawn one row further.
-    if (y < 2 || y >= kHeight || x < 0)
+    // A held mouse reports rows below the widget too; a white key's lower
+    // part reaches row 33.
+    if (y < 2 || y > 34 || x < 0)
         return -1;
     const int start = ((x / 10 + 5) / 7) * 12 + 12;
     const QPoint at(x, y);

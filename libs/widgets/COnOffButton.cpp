@@ -76,13 +76,32 @@ void COnOffButton::setUseTrackingImage(bool on)
 void COnOffButton::setnSubImages(int n)
 {
     setFlag(kNeedsRepaint, true);
-    d->nSubImages = static_cast<quint8>(n & 0xFF);
+    const auto count = static_cast<quint8>(n & 0xFF);
+    if (count == d->nSubImages)
+        return;
+    d->nSubImages = count;
+    recutAfterPolish();
 }
 
 void COnOffButton::setnImageCategories(int n)
 {
     setFlag(kNeedsRepaint, true);
-    d->nImageCategories = static_cast<quint8>(n & 0xFF);
+    const auto count = static_cast<quint8>(n & 0xFF);
+    if (count == d->nImageCategories)
+        return;
+    d->nImageCategories = count;
+    recutAfterPolish();
+}
+
+void COnOffButton::recutAfterPolish()
+{
+    // A count given after polish finds the strip still uncut (polish cuts
+    // nothing without a count), so the pictures are cut now.
+    if (!testAttribute(Qt::WA_WState_Polished))
+        return;
+    reloadImage();
+    updateErasePixmap();
+    update();
 }
 
 void COnOffButton::setOnStateTrigger(const TOnOffStateTrigger trigger) { d->onStateTrigger = trigger; }
@@ -329,7 +348,7 @@ int COnOffButton::currentValue() const
 {
     if (m_selection)
         return m_selection->getValue();
-    if (memAPI())
+    if (memAPI() && isConnected())
         return memAPI()->MAPI_getValue(high(), low(), middle(), 0, nullptr);
     return 0;
 }
@@ -344,6 +363,9 @@ void COnOffButton::process(const quint8* data, int operation, quint32 extra)
     }
     if (memAPI())
         setWidgetShowState(this);
+    // An unbound button stands for no parameter: it keeps its own state.
+    if (operation != -1 && !m_selection && !isConnected())
+        return;
 
     int value = 0;
     if (operation == -1) {
@@ -405,8 +427,11 @@ void COnOffButton::handleStateChanged(int state)
         const bool skip = state != kOn && value == 0 && d->boolClipValue != 0 && !hasOffState();
         if (!skip) {
             if (memAPIReady()) {
-                IMemAPI* api = memAPI();
-                api->MAPI_setValue(high(), low(), middle(), value, api->MAPI_undoFlags(nullptr), 1);
+                // Without an address of its own the button writes nothing.
+                if (isConnected()) {
+                    IMemAPI* api = memAPI();
+                    api->MAPI_setValue(high(), low(), middle(), value, api->MAPI_undoFlags(nullptr), 1);
+                }
             } else if (m_selection) {
                 m_selection->setValue(value);
             }
@@ -421,7 +446,7 @@ bool COnOffButton::hitButton(const QPoint& pos) const
 {
     if (!QPushButton::hitButton(pos))
         return false;
-    if (d->boolClipValue != 0 && !hasOffState() && memAPI()) {
+    if (d->boolClipValue != 0 && !hasOffState() && (m_selection || (memAPI() && isConnected()))) {
         if (currentValue() == d->boolClipValue - 1)
             return false;
     }

@@ -169,6 +169,8 @@ protected:
     void disconnectAutomaticObserver();
     // The value the button's parameter (or its selection object) holds now.
     int currentValue() const;
+    // Cuts the pictures again when a frame count arrives after polish.
+    void recutAfterPolish();
 
     static constexpr quint16 kShared = 1u << 0;
     static constexpr quint16 kClicked = 1u << 1;

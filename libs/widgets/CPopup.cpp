@@ -159,7 +159,7 @@ void CPopup::setSelection(int index)
     if (index >= 0 && index < p->labels.size() && index != p->selection && canSelect()) {
         p->selection = index;
         showLabel(index);
-        if (silentCount() == 0 && memAPIReady() && memAPI()) {
+        if (silentCount() == 0 && isBound()) {
             IMemAPI* api = memAPI();
             api->MAPI_setValue(high(), low(), middle(), calculateValueFromIndex(index) + p->valueOffset,
                                api->MAPI_undoFlags(nullptr), 1);

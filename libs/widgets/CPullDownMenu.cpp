@@ -203,7 +203,7 @@ void CPullDownMenu::setMenuItemList(const QString& list)
 void CPullDownMenu::writeIndex(int index)
 {
     IMemAPI* api = memAPI();
-    if (api && memAPIReady() && silentCount() == 0) {
+    if (api && isBound() && silentCount() == 0) {
         const quint32 flags = api->MAPI_undoFlags(nullptr);
         api->MAPI_setValue(high(), low(), middle(), menuToMemapi(index) + m_offset, flags, 1);
     }

@@ -4,6 +4,7 @@
 #include "NS_Utilities.h"
 #include "WidgetSupport.h"
 
+#include <QButtonGroup>
 #include <QDataStream>
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -51,12 +52,29 @@ void CRadioButton::process(const quint8* data, int operation, quint32)
         return;
     TMemSilentHelper silent(silentCounter(), operation);
     emit stateChanged(v == m_onValue ? 1 : 0);
+    // A value that no button of the row stands for leaves the row with no
+    // button on; an exclusive group would keep this one on by itself.
+    if (v != m_onValue && isChecked())
+        switchOff();
+}
+
+void CRadioButton::switchOff()
+{
+    QButtonGroup* exclusive = group() && group()->exclusive() ? group() : nullptr;
+    const bool wasAutoExclusive = autoExclusive();
+    if (exclusive)
+        exclusive->setExclusive(false);
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(wasAutoExclusive);
+    if (exclusive)
+        exclusive->setExclusive(true);
 }
 
 void CRadioButton::handleStateChanged(int state)
 {
     IMemAPI* api = memAPI();
-    const bool ready = api && memAPIReady();
+    const bool ready = api && isBound();
     if (state == kOn) {
         if (ready && silentCount() == 0) {
             const quint32 flags = api->MAPI_undoFlags(nullptr);

@@ -77,6 +77,8 @@ protected:
 
 private:
     void reportState(bool on);
+    // Unchecks the button, also as the checked one of an exclusive group.
+    void switchOff();
 
     QPixmap m_off;
     QPixmap m_tracking;

@@ -120,7 +120,8 @@ void CTextSlider::stringForValue(int value, QString& text)
         return;
     }
     IMemAPI* api = memAPI();
-    if (!api)
+    // Unbound, the control has no parameter to ask about.
+    if (!api || !isConnected())
         return;
     const bool matched = !m_matchLabel.isNull() && value == m_matchValue;
     if (m_useTableId) {
@@ -234,7 +235,7 @@ void CTextSlider::valueChange()
 {
     int emitted = value();
     IMemAPI* api = memAPI();
-    if (api && silentCount() == 0 && memAPIReady()) {
+    if (api && silentCount() == 0 && isBound()) {
         const quint32 flags = api->MAPI_undoFlags(nullptr);
         api->MAPI_setValue(high(), low(), middle(), value(), flags, 1);
         emitted = api->MAPI_getValue(high(), low(), middle(), 0, nullptr);
@@ -291,7 +292,19 @@ void CTextSlider::process(const quint8* data, int operation, quint32)
                  api->MAPI_maxValue(high(), low(), middle(), nullptr));
     }
     TMemSilentHelper silent(silentCounter(), operation);
+    const int before = value();
     setValue(v);
+    if (value() != before)
+        return;
+    // The value stands, but its text may not: the field may never have had
+    // one (its value was the one it started with), or the parameter's
+    // value texts changed with another parameter.
+    QString text = m_text;
+    stringForValue(before, text);
+    if (text != m_text) {
+        m_text = text;
+        render(true);
+    }
 }
 
 // ---- input

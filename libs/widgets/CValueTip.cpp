@@ -11,6 +11,9 @@ CValueTip::CValueTip(QWidget* control) : QLabel(control ? control->parentWidget(
     setPalette(pal);
     setAutoFillBackground(true);
     setAlignment(Qt::AlignCenter);
+    // It only shows the value: a press on it belongs to the control below,
+    // and its showing must not take the mouse off the control.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     if (control) {
         setGeometry(QRect(control->pos(), QSize(0, 0)));
         control->installEventFilter(this);

@@ -60,7 +60,7 @@ void StateDisplayWidget::setValue(int value)
 void StateDisplayWidget::setValueFromData(int value)
 {
     IMemAPI* api = memAPI();
-    if (!api || !memAPIReady())
+    if (!api || !isBound())
         return;
     const quint32 flags = api->MAPI_undoFlags(nullptr);
     api->MAPI_setValue(high(), low(), middle(), value, flags, 1);
@@ -69,7 +69,7 @@ void StateDisplayWidget::setValueFromData(int value)
 void StateDisplayWidget::connectMemAPI()
 {
     TMemSilentHelper silent(silentCounter(), 0);
-    if (!memAPIReady() || !memAPI())
+    if (!isBound())
         return;
     memAPI()->MAPI_registerObserver(this, observerKey(), nullptr);
     process(nullptr, 0, 0);
@@ -78,7 +78,7 @@ void StateDisplayWidget::connectMemAPI()
 void StateDisplayWidget::process(const quint8*, int operation, quint32)
 {
     IMemAPI* api = memAPI();
-    if (operation != 0 || !api || !memAPIReady())
+    if (operation != 0 || !api || !isBound())
         return;
     if (!NS_Utilities::mainThreadRunning()) {
         MAPI_postObserverEvent(api, this);

@@ -71,7 +71,7 @@ int valueForOperation(TMemProxy& proxy, const quint8* data, int operation)
 
 bool typedValue(TMemProxy& proxy, int tableId, double number, int* value)
 {
-    if (!proxy.memAPIReady())
+    if (!proxy.isBound())
         return false;
     IMemAPI* api = proxy.memAPI();
     *value = api->MAPI_reserved63(tableId, static_cast<float>(number), nullptr);

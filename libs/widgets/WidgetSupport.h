@@ -33,7 +33,7 @@ int valueForOperation(TMemProxy& proxy, const quint8* data, int operation);
 
 // The value of a number typed for a bound control, through the memory
 // API's value table; records an undo step first when the control asks for
-// undo. false without a usable memory API.
+// undo. false while the control is unbound.
 bool typedValue(TMemProxy& proxy, int tableId, double number, int* value);
 
 // A picture of the widget's size on its background colour, painted by

@@ -198,7 +198,7 @@ bool TMemProxy::memAPIReady() const
 
 void TMemProxy::setWidgetShowState(QWidget* widget)
 {
-    if (!widget || !m_memAPI || widget->isWindow() || !NS_Utilities::mainThreadRunning())
+    if (!widget || !m_memAPI || widget->isWindow() || !hasAddress() || !NS_Utilities::mainThreadRunning())
         return;
     bool show = true;
     if (!disableAutoHide()) {

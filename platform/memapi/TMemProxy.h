@@ -89,9 +89,17 @@ public:
 
     // A memory API is attached and not closing down.
     bool memAPIReady() const;
+    // Ready and connected to the parameter its address names for its
+    // channel: only then may a control read or write through its address.
+    bool isBound() const { return memAPIReady() && isConnected(); }
+    // It names a parameter (a named address, or records given directly).
+    // A proxy without one stands for no parameter and is never bound.
+    bool hasAddress() const { return !m_namedAddress.isEmpty() || m_list.count > 0; }
     // Shows the widget while its parameter is available, hides it otherwise
-    // (an unbound proxy's widget too); `disableAutoHide` keeps it shown.
-    // Only on the GUI thread, and only with a memory API attached.
+    // (also when its address found no parameter for its channel);
+    // `disableAutoHide` keeps it shown. A widget whose proxy has no address
+    // is left as its window made it. Only on the GUI thread, and only with
+    // a memory API attached.
     void setWidgetShowState(QWidget* widget);
 
     IMemAPI* memAPI() const { return m_memAPI; }

@@ -102,6 +102,11 @@ void setKeyboardModifierHook(std::function<int()> hook)
 
 bool shellOpen(const QString& path)
 {
+    // The desktop's handler starts for any path, and only its own window
+    // would say the file is missing; a document that is not there fails
+    // here, so the caller's message tells the musician.
+    if (!QFileInfo(path).isFile())
+        return false;
     if (auto h = copyOf(openHook()))
         return h(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));

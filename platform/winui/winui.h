@@ -27,7 +27,8 @@ CORLISS_EXPORT void setWindowHandleCountHook(std::function<int()> hook);
 CORLISS_EXPORT int keyboardModifierBits();
 CORLISS_EXPORT void setKeyboardModifierHook(std::function<int()> hook);
 
-// Opens a document with the desktop's handler; true on success.
+// Opens a document with the desktop's handler; true on success. A path that
+// is not a file fails without asking the handler (the hook stands in for it).
 CORLISS_EXPORT bool shellOpen(const QString& path);
 CORLISS_EXPORT void setShellOpenHook(std::function<bool(const QString&)> hook);
 

@@ -13,8 +13,10 @@
 #include <CRadioButton.h>
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,46 @@ TEST(FormBuilderTable, BuildsTheTreeAndGivesTextsAndAddresses)
     EXPECT_EQ(label->text(), QStringLiteral("Level"));
     EXPECT_EQ(label->toolTip(), QStringLiteral("The level"));
     EXPECT_TRUE(label->isHidden());
+}
+
+// A translator of the test's own: one table of source to translation in
+// the context "Test".
+class TableTranslator : public QTranslator {
+public:
+    explicit TableTranslator(QHash<QString, QString> table) : m_table(std::move(table)) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        if (qstrcmp(context, "Test") != 0)
+            return {};
+        return m_table.value(QString::fromUtf8(source));
+    }
+
+private:
+    QHash<QString, QString> m_table;
+};
+
+// Every string of the table goes through the translator in the form's
+// context: the named addresses as much as the texts and tool tips.
+TEST(FormBuilderTable, AddressesTextsAndTipsGoThroughTheTranslator)
+{
+    TableTranslator translator({{QStringLiteral("00kTest/kParam"), QStringLiteral("00kTest/kOther")},
+                                {QStringLiteral("Level"), QStringLiteral("Pegel")},
+                                {QStringLiteral("The level"), QStringLiteral("Der Pegel")}});
+    QWidget root;
+    FormBuilder builder(&root, QStringLiteral("/none"));
+    builder.build(kForm);
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    FormBuilder::applyTexts(&root, kForm, "Test");
+    QCoreApplication::removeTranslator(&translator);
+
+    EXPECT_EQ(builder.get<CDial>(QStringLiteral("AttackDial"))->namedAddress(), QStringLiteral("00kTest/kOther"));
+    // Not in the table: as written.
+    EXPECT_EQ(builder.get<CRadioButton>(QStringLiteral("radioA"))->namedAddress(), QStringLiteral("00kTest/kSwitch"));
+    auto* label = root.findChild<QLabel*>(QStringLiteral("label1"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Pegel"));
+    EXPECT_EQ(label->toolTip(), QStringLiteral("Der Pegel"));
 }
 
 } // namespace

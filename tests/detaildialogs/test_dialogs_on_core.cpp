@@ -192,16 +192,19 @@ TEST_F(DrumInsertion, Fader1PutsTheDrumAddressOnThePort)
     EXPECT_TRUE(QTest::qWaitFor([&] { return slider->value() == v; }, 3000));
 }
 
-// Opening a dialog takes the document's compare mode as it is: the
-// document announces nothing, so no other window refreshes.
-TEST_F(DrumInsertion, OpeningADialogAnnouncesNoCompareMode)
+// Opening a dialog has the document announce its compare mode as it is,
+// once per dialog; the mode itself does not change.
+TEST_F(DrumInsertion, OpeningADialogHasTheDocumentAnnounceItsCompareMode)
 {
     QSignalSpy announced(rig.core.document(), SIGNAL(enterCompareMode(bool)));
     ASSERT_TRUE(announced.isValid());
     ASSERT_NE(rig.open(21), nullptr);
     ASSERT_NE(rig.open(22), nullptr);
     ASSERT_NE(rig.open(7), nullptr);
-    EXPECT_EQ(announced.count(), 0);
+    ASSERT_EQ(announced.count(), 3);
+    for (const QList<QVariant>& args : announced)
+        EXPECT_FALSE(args.at(0).toBool());
+    EXPECT_FALSE(rig.data()->compareMode());
 }
 
 // The insertion effect of a normal and a plug-in voice: their own blocks.

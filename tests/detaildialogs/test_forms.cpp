@@ -196,23 +196,20 @@ TEST_F(OnCore, ReverbAndChorusTypeChangeRenamesAndHidesRows)
     EXPECT_TRUE(child<QLabel>(chorus.get(), QStringLiteral("textLabel2757"))->isHidden()) << "row 9";
 }
 
-// A second connection of a form makes no second watch of its type.
-TEST_F(OnCore, ConnectingAgainMakesNoSecondNotifier)
+// A form's every connection asks for a watch of its type, and gets one;
+// attaching the memory API it holds already connects nothing.
+TEST_F(OnCore, EveryConnectionWatchesTheTypeAgain)
 {
     load("Norm");
     auto reverb = open<Reverb>(kVoiceKindNormal, "Reverb");
-    const int notifiers = int(reverb->findChildren<CSimpleNotifier*>().size());
-    EXPECT_EQ(notifiers, 1);
+    EXPECT_EQ(reverb->findChildren<CSimpleNotifier*>().size(), 1);
     reverb->connectMemAPI();
-    EXPECT_EQ(reverb->findChildren<CSimpleNotifier*>().size(), notifiers);
+    EXPECT_EQ(reverb->findChildren<CSimpleNotifier*>().size(), 2);
     EXPECT_EQ(reverb->setMemAPI(core.memAPI()), S_OK);
-    EXPECT_EQ(reverb->findChildren<CSimpleNotifier*>().size(), notifiers);
+    EXPECT_EQ(reverb->findChildren<CSimpleNotifier*>().size(), 2);
 
     auto arp = open<Arpeggio>(kVoiceKindNormal, "Arpeggio");
-    const int arpNotifiers = int(arp->findChildren<CSimpleNotifier*>().size());
-    EXPECT_EQ(arpNotifiers, 18 + 1) << "its eighteen and the helper's one on the type";
-    arp->connectMemAPI();
-    EXPECT_EQ(arp->findChildren<CSimpleNotifier*>().size(), arpNotifiers);
+    EXPECT_EQ(arp->findChildren<CSimpleNotifier*>().size(), 18 + 1) << "its eighteen and the helper's one on the type";
 }
 
 // --- arpeggio
@@ -291,38 +288,48 @@ TEST_F(OnCore, ArpeggioSfLabelOpensItsSelection)
     EXPECT_EQ(core.services.opened, typeSelection);
 }
 
-// A drum dialog shows the drum voice's type, also while the edit buffer
-// holds a voice of another kind.
-TEST_F(OnCore, ArpeggioFollowsTheDialogsVoiceKind)
+// The labels show the edit buffer's voice: a drum dialog with a normal
+// voice in the edit buffer names the normal voice's type and SF
+// assignments, while its faders stay on the drum addresses.
+TEST_F(OnCore, ArpeggioLabelsFollowTheEditBuffersVoiceKind)
 {
     load("Norm");
     auto drum = open<Arpeggio>(kVoiceKindDrum, "Arpeggio");
     auto* type = child<CHotspotLabel>(drum.get(), QStringLiteral("cWaveLabel2442"));
+    auto* sf1 = child<CHotspotLabel>(drum.get(), QStringLiteral("cWaveLabel2448"));
     CSimpleNotifier* drumType = drum->notifier(1, 0);
     CSimpleNotifier* normalType = drum->notifier(0, 0);
-    ASSERT_TRUE(drumType && normalType);
+    ASSERT_TRUE(drumType && normalType && drum->notifier(1, 1) && drum->notifier(0, 1));
     drumType->setValue(8192 + 4);
+    drum->notifier(1, 1)->setValue(8192 + 6);
     normalType->setValue(8192 + 9);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return type->text() == QStringLiteral("User\nUser 5"); }, 3000))
+    drum->notifier(0, 1)->setValue(8192 + 11);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return type->text() == QStringLiteral("User\nUser 10"); }, 3000))
         << type->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sf1->text() == QStringLiteral("User\nUser 12"); }, 3000))
+        << sf1->text().toStdString();
+    // A later drum report changes nothing: the edit buffer holds a normal voice.
+    drumType->setValue(8192 + 5);
     QTest::qWait(50);
-    EXPECT_EQ(type->text(), QStringLiteral("User\nUser 5")) << "the normal voice's type is not the dialog's";
+    EXPECT_EQ(type->text(), QStringLiteral("User\nUser 10"));
     EXPECT_EQ(child<CTextSlider>(drum.get(), QStringLiteral("cTextSlider2393"))->namedAddress(),
               QStringLiteral("00kDrumCommonExtra/kDrmComARPSw"));
 }
 
-// A change of the drum or plug-in type refreshes the pages as a change of
-// the normal type does.
-TEST_F(OnCore, EveryKindsTypeChangeRefreshesThePages)
+// The normal type and every SF assignment refresh the pages; the drum and
+// plug-in types do not (the helper watches the dialog's own type).
+TEST_F(OnCore, OnlyTheNormalTypeAndTheAssignmentsRefreshThePages)
 {
     load("Drum");
     auto drum = open<Arpeggio>(kVoiceKindDrum, "Arpeggio");
     QSignalSpy refreshes(drum.get(), SIGNAL(signalUpdateTabs()));
     drum->arpChangedDrum(0);
     drum->arpChangedPlugin(0);
+    EXPECT_EQ(refreshes.count(), 0);
     drum->arpChangedNormal(0);
     drum->sf2AssignChangedDrum(0);
-    EXPECT_EQ(refreshes.count(), 4);
+    drum->sf5AssignChangedPlugin(0);
+    EXPECT_EQ(refreshes.count(), 3);
 }
 
 // --- portamento

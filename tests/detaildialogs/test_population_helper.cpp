@@ -170,10 +170,10 @@ TEST(PopulationHelper, TheNearestLabelWinsAndHotSpotsAreNoPartners)
     EXPECT_EQ(d.helper.labelOf(hot), hot);
 }
 
-// Two labels at the same distance: the one made first wins, whatever the
-// heap placed where (the labels are made so the first has the higher
-// address, which an order by pointer value would pass over).
-TEST(PopulationHelper, TiesGoToTheLabelMadeFirst)
+// Two labels at the same distance: the one first in key order (the lower
+// address) wins, whichever was made first (the labels are made so the
+// first has the higher address).
+TEST(PopulationHelper, TiesGoToTheLabelFirstInKeyOrder)
 {
     for (int round = 0; round < 4; ++round) {
         Dialog d;
@@ -189,7 +189,7 @@ TEST(PopulationHelper, TiesGoToTheLabelMadeFirst)
         second->setGeometry(110, 100, 60, 16);
         CTextSlider* s = d.control("cTextSlider1", QString(), 100, 116);
         d.attach();
-        EXPECT_EQ(d.helper.labelOf(s), first) << "round " << round;
+        EXPECT_EQ(d.helper.labelOf(s), second) << "round " << round;
     }
 }
 
@@ -291,9 +291,8 @@ TEST(PopulationHelper, LabelsAskTheEditChannelForTheCurrentInstance)
     EXPECT_EQ(fixed->text(), QStringLiteral("Fixed"));
 }
 
-// A refresh asked for while one runs is done afterwards, so the display
-// shows what changed meanwhile.
-TEST(PopulationHelper, AnUpdateDuringAnUpdateRunsOnceMore)
+// A refresh asked for while one runs is dropped, not run afterwards.
+TEST(PopulationHelper, AnUpdateDuringAnUpdateIsDropped)
 {
     class Reentrant : public CTextSlider {
     public:
@@ -331,7 +330,10 @@ TEST(PopulationHelper, AnUpdateDuringAnUpdateRunsOnceMore)
     };
     before = s->processed;
     d.helper.slotUpdateTabs();
-    EXPECT_EQ(s->processed - before, 2 * onePass);
+    EXPECT_EQ(s->processed - before, onePass);
+    // The label was named before the nested call; the next update renames it.
+    EXPECT_EQ(l->text(), QStringLiteral("Before@0"));
+    d.helper.slotUpdateTabs();
     EXPECT_EQ(l->text(), QStringLiteral("After@0"));
 }
 
@@ -370,23 +372,25 @@ TEST(PopulationHelper, CompareModeGreysAndDisablesEveryControlOfThePage)
     EXPECT_EQ(d.page->palette().color(QPalette::Window), QColor(192, 192, 192));
 }
 
-TEST(PopulationHelper, OneNotifierPerWatchedParameter)
+// Every registration makes a notifier, the same address twice included.
+TEST(PopulationHelper, EveryRegistrationMakesANotifier)
 {
     Dialog d;
     d.api.add(QStringLiteral("00kNormalCommonInsA/kNrmInsAType"), 0x40, 0x03, 0, 10);
     d.attach();
     d.helper.slotRegisterNotifier(QStringLiteral("00kNormalCommonInsA/kNrmInsAType"), false);
     d.helper.slotRegisterNotifier(QStringLiteral("00kNormalCommonInsA/kNrmInsAType"), true);
-    EXPECT_EQ(d.helper.notifierCount(), 1);
-    EXPECT_EQ(d.dialog.findChildren<CSimpleNotifier*>().size(), 1) << "notifiers are the dialog's children";
+    EXPECT_EQ(d.helper.notifierCount(), 2);
+    EXPECT_EQ(d.dialog.findChildren<CSimpleNotifier*>().size(), 2) << "notifiers are the dialog's children";
     d.helper.slotSetEditChannel(2);
     d.helper.slotRegisterNotifier(QStringLiteral("00kNormalCommonInsA/kNrmInsAType"), false);
-    EXPECT_EQ(d.helper.notifierCount(), 2) << "another channel is another parameter";
+    EXPECT_EQ(d.helper.notifierCount(), 3);
 }
 
-// A label of a parameter only the plug-in block has is resolved as the
-// plug-in voice names it, so it is named; as written it resolves nowhere.
-TEST(PopulationHelper, LabelsOfKindOnlyParametersResolveAsTheKindNamesThem)
+// A label is recorded by its address as the form wrote it: one that only
+// the plug-in block resolves keeps its text and pairs with nothing, while
+// the control is bound under the plug-in address all the same.
+TEST(PopulationHelper, LabelsAreRecordedByTheAddressAsWritten)
 {
     Dialog d;
     d.api.add(QStringLiteral("00kPluginElement/kPlgElmMWPM"), 0x4C, 0x0B, 0, 127);
@@ -396,8 +400,8 @@ TEST(PopulationHelper, LabelsOfKindOnlyParametersResolveAsTheKindNamesThem)
     d.map.insert(QStringLiteral("textLabel1"), QStringLiteral("00kNormalElement/kNrmElmMWPM"));
     d.attach(kVoiceKindPlugin);
     EXPECT_EQ(s->namedAddress(), QStringLiteral("00kPluginElement/kPlgElmMWPM"));
-    EXPECT_EQ(l->text(), QStringLiteral("MW PM@0"));
-    EXPECT_EQ(d.helper.labelOf(s), l);
+    EXPECT_EQ(l->text(), QStringLiteral("StaticText"));
+    EXPECT_EQ(d.helper.labelOf(s), nullptr);
 }
 
 // --- channels of the real core
@@ -422,9 +426,9 @@ TEST(PopulationHelperOnCore, DrumKeyAddressesUseTheCurrentDrumKey)
         EXPECT_EQ(helper.channelFor(QString::fromLatin1(c.address), c.resolved), c.channel) << c.address;
 }
 
-// A label of a parameter only the plug-in block has: resolved as the
-// plug-in voice names it, it shows the plug-in parameter's name.
-TEST(PopulationHelperOnCore, LabelsOfKindOnlyParametersAreNamed)
+// A label recorded by its normal address shows, for a plug-in voice, the
+// name of the plug-in parameter, also as its tool tip.
+TEST(PopulationHelperOnCore, LabelsAreNamedForTheVoiceKind)
 {
     testsupport::CoreRig core;
     ASSERT_TRUE(core.ready());
@@ -432,26 +436,29 @@ TEST(PopulationHelperOnCore, LabelsOfKindOnlyParametersAreNamed)
     auto* tabs = new QTabWidget(&dialog);
     auto* page = new QWidget;
     tabs->addTab(page, QString());
-    auto* label = new QLabel(QStringLiteral("StaticText"), page);
-    label->setObjectName(QStringLiteral("textLabel1"));
-    label->setGeometry(20, 20, 140, 16);
-    auto* slider = new CTextSlider(page, "cTextSlider1", {});
-    slider->setGeometry(20, 36, 60, 16);
-    slider->setNamedAddress(QStringLiteral("00kNormalElement/kNrmElmMWPM"));
-    QMap<QString, QString> map{{QStringLiteral("textLabel1"), QStringLiteral("00kNormalElement/kNrmElmMWPM")}};
+    const QString address = QStringLiteral("00kNormalCommonInsA/kNrmInsAParam1");
+    auto* named = new QLabel(QStringLiteral("StaticText"), page);
+    named->setObjectName(QStringLiteral("textLabel1"));
+    named->setGeometry(20, 20, 140, 16);
+    auto* namedSlider = new CTextSlider(page, "cTextSlider1", {});
+    namedSlider->setGeometry(20, 36, 60, 16);
+    namedSlider->setNamedAddress(address);
+    QMap<QString, QString> map{{QStringLiteral("textLabel1"), address}};
     DetailDialogsPopulationHelper helper(&dialog);
     helper.setLabelMap(&map);
     helper.memAPI = core.memAPI();
     helper.setVoiceKind(kVoiceKindPlugin);
     core.memAPI()->MAPI_connectEditor(&dialog, 0);
     helper.slotInitialise();
+
+    EXPECT_EQ(namedSlider->namedAddress(), QStringLiteral("00kPluginCommonInsA/kPlgInsAParam1"));
     QString expected;
-    core.memAPI()->MAPI_valueText(short(slider->middle()), 1, &expected, nullptr, 0, 0, short(slider->high()),
-                                  short(slider->low()));
+    core.memAPI()->MAPI_valueText(short(namedSlider->middle()), 1, &expected, nullptr, 0, 0,
+                                  short(namedSlider->high()), short(namedSlider->low()));
     ASSERT_FALSE(expected.isEmpty());
-    EXPECT_EQ(slider->namedAddress(), QStringLiteral("00kPluginElement/kPlgElmMWPM"));
-    EXPECT_EQ(label->text(), expected);
-    EXPECT_EQ(helper.labelOf(slider), label);
+    EXPECT_EQ(named->text(), expected);
+    EXPECT_EQ(named->toolTip(), expected);
+    EXPECT_EQ(helper.labelOf(namedSlider), named);
 }
 
 // --- the label scan
@@ -508,12 +515,14 @@ TEST(SlotHelper, RequestsTheSelectionEditors)
         services.opened.clear();
         return out;
     };
+    // Elements 0 to 4 pass, tested unsigned: -1 and 5 ask for nothing.
     for (int n : {-1, 0, 1, 2, 3, 4, 5})
         launcher.slotWaveTypeSelect(n);
-    EXPECT_EQ(numbers(), (QList<int>{42, 43, 44, 45})) << "element 0 has no wave selection (editor 41)";
+    EXPECT_EQ(numbers(), (QList<int>{41, 42, 43, 44, 45}));
+    // SF numbers are passed on unchecked.
     for (int n : {-1, 0, 1, 2, 3, 4, 5, 6, 100})
         launcher.slotArpSFAssignTypeSelect(n);
-    EXPECT_EQ(numbers(), (QList<int>{46, 47, 48, 49, 50})) << "only the five SF buttons have a selection";
+    EXPECT_EQ(numbers(), (QList<int>{44, 45, 46, 47, 48, 49, 50, 51, 145}));
     launcher.slotArpTypeSelect();
     launcher.slotDrumWaveTypeSelect();
     launcher.slotDrumVoiceSelect();

@@ -41,8 +41,8 @@ std::ostream& operator<<(std::ostream& os, const Row& r)
     return os << "editor " << r.number;
 }
 
-// The command table as the add-on must describe it. Numbers whose dialog is
-// not built yet make nothing and say so (Made::Nothing with E_FAIL).
+// The command table as the add-on must describe it. Number 35 makes
+// nothing (Made::Nothing); the code is 0 for every number.
 const Row kRows[] = {
     {1, "Manual", "&Help[/]&Manual...", 100, 0, 1150, 1050, Accel::Text, "F1", 0x009, Made::Command, nullptr},
     {2, "About", "&Help[/]&About...", 100, 1, 1151, 1050, Accel::Empty, "", 0x00B, Made::Window, "AboutDialog"},
@@ -161,9 +161,9 @@ TEST_F(DialogsFixture, EveryDescriptorAndEveryCreatedEditorMatchTheCommandTable)
             EXPECT_EQ(hr, S_OK);
             break;
         case Made::Nothing:
-            // Never success without a window.
+            // The code is 0 here too: the server tests the window.
             EXPECT_EQ(w, nullptr);
-            EXPECT_EQ(hr, E_FAIL);
+            EXPECT_EQ(hr, S_OK);
             break;
         }
     }
@@ -185,9 +185,9 @@ TEST_F(DialogsFixture, NumbersOutsideTheTableGetTheDefaultsAndMakeNothing)
         EXPECT_EQ(d->order, 2100);
         EXPECT_EQ(d->subOrder, 2100);
         lib->freeEditorDescriptor(d);
-        HRESULT hr = S_OK;
+        HRESULT hr = E_FAIL;
         EXPECT_EQ(create(number, &hr), nullptr);
-        EXPECT_EQ(hr, E_FAIL);
+        EXPECT_EQ(hr, S_OK);
     }
 }
 

@@ -2,10 +2,18 @@
 // transmissions of the dialogs add-on, on a real core.
 
 #include "DialogsRig.h"
+#include "StandInDocument.h"
 
+#include <CPrmCtrl.h>
+#include <CSynthMemory.h>
+#include <CVceMem.h>
+#include <HalvarIMemAPI.h>
 #include <IHalvarVoiceData.h>
+#include <MapMemAPI.h>
 #include <SharedSettings.h>
+#include <StdIMemAPI.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -16,9 +24,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <memory>
 
 using dialogstest::DialogsFixture;
 using dialogstest::waitFor;
@@ -168,9 +179,9 @@ TEST_F(DialogsFixture, OnlyOneToolbarAtATimeAndANewOneAfterItIsGone)
 {
     QWidget* first = create(11);
     ASSERT_NE(first, nullptr);
-    HRESULT hr = S_OK;
+    HRESULT hr = E_FAIL;
     EXPECT_EQ(create(11, &hr), nullptr);
-    EXPECT_EQ(hr, E_FAIL);
+    EXPECT_EQ(hr, S_OK);
     delete first;
     QWidget* second = create(11, &hr);
     EXPECT_NE(second, nullptr);
@@ -212,6 +223,46 @@ TEST_F(DialogsFixture, ALibraryOnlyEditPutsTheStarOnTheTitle)
     ASSERT_EQ(label(toolbar), QStringLiteral("Untitled"));
     doc->setVoiceLibraryDirty(true);
     EXPECT_TRUE(waitFor([&] { return label(toolbar) == QStringLiteral("Untitled*"); }, 3000));
+}
+
+// A memory API that stays reachable after the core behind it is gone, so
+// that whatever the toolbar still asks of it afterwards is seen.
+class CoreFront : public StdIMemAPI {
+public:
+    explicit CoreFront(IMemAPI* core) : m_core(core) {}
+    QObject* MAPI_qself() override
+    {
+        ++asked;
+        return m_core ? m_core->MAPI_qself() : nullptr;
+    }
+    void coreGone() { m_core = nullptr; }
+    int asked = 0;
+
+private:
+    IMemAPI* m_core;
+};
+
+TEST_F(DialogsFixture, TheToolbarLeavesTheCoreAloneOnceItIsGone)
+{
+    auto other = std::make_unique<testsupport::CoreRig>();
+    ASSERT_TRUE(other->ready());
+    CoreFront front(other->memAPI());
+    QWidget* toolbar = lib->createEditor(11, nullptr);
+    ASSERT_NE(toolbar, nullptr);
+    lib->editorExtensions(toolbar, nullptr)->setMemAPI(&front);
+    other->voiceData()->setDocDirty(true);
+    ASSERT_TRUE(waitFor([&] { return label(toolbar) == QStringLiteral("Untitled*"); }, 3000));
+
+    other.reset();
+    front.coreGone();
+    const int asked = front.asked;
+    // Longer than two rounds of the title's poll; then the buttons.
+    QTest::qWait(1200);
+    button(toolbar, "MonitorButton")->click();
+    button(toolbar, "CompareButton")->click();
+    QMetaObject::invokeMethod(toolbar, "OnDirty", Q_ARG(bool, true));
+    EXPECT_EQ(front.asked, asked);
+    EXPECT_EQ(label(toolbar), QStringLiteral("Untitled*"));
 }
 
 TEST_F(DialogsFixture, CompareModeSetsTheCompareButtonAndTheStoreButton)
@@ -383,6 +434,38 @@ TEST_F(FileCommandTest, OpenOffersItsFiltersAndACancelledDialogOpensNothing)
     EXPECT_EQ(bytesOf(path("again.hq1")), saved);
 }
 
+// Open and Save As start in the folder of the last file chosen in one of
+// them, not in the program's working folder.
+TEST_F(FileCommandTest, TheDialogsStartWhereTheLastFileWasChosen)
+{
+    QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("banks/first")) && root.mkpath(QStringLiteral("banks/second")));
+    const QString first = path("banks/first");
+    const QString second = path("banks/second");
+    ASSERT_NE(QDir::currentPath(), first);
+
+    desktop.fileAnswers << first + QStringLiteral("/a.hq1");
+    run(33);
+    ASSERT_TRUE(QFile::copy(first + QStringLiteral("/a.hq1"), second + QStringLiteral("/b.hq1")));
+    run(12);
+    desktop.fileAnswers << second + QStringLiteral("/b.hq1");
+    run(13);
+    ASSERT_EQ(current(), second + QStringLiteral("/b.hq1"));
+    run(12);
+    run(14); // cancelled: the folder stays
+    run(33); // cancelled
+    ASSERT_EQ(desktop.fileRequests.size(), 4);
+    EXPECT_EQ(desktop.fileRequests[1].directory, first) << "open after a save as";
+    EXPECT_EQ(desktop.fileRequests[2].directory, second) << "voice file open after an open";
+    EXPECT_EQ(desktop.fileRequests[3].directory, second) << "save as of an unnamed library";
+    // A named library's save as starts on its own file.
+    desktop.fileAnswers << second + QStringLiteral("/b.hq1");
+    run(13);
+    run(33);
+    ASSERT_EQ(desktop.fileRequests.size(), 6);
+    EXPECT_EQ(desktop.fileRequests[5].directory, second + QStringLiteral("/b.hq1"));
+}
+
 // --- about box ---
 
 TEST_F(DialogsFixture, TheAboutBoxShowsTheVersionAndCannotBeResized)
@@ -466,6 +549,30 @@ TEST_F(MonitorTest, ALibraryVoiceInTheEditBufferIsSentAndTheDialogClosesItself)
         int sent = 0;
         EXPECT_FALSE(run(editor, &sent));
         EXPECT_GT(sent, 0);
+    }
+}
+
+TEST_F(MonitorTest, AVoiceNoDumpCanCarryEndsAtOnceWithAMessageNamingIt)
+{
+    // A byte of 0x80 in the stored voice, and so in the edit buffer loaded
+    // from it: the message builder refuses both dumps.
+    uint32_t size = 0;
+    uint8_t* record = core.api()->synth()->controller()->vceMem().voicePointer(0, 3, &size);
+    ASSERT_NE(record, nullptr);
+    ASSERT_GT(size, 12u);
+    record[12] = 0x90;
+    ASSERT_TRUE(core.voiceData()->loadToEditBuffer(0, 3, false));
+    QString category;
+    const QString name = core.voiceData()->voiceNameCategory(0, 3, category).trimmed();
+    for (int editor : {34, 36}) {
+        SCOPED_TRACE(editor);
+        desktop.boxes.clear();
+        int sent = -1;
+        EXPECT_FALSE(run(editor, &sent)) << "the dialog waited for progress that never comes";
+        EXPECT_EQ(sent, 0);
+        ASSERT_EQ(desktop.boxes.size(), 1);
+        EXPECT_TRUE(desktop.boxes[0].startsWith(QStringLiteral("Corliss Editor|Voice 4 \"%1\" was not sent").arg(name)))
+            << desktop.boxes[0].toStdString();
     }
 }
 
@@ -553,5 +660,101 @@ INSTANTIATE_TEST_SUITE_P(
                       Selection{42, "WaveListBox", "00kNormalElement/kNrmElmWaveNumber", 0, nullptr},
                       Selection{45, "WaveListBox", "00kNormalElement/kNrmElmWaveNumber", 3, nullptr}),
     [](const auto& info) { return std::to_string(info.param.number); });
+
+} // namespace
+
+namespace {
+
+// The arpeggio parameters of the three voice kinds by named address, for
+// a document of the test's choosing (or none).
+class ArpMemAPI : public MapMemAPI {
+public:
+    explicit ArpMemAPI(QObject* document)
+    {
+        setDocument(document);
+        const char* const kinds[] = {"00kNormalCommonExtra/kNrmCom", "00kDrumCommonExtra/kDrmCom",
+                                     "00kPluginCommonExtra/kPlgCom"};
+        for (int k = 0; k < 3; ++k) {
+            add(QLatin1String(kinds[k]) + QStringLiteral("ARPType"), 0x70 + k, 0x40);
+            for (int slot = 1; slot <= 5; ++slot)
+                add(QLatin1String(kinds[k]) + QStringLiteral("ARPSF%1").arg(slot), 0x70 + k, 0x40 + slot);
+        }
+    }
+    HRESULT MAPI_resolveNamedAddress(TAddressList* list, const QString& name) override
+    {
+        list->count = 0;
+        list->records = nullptr;
+        if (!m_known.contains(name))
+            return E_FAIL;
+        list->records = IMemAPI::allocAddressRecords(1);
+        list->count = 1;
+        list->records[0] = m_known.value(name);
+        return S_OK;
+    }
+
+private:
+    void add(const QString& name, int high, int low)
+    {
+        addParameter(name, high, 0, low, 0, 16383, 5);
+        TSingleAddress a;
+        a.block = static_cast<qint16>(high);
+        a.param = static_cast<qint16>(low);
+        a.channelCount = 1;
+        m_known.insert(name, a);
+    }
+    QMap<QString, TSingleAddress> m_known;
+};
+
+// A document whose edit voice is of a kind the editor does not know.
+class UnknownKindDocument : public StandInDocument {
+public:
+    void getEditVoiceType(int& kind, QString& kindName) override
+    {
+        kind = 3;
+        kindName = QStringLiteral("Other");
+    }
+};
+
+// Without a voice kind the arpeggio lists name no parameter: they list
+// nothing to choose, and moving through them writes nothing, least of all
+// into the normal voice's arpeggio parameters.
+TEST_F(DialogsFixture, ArpeggioListsWithoutAVoiceKindWriteNothing)
+{
+    UnknownKindDocument unknown;
+    struct Case {
+        const char* name;
+        QObject* document;
+    };
+    const Case cases[] = {{"no voice-data interface", nullptr}, {"a voice kind of 3", &unknown}};
+    for (const Case& c : cases) {
+        for (int number : {10, 46, 50}) {
+            SCOPED_TRACE(std::string(c.name) + ", editor " + std::to_string(number));
+            ArpMemAPI mem(c.document);
+            ASSERT_EQ(lib->initialise(&mem, &core.services), S_OK);
+            QWidget* w = lib->createEditor(number, nullptr);
+            ASSERT_NE(w, nullptr);
+            lib->editorExtensions(w, nullptr)->setMemAPI(&mem);
+            int opened = -1;
+            QTimer::singleShot(0, w, [&] {
+                auto* list = w->findChild<QListWidget*>(QStringLiteral("ArpListBox"));
+                auto* banks = w->findChild<QComboBox*>(QStringLiteral("BankCombo"));
+                opened = list ? list->count() : -1;
+                // The musician picks the user bank and moves down it, then OK.
+                if (banks && list) {
+                    QMetaObject::invokeMethod(w, "selectBank", Q_ARG(int, 1));
+                    if (list->count() > 3)
+                        list->setCurrentRow(3);
+                }
+                QMetaObject::invokeMethod(w, "accept");
+            });
+            lib->editorExtensions(w, nullptr)->execute();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(opened, 0) << "nothing listed to choose";
+            EXPECT_EQ(mem.setValueCalls(), 0);
+            EXPECT_EQ(mem.port().count(), 0);
+        }
+    }
+    ASSERT_EQ(lib->initialise(core.memAPI(), &core.services), S_OK);
+}
 
 } // namespace

@@ -115,6 +115,51 @@ TEST_F(ReceiveDialogs, StopBeforeTheFirstProgressWithdrawsTheRequestAndAfterItCa
     }
 }
 
+// A second transfer after a completed one: the bar starts from nothing,
+// and Stop before its first progress withdraws the request as for the
+// first transfer (the library is not taken as changed).
+TEST_F(ReceiveDialogs, StartingAgainAfterACompletionStartsTheBarFromNothing)
+{
+    auto* dialog = new Bound<ReceiveDialog>(core.memAPI());
+    int barOnRestart = -1;
+    runModal(
+        dialog, [&] { dialog->execute(); },
+        [&](QDialog* d) {
+            auto* bar = child<QProgressBar>(d, "ReceiveProgressBar");
+            child<QComboBox>(d, "ReceiveTypeComboBox")->setCurrentIndex(3);
+            QTest::mouseClick(child<QPushButton>(d, "StartButton"), Qt::LeftButton);
+            // The first transfer ends at the document and at the dialog.
+            doc->stopBulkRequest();
+            dialog->setProgress(100);
+            ASSERT_EQ(bar->value(), 100);
+            QTest::mouseClick(child<QPushButton>(d, "StartButton"), Qt::LeftButton);
+            barOnRestart = bar->value();
+            EXPECT_EQ(doc->requestState(), 1);
+            QTest::mouseClick(child<QPushButton>(d, "StopButton"), Qt::LeftButton);
+            EXPECT_EQ(doc->requestState(), 0);
+            QTest::mouseClick(child<QPushButton>(d, "CloseButton"), Qt::LeftButton);
+        });
+    EXPECT_EQ(barOnRestart, 0);
+    EXPECT_EQ(modified, 0) << "Stop took the new transfer for one that had received something";
+
+    core.prefs.setValue(518, 0);
+    auto* preset = new Bound<PresetReceiveDialog>(core.memAPI());
+    barOnRestart = -1;
+    runModal(
+        preset, [&] { preset->execute(); },
+        [&](QDialog* d) {
+            auto* bar = child<QProgressBar>(d, "ReceiveProgressBar");
+            QTest::mouseClick(child<QPushButton>(d, "StartButton"), Qt::LeftButton);
+            preset->setProgress(100);
+            ASSERT_EQ(bar->value(), 100);
+            QTest::mouseClick(child<QPushButton>(d, "StartButton"), Qt::LeftButton);
+            barOnRestart = bar->value();
+            QTest::mouseClick(child<QPushButton>(d, "StopButton"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(d, "CloseButton"), Qt::LeftButton);
+        });
+    EXPECT_EQ(barOnRestart, 0);
+}
+
 TEST_F(ReceiveDialogs, ProgressOnTheGuiThreadRestartsTheStallTimerUntilItCompletes)
 {
     auto* dialog = new Bound<ReceiveDialog>(core.memAPI());

@@ -59,9 +59,10 @@ protected:
     TablePorts ports;
 };
 
-// A preference that holds a value wins over the settings, 0 included (it is
-// channel 1, device 1, 0 ms); the settings stand in for an absent one.
-TEST_F(Setup, APreferenceThatHoldsAValueWinsOverTheSettings)
+// A preference other than 0 wins over the settings; one that holds 0 or
+// nothing falls back to them. A value no item stands for selects the first
+// item, never a blank box.
+TEST_F(Setup, APreferenceOtherThanZeroWinsOverTheSettings)
 {
     struct Case {
         const char* name;
@@ -80,22 +81,32 @@ TEST_F(Setup, APreferenceThatHoldsAValueWinsOverTheSettings)
          kSettingsMidiCh,
          "MIDIChannelComboBox",
          {{"preference", 5, 9, "6"},
-          {"preference 0 is channel 1", 0, 9, "1"},
+          {"preference 0 reads as unset", 0, 9, "10"},
           {"absent preference", {}, 9, "10"},
-          {"nothing stored", {}, {}, "1"}}},
+          {"nothing stored", {}, {}, "1"},
+          {"no such channel", {}, 16, "1"},
+          {"no such channel in the preference", -1, 9, "1"}}},
         {0,
          kSettingsConsoleID,
          "DeviceNoComboBox",
          {{"preference", 3, 7, "4"},
-          {"preference 0 is device 1", 0, 7, "1"},
-          {"absent preference", {}, 7, "8"}}},
+          {"preference 0 reads as unset", 0, 7, "8"},
+          {"absent preference", {}, 7, "8"},
+          {"no such device", 40, 7, "1"}}},
         {516,
          kSettingsDumpTransmitInterval,
          "DumpIntervalComboBox",
          {{"preference", 50, 30, "50 ms"},
-          {"preference 0 is 0 ms", 0, 30, "0 ms"},
+          {"preference 0 reads as unset", 0, 30, "30 ms"},
           {"absent preference", {}, 30, "30 ms"},
           {"no such interval", {}, 25, "0 ms"}}},
+        // No preference stands for the dial mode: a key nobody uses.
+        {7000,
+         kSettingsVerticalDials,
+         "DialMovementComboBox",
+         {{"rotate", {}, 0, "Rotate"},
+          {"up/down", {}, 1, "Up/Down or Left/Right"},
+          {"no such mode", {}, 2, "Rotate"}}},
     };
     for (const Row& r : rows) {
         for (const Case& c : r.cases) {

@@ -263,7 +263,9 @@ TEST_F(TransmitDialogs, TheFormsEmptyStartSendsNothingAndEscapeEndsTheWait)
     EXPECT_TRUE(core.port.sent().isEmpty());
 }
 
-// Escape ends the window at any time; the transmission it showed ends too.
+// Escape ends the window at any time; the transmission it showed ends too,
+// or its queued dump would later overwrite what the musician edits once the
+// window is gone.
 TEST_F(TransmitDialogs, EscapeOnTheTransmittingDialogStopsTheTransmission)
 {
     class BankSend : public Bound<TransmittingDialog> {

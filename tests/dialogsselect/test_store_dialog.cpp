@@ -5,6 +5,10 @@
 
 #include <StoreDialog.h>
 
+#include <CPrmCtrl.h>
+#include <CSynthMemory.h>
+#include <CVceMem.h>
+#include <HalvarIMemAPI.h>
 #include <IHalvarVoiceData.h>
 #include <winui/winui.h>
 
@@ -184,6 +188,49 @@ TEST_F(StoreTest, AFailedStoreKeepsTheOldNameAndSaysSo)
     EXPECT_FALSE(oldName.isEmpty());
     EXPECT_EQ(doc->getEditVoiceName(), oldName);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The voice could not be stored.")});
+}
+
+// A bank received with one voice's name starting with a zero byte: every
+// voice of the bank stays a place to store to, the nameless one included.
+TEST_F(StoreTest, EveryVoiceOfTheBankIsListedAlsoPastANamelessOne)
+{
+    const short user = userBank();
+    ASSERT_GE(user, 0);
+    CVceMem& vm = core.api()->synth()->controller()->vceMem();
+    const VCEMEM_INFO* info = vm.category(user);
+    ASSERT_NE(info, nullptr);
+    const int count = static_cast<int>(info->voices.size());
+    ASSERT_GT(count, 20);
+    uint8_t* name = nullptr;
+    int size = 0;
+    uint8_t range = 0;
+    ASSERT_TRUE(vm.voiceDataLocation(user, 8, info->nameAdrs.data(), &name, &size, &range));
+    ASSERT_NE(name, nullptr);
+    name[0] = 0;
+    ASSERT_TRUE(nameAt(user, 8).isEmpty());
+    ASSERT_TRUE(doc->loadToEditBuffer(user, 0, false));
+
+    auto* d = new Bound<StoreDialog>(core.memAPI());
+    int rows = 0;
+    QString ninth, last;
+    selecttest::runModal<StoreDialog>(d, [&](StoreDialog* s) {
+        rows = s->cVoiceList->topLevelItemCount();
+        if (QTreeWidgetItem* item = s->cVoiceList->topLevelItem(8))
+            ninth = item->text(0) + QLatin1Char('|') + item->text(1);
+        if (QTreeWidgetItem* item = s->cVoiceList->topLevelItem(rows - 1))
+            last = item->text(0);
+        s->cVoiceList->scrollToItem(s->cVoiceList->topLevelItem(12));
+        EXPECT_TRUE(s->grab().save(QStringLiteral(CORLISS_GALLERY_DIR "/store_dialog_nameless_voice.png")));
+        s->CancelButton_clicked();
+    });
+    EXPECT_EQ(rows, count);
+    EXPECT_EQ(ninth, QStringLiteral("  9|"));
+    EXPECT_EQ(last, QString::asprintf("%3d", count));
+
+    // A voice past the nameless one is stored over as any other.
+    storeAs(QStringLiteral("PastNine"), 20);
+    EXPECT_EQ(nameAt(user, 20).trimmed(), QStringLiteral("PastNine"));
+    EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
 } // namespace

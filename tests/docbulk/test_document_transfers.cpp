@@ -4,8 +4,12 @@
 
 #include "DocumentRig.h"
 
+#include "converter_fixture.h"
+
 #include <QElapsedTimer>
+#include <QFile>
 #include <QObject>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -263,6 +267,106 @@ TEST_F(DocumentTransfers, MultiSendAndMonitoringGoUnpacedThroughTheThreadToTheIn
         EXPECT_EQ(after, expected);
     }
     EXPECT_EQ(sim.rejectedMessages(), 0);
+}
+
+// A voice whose record holds a byte that no system-exclusive message may
+// carry: the builder refuses its dump, and the audition says so at once
+// instead of leaving the caller waiting for progress.
+TEST_F(DocumentTransfers, AnAuditionTheBuilderRefusesAnswersFalseAndSendsNothing)
+{
+    fillEditorBank(kPluginBank, 51);
+    uint32_t size = 0;
+    uint8_t* record = controller()->vceMem().voicePointer(kPluginBank, 6, &size);
+    ASSERT_NE(record, nullptr);
+    ASSERT_GT(size, 12u);
+    record[12] = 0x90;
+
+    // An import file's voice converted with such a byte: an hq6 element
+    // byte that the conversion doubles past 127.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<uint8_t> hq6 = fixture::makeFile(fixture::Kind::Hq6, 3);
+    for (int voice = 0; voice < 2; ++voice)
+        for (int e = 0; e < 4; ++e)
+            hq6[26400 + 880 * voice + 257 + 152 * e + 92] = voice == 0 && e == 2 ? 60 : 10;
+    const QString path = dir.filePath(QStringLiteral("refused.hq6"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(hq6.data()), static_cast<qint64>(hq6.size()));
+    }
+    IHalvarVoiceData::ImportFile file = doc->loadImportFile(path);
+    ASSERT_NE(file, nullptr);
+
+    struct Case {
+        const char* name;
+        std::function<bool(Doc*)> refused;
+        std::function<bool(Doc*)> sent; // a voice beside it that goes out
+    };
+    const Case cases[] = {
+        {"library voice", [](Doc* d) { return d->monitorVoice(kPluginBank, 6); },
+         [](Doc* d) { return d->monitorVoice(kPluginBank, 5); }},
+        {"import file voice", [file](Doc* d) { return d->monitorImportVoice(file, 0, 0); },
+         [file](Doc* d) { return d->monitorImportVoice(file, 0, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QObject guard;
+        QList<int> progress;
+        QObject::connect(doc, &Doc::bulkProgressChanged, &guard, [&](int p) { progress.append(p); });
+        const int sentBefore = port->count();
+        EXPECT_FALSE(c.refused(doc));
+        settle(200);
+        EXPECT_EQ(port->count(), sentBefore) << "nothing of the refused voice went out";
+        EXPECT_TRUE(progress.isEmpty());
+
+        EXPECT_TRUE(c.sent(doc));
+        EXPECT_TRUE(pumpUntil([&] { return progress.contains(100); }, 20000));
+        EXPECT_GT(port->count(), sentBefore);
+        EXPECT_TRUE(pumpUntil([&] { return !doc->sendThread()->isRunning(); }, 5000));
+    }
+    doc->closeImportFile(file);
+    EXPECT_EQ(sim.rejectedMessages(), 0);
+}
+
+// The multi's request first puts the edit buffer into voice 0 of bank 0;
+// a transfer that fails or is stopped before that voice came keeps the
+// bank as it was.
+TEST_F(DocumentTransfers, AMultiReceiveThatFailsBeforeItsFirstVoiceChangesNoVoice)
+{
+    struct Case {
+        const char* name;
+        CSimInstrument::Fault fault;
+    };
+    const Case cases[] = {
+        {"wrong checksum in the first dump", CSimInstrument::Fault::WrongChecksum},
+        {"no answer, then stopped", CSimInstrument::Fault::NoReply},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.fillVoices(17);
+        fillEditorBank(0, 23);
+        // The edit buffer holds another voice than voice 0.
+        ASSERT_TRUE(api->synth()->loadToEditBuffer(0, 9));
+        const QByteArray before = editorBank(0);
+        sim.setFault(c.fault, 0);
+        QObject guard;
+        QList<int> errors;
+        QObject::connect(doc, &Doc::bulkRcvErrorOccurred, &guard, [&](int e) { errors.append(e); });
+
+        doc->requestMultiBulk();
+        if (c.fault == CSimInstrument::Fault::WrongChecksum) {
+            ASSERT_TRUE(pumpUntil([&] { return !errors.isEmpty(); }, 10000));
+            EXPECT_EQ(editorBank(0), before) << "put back when the error came";
+        } else {
+            settle(200);
+        }
+        // As the receiving dialog ends a failed or abandoned transfer.
+        doc->cancelBulkReceive();
+        settle();
+        EXPECT_EQ(editorBank(0), before);
+        sim.setFault(CSimInstrument::Fault::None);
+    }
 }
 
 } // namespace

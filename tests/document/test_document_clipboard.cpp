@@ -8,6 +8,8 @@
 
 #include <CLibraryFile.h>
 
+#include <QFile>
+
 #include <cstring>
 
 using namespace doctest;
@@ -214,6 +216,64 @@ TEST_F(DocumentTest, SiblingEditorsFileAsImportFile)
     EXPECT_NE(voiceBytes(1, 0), pattern);
     EXPECT_TRUE(boxes.shown.isEmpty());
     doc->closeImportFile(file);
+}
+
+// An import file is taken for what its bytes are, whatever its name
+// claims: the banks its kind lacks are filled, the banks it has are kept,
+// and its conversion is approximate exactly for the hq4, hq5 and hq6 kinds.
+TEST_F(DocumentTest, AnImportFileIsTakenForWhatItsBytesAreNotItsName)
+{
+    using namespace fixture;
+    const QByteArray* init = vm().initialData(1);
+    ASSERT_NE(init, nullptr);
+    const QString templateName = CLibraryFile::fieldText(init->constData(), vm().categoryInfo(1).nameLength);
+    // Each file names voice 100 of the second normal bank where its kind
+    // has that bank; an hq6 or hq5 file has none.
+    auto named = [](Kind k, size_t at) {
+        std::vector<uint8_t> f = makeFile(k, 6);
+        std::memcpy(&f[at], "SECOND 100", 10);
+        return f;
+    };
+    fillVoice(1, 100, 30, QStringLiteral("OWN 100"));
+    const QString own = tmpPath(QStringLiteral("own.hq1"));
+    ASSERT_TRUE(api->synth()->saveLibraryFile(own));
+    QFile ownFile(own);
+    ASSERT_TRUE(ownFile.open(QIODevice::ReadOnly));
+    const QByteArray ownBytes = ownFile.readAll();
+    fillVoice(1, 100, 31, QStringLiteral("LIBRARY"));
+
+    struct Case {
+        const char* fileName;
+        QByteArray bytes;
+        QString second100;
+        bool approximate;
+    };
+    auto bytesOf = [](const std::vector<uint8_t>& v) {
+        return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<int>(v.size()));
+    };
+    const Case cases[] = {
+        {"hq2-named.hq6", bytesOf(named(Kind::Hq2, 8192 + 952 * 228)), QStringLiteral("SECOND 100"), false},
+        {"hq6-named.hq2", bytesOf(makeFile(Kind::Hq6, 6)), templateName, true},
+        {"plain.hq6", bytesOf(makeFile(Kind::Hq6, 6)), templateName, true},
+        {"plain.hq5", bytesOf(makeFile(Kind::Hq5, 6)), templateName, true},
+        {"plain.hq4", bytesOf(named(Kind::Hq4, 5632 + 918 * 228)), QStringLiteral("SECOND 100"), true},
+        {"hq3-named.hq4", bytesOf(named(Kind::Hq3, 39712 + 960 * 228)), QStringLiteral("SECOND 100"), false},
+        {"library-named.hq6", ownBytes, QStringLiteral("OWN 100"), false},
+    };
+    const QByteArray library = libraryBytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        const QString path = tmpPath(QLatin1String(c.fileName));
+        ASSERT_TRUE(writeFile(path, c.bytes));
+        IHalvarVoiceData::ImportFile file = doc->loadImportFile(path);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(doc->importVoiceName(file, 1, 100), c.second100);
+        EXPECT_EQ(doc->importIsApproximate(file), c.approximate);
+        doc->closeImportFile(file);
+    }
+    EXPECT_FALSE(doc->importIsApproximate(nullptr));
+    EXPECT_EQ(libraryBytes(), library);
+    EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(DocumentTest, ImportFileThatCannotBeOpened)

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace doctest;
@@ -255,6 +256,40 @@ TEST_F(FileCommands, ASiblingFileOpensAsAModifiedLibrary)
     EXPECT_EQ(doc->getCurrentFileName(), tmpPath(QStringLiteral("sibling.hq1")));
     EXPECT_EQ(editBytes(), voiceBytes(0, 0));
     EXPECT_TRUE(log->inOrder({"editBufferLoaded(0,0)", "voiceLibraryOpened"})) << log->entries.join(' ').toStdString();
+}
+
+// Opened as the library, a file brings the banks its bytes hold, whatever
+// its name claims: an hq2 file named as an hq6 brings its second normal
+// bank, a library file so named brings every bank.
+TEST_F(FileCommands, AFileOpensAsTheKindItsBytesAre)
+{
+    fillVoice(1, 100, 40, QStringLiteral("FROM FILE"));
+    ASSERT_TRUE(api->synth()->saveLibraryFile(tmpPath(QStringLiteral("own.hq1"))));
+    QFile own(tmpPath(QStringLiteral("own.hq1")));
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    const QByteArray ownBytes = own.readAll();
+    std::vector<uint8_t> hq2 = fixture::makeFile(fixture::Kind::Hq2, 9);
+    std::memcpy(&hq2[8192 + 952 * 228], "SECOND 100", 10);
+    struct Case {
+        const char* fileName;
+        QByteArray bytes;
+        QString second100;
+    };
+    const Case cases[] = {
+        {"hq2-named.hq6", QByteArray(reinterpret_cast<const char*>(hq2.data()), static_cast<int>(hq2.size())),
+         QStringLiteral("SECOND 100")},
+        {"library-named.hq6", ownBytes, QStringLiteral("FROM FILE")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        fillVoice(1, 100, 41, QStringLiteral("IN LIBRARY"));
+        doc->setVoiceLibraryDirty(false);
+        const QString path = tmpPath(QLatin1String(c.fileName));
+        ASSERT_TRUE(writeFile(path, c.bytes));
+        doc->fileOpen(path, false);
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('|').toStdString();
+        EXPECT_EQ(nameOf(doc, 1, 100), c.second100);
+    }
 }
 
 TEST_F(DocumentTest, CurrentFileNameIsResolvedWithoutChangingTheCurrentDirectory)

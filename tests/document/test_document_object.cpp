@@ -4,6 +4,7 @@
 
 #include "DocumentFixture.h"
 
+#include <QMap>
 #include <QPointer>
 
 #include <ostream>
@@ -178,22 +179,59 @@ TEST_P(EditVoiceKind, FromTheBankNameAndTheNameRoundTrips)
     doc->ObserveEditVoiceName(); // a second call makes nothing new
     log->clear();
 
+    // The ten characters are the name and the data's blank padding.
     const QString name = QStringLiteral("Trip %1").arg(c.bank);
+    const QString padded = name.leftJustified(10, QLatin1Char(' '));
     doc->setEditVoiceName(name, c.kind);
-    EXPECT_EQ(doc->getEditVoiceName(), name);
-    const QString wanted = QStringLiteral("editVoiceNameChanged(%1,%2)").arg(name).arg(c.kind);
+    EXPECT_EQ(doc->getEditVoiceName(), padded);
+    const QString wanted = QStringLiteral("editVoiceNameChanged(%1,%2)").arg(padded).arg(c.kind);
     EXPECT_TRUE(pumpUntil([&] { return !log->entries.isEmpty() && log->entries.last() == wanted; }, 3000))
         << log->entries.join(' ').toStdString();
 
-    // A shorter name: the rest of the ten characters become 0.
+    // A shorter name leaves nothing of the longer one.
     doc->setEditVoiceName(QStringLiteral("AB"), c.kind);
-    EXPECT_EQ(doc->getEditVoiceName(), QStringLiteral("AB"));
+    EXPECT_EQ(doc->getEditVoiceName(), QStringLiteral("AB        "));
 }
 
 INSTANTIATE_TEST_SUITE_P(Banks, EditVoiceKind,
                          ::testing::Values(KindCase{0, 0, "Normal"}, KindCase{1, 0, "Normal"},
                                            KindCase{2, 1, "Drum"}, KindCase{3, 2, "Plugin"},
                                            KindCase{5, 2, "Plugin"}));
+
+// A name given to the edit voice (the store dialog's and the voice edit
+// window's road) and one given to a stored voice (the library's rename) lie
+// in the voice alike, and what the instrument is sent for the edit voice
+// stays within the characters' range.
+TEST_F(DocumentTest, TheEditVoiceNameIsPaddedAsAStoredVoicesName)
+{
+    ASSERT_TRUE(doc->loadToEditBuffer(0, 0, false));
+    doc->ObserveEditVoiceName();
+    ASSERT_EQ(ctrl()->editorBlk().voiceNameTerminator(), ' ');
+    port.clear();
+    doc->setEditVoiceName(QStringLiteral("MyPad01"), 0);
+    ASSERT_TRUE(doc->storeEditBuffer(0, 7));
+    doc->setVoiceName(0, 8, QStringLiteral("MyPad01"));
+
+    const VCEMEM_INFO* info = vm().category(0);
+    ASSERT_NE(info, nullptr);
+    auto field = [&](int voice) {
+        uint8_t* at = nullptr;
+        int size = 0;
+        uint8_t byte = 0;
+        EXPECT_TRUE(vm().voiceDataLocation(0, voice, info->nameAdrs.data(), &at, &size, &byte));
+        return at ? QByteArray(reinterpret_cast<const char*>(at), info->nameLength) : QByteArray();
+    };
+    EXPECT_EQ(field(7), QByteArray("MyPad01   "));
+    EXPECT_EQ(field(8), field(7));
+
+    // Parameter changes F0 7D 1n 4F, address 40 70 0i, the character, F7.
+    QMap<int, int> sentChars;
+    for (const QByteArray& m : port.sent())
+        if (m.size() == 9 && uint8_t(m[4]) == 0x40 && uint8_t(m[5]) == 0x70 && uint8_t(m[6]) < 10)
+            sentChars[uint8_t(m[6])] = uint8_t(m[7]);
+    for (int i = 7; i < 10; ++i)
+        EXPECT_EQ(sentChars.value(i, -1), 0x20) << "character " << i + 1;
+}
 
 TEST_F(DocumentTest, MonitorSelectionReportsOnlyRealChanges)
 {

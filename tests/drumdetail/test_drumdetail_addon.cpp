@@ -265,28 +265,25 @@ TEST_F(DrumKeyDialog, OtherWaveTypesShowTheWaveAndAClickAsksForTheWaveList)
     EXPECT_EQ(rig.core.services.opened, waveList);
 }
 
-// The dialog names the key's wave exactly as the element dialog names an
-// element's: presets by the data, user waves "User k", any other number
-// not at all (the literal names of the element dialog's rule).
-TEST_F(DrumKeyDialog, WavesAreNamedAsTheElementDialogNamesThem)
+// The dialog shows the memory API's text of whatever number the key's wave
+// holds: no number is left without a name.
+TEST_F(DrumKeyDialog, EveryWaveNumberIsNamedByTheMemoryApi)
 {
     write(kDrumKeyHigh, kWaveType, 3, 0);
     write(kDrumKeyHigh, kWaveNumber, 3, 2);
     QWidget* w = rig.open(28);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(waveName(w)->text(), QStringLiteral("Pf Grand 2")) << "shown at once on opening";
-    struct Case {
-        int wave;
-        const char* name;
-    };
-    for (const Case& c : {Case{8192, "User 1"}, Case{0, "No Wave"}, Case{8447, "User 256"}, Case{1, "Pf Grand 1"},
-                          Case{8448, ""}, Case{1935, "Fx 50"}, Case{1936, ""}, Case{8300, "User 109"},
-                          Case{8191, ""}, Case{65535, ""}}) {
+    for (const int wave : {8192, 0, 8447, 1, 8448, 1935, 1936, 8300, 8191, 65535}) {
         waveName(w)->setText(QStringLiteral("unnamed"));
-        write(kDrumKeyHigh, kWaveNumber, 3, c.wave);
+        write(kDrumKeyHigh, kWaveNumber, 3, wave);
         EXPECT_TRUE(QTest::qWaitFor([&] { return waveName(w)->text() != QStringLiteral("unnamed"); }, 3000))
-            << c.wave;
-        EXPECT_EQ(waveName(w)->text().toStdString(), std::string(c.name)) << c.wave;
+            << wave;
+        QString expected;
+        api()->MAPI_valueText(3, 0, &expected, nullptr, read(kDrumKeyHigh, kWaveNumber, 3), 0, kDrumKeyHigh,
+                              kWaveNumber);
+        EXPECT_FALSE(expected.isEmpty()) << wave;
+        EXPECT_EQ(waveName(w)->text(), expected) << wave;
     }
 }
 

@@ -328,8 +328,8 @@ TEST(DrumKeyDetailOnCore, TheTypeLabelFollowsTheWaveTypeAlone)
     rig.core.voiceData()->setCurrDrumKeyChannel(key + 1);
     EXPECT_FALSE(type->isHidden()) << "another key";
 
-    // Without its pop-up (no wave type to name) the label goes too.
-    popup->setNamedAddress(QString());
+    // Without its pop-up (data with no wave type to name) the label goes too.
+    popup->setNamedAddress(QStringLiteral("FEkDrumKey/kDrmKeyNoSuchParameter"));
     rig.core.voiceData()->setCurrDrumKeyChannel(key);
     ASSERT_TRUE(popup->isHidden());
     EXPECT_TRUE(type->isHidden());

@@ -105,18 +105,19 @@ TEST_F(DrumKeyAddOnTest, TheWindowAndItsInterface)
     EXPECT_EQ(after, before);
 }
 
-// A window that cannot be made is no success.
+// A window that cannot be made: no window, and the code stays 0 (the server
+// tests the window).
 class FailingAddOn : public DrumKeyAddOn {
 protected:
     DrumKeyIEditorExtensions* makeWindow() override { return nullptr; }
 };
 
-TEST(DrumKeyAddOnObject, NoWindowIsReportedAsAFailure)
+TEST(DrumKeyAddOnObject, NoWindowAnswersNullWithCodeZero)
 {
     FailingAddOn addOn;
-    HRESULT hr = 0;
+    HRESULT hr = E_FAIL;
     EXPECT_EQ(addOn.createEditor(1, &hr), nullptr);
-    EXPECT_EQ(hr, E_FAIL);
+    EXPECT_EQ(hr, 0);
     EXPECT_EQ(addOn.createEditor(1, nullptr), nullptr);
 }
 

@@ -30,14 +30,18 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 namespace e2e {
 
@@ -45,6 +49,37 @@ inline QString binDir()
 {
     return qEnvironmentVariable("CORLISS_BIN_DIR");
 }
+
+// The instrument's preset voices, once received, are kept beside the core.
+// A run that starts as a musician's first session puts them aside for its
+// time and brings back what was there.
+class PresetsAside {
+public:
+    PresetsAside()
+    {
+        QFile presets(path());
+        if (presets.open(QIODevice::ReadOnly)) {
+            m_before = presets.readAll();
+            m_had = true;
+            presets.close();
+            presets.remove();
+        }
+    }
+    ~PresetsAside()
+    {
+        QFile::remove(path());
+        QFile presets(path());
+        if (m_had && presets.open(QIODevice::WriteOnly))
+            presets.write(m_before);
+    }
+    PresetsAside(const PresetsAside&) = delete;
+    PresetsAside& operator=(const PresetsAside&) = delete;
+    static QString path() { return QDir(binDir()).filePath(QStringLiteral("HTEDITOR/CORLISS/CORLISSPRESETS")); }
+
+private:
+    QByteArray m_before;
+    bool m_had = false;
+};
 
 // Runs the event loop until `done` or the time limit; whether it was done.
 inline bool waitFor(const std::function<bool()>& done, int ms = 10000)
@@ -122,6 +157,11 @@ public:
     {
         if (!site)
             return;
+        // What the windows handed to deleteLater goes now, as the program's
+        // running event loop would have done long before: the steps only
+        // process events, which leaves deferred deletions waiting, and such
+        // a window must not outlive its add-on's library.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!closed && window->isVisible())
             window->close();
         for (int i = 0; i < 10; ++i) {
@@ -177,5 +217,19 @@ private:
     QString m_project;
     QSet<QUuid> m_known;
 };
+
+// The program of an end-to-end run: settings and data of this run only, on
+// the X display when there is one.
+inline int runAll(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
 
 } // namespace e2e

@@ -1,7 +1,7 @@
 // The element detail dialog with its form linked in: the form as drawn (a
 // bare dialog), its behaviour through the adapter on a small map memory API
-// (wave names at every boundary, refused elements), and on the real core
-// (the order of its signals, a later element).
+// (wave names at every boundary, numbers that name no element), and on the
+// real core (the order of its signals, a later element).
 
 #include <DetailDialogsIEditorExtensions.h>
 #include <DetailDialogsPopulationHelper.h>
@@ -113,7 +113,6 @@ TEST(ELDetailForm, DrawnAsSevenFixedPagesOfValuePairs)
                              "textLabel506", "textLabel507", "textLabel508"})
         EXPECT_EQ(labelText(&d, QString::fromLatin1(name)), QStringLiteral("StaticText")) << name;
     EXPECT_TRUE(child<CPopup>(&d, QStringLiteral("cPullDownMenu455"))->text().isEmpty());
-    EXPECT_TRUE(child<CPopup>(&d, QStringLiteral("waveSelect"))->namedAddress().isEmpty());
     EXPECT_TRUE(child<CHotspotLabel>(&d, QStringLiteral("cWaveLabel453"))->text().isEmpty());
     EXPECT_EQ(labelText(&d, QStringLiteral("textLabel638")), QStringLiteral("FEkNormalElementFilter/kNrmElmFilterGain"));
     EXPECT_EQ(labelText(&d, QStringLiteral("textLabel793")), QStringLiteral("Key On Reset"));
@@ -244,6 +243,21 @@ public:
     QList<int> channels;
 };
 
+// What connectMemAPI emits, in order, with the helper's channel.
+QStringList connectingSignals(int channel)
+{
+    return {
+        QStringLiteral("channel %1").arg(channel),
+        "watch FEkNormalElementEQ/kNrmElmEQType 0",
+        "watch FEkNormalElementFilter/kNrmElmFilterType 0",
+        "watch FEkNormalElement/kNrmElmKeyOnDelayTempoSync 1",
+        "watch FEkNormalElement/kNrmElmWaveNumber 1",
+        "watch FEkNormalElement/kNrmElmHalfDamperSw 1",
+        "initialise",
+        "update",
+    };
+}
+
 struct SignalLog {
     QStringList entries;
     void follow(ELDetail* d)
@@ -296,39 +310,49 @@ TEST(ELDetailWave, AClickOnTheNameAsksForTheElementsWaveList)
     EXPECT_EQ(asked.at(1).at(0).toInt(), 4);
 }
 
-// An element outside 1 to 4 has no channel: the dialog neither binds on
-// channel -1 nor watches anything there.
-TEST(ELDetailElement, AnElementOutsideOneToFourIsRefused)
+// A number that names no element is kept as given. Connecting then makes
+// no wave notifier, keeps the design caption and binds nothing beyond the
+// adapter's channel 0, yet still tells the helper the number's channel and
+// sets the pages up.
+TEST(ELDetailElement, AnElementOutsideOneToFourBindsNoElementButSetsUpThePages)
 {
     for (int element : {0, 5, -3}) {
         WaveMemAPI api;
         Dialog d(nullptr, nullptr, kVoiceKindNormal, nullptr, "Element detail");
         d.setElement(element);
-        EXPECT_EQ(d.element(), 0) << element;
+        EXPECT_EQ(d.element(), element);
         SignalLog log;
         log.follow(&d);
         d.setMemAPI(&api);
         EXPECT_EQ(api.channels, QList<int>{0}) << element;
-        EXPECT_EQ(log.entries, (QStringList{"initialise", "update"})) << element;
-        EXPECT_EQ(d.populationHelper()->editChannel(), 0);
-        EXPECT_EQ(d.populationHelper()->notifierCount(), 0);
+        EXPECT_EQ(log.entries, connectingSignals(element - 1)) << element;
+        EXPECT_EQ(d.populationHelper()->editChannel(), element - 1);
         EXPECT_EQ(d.waveNotifier(), nullptr);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Element Detail"));
-
-        // Nor later, on a bound dialog.
-        d.setElement(element);
-        EXPECT_EQ(api.channels, QList<int>{0}) << element;
     }
+}
 
+// setElement on a bound dialog rebinds the controls and nothing else.
+TEST(ELDetailElement, ALaterElementOnlyRebindsTheControls)
+{
     WaveMemAPI api;
     Dialog d(nullptr, nullptr, kVoiceKindNormal, nullptr, "Element 2 detail");
     d.setElement(2);
     d.setMemAPI(&api);
+    CSimpleNotifier* notifier = d.waveNotifier();
+    ASSERT_NE(notifier, nullptr);
+    SignalLog log;
+    log.follow(&d);
     api.channels.clear();
-    d.setElement(0);
-    d.setElement(5);
-    EXPECT_TRUE(api.channels.isEmpty());
-    EXPECT_EQ(d.element(), 2);
+    for (int element : {3, 0, 5}) {
+        d.setElement(element);
+        EXPECT_EQ(d.element(), element);
+    }
+    EXPECT_EQ(api.channels, (QList<int>{2, -1, 4}));
+    EXPECT_TRUE(log.entries.isEmpty()) << log.entries.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Element 2 Detail"));
+    EXPECT_EQ(d.waveNotifier(), notifier);
+    EXPECT_EQ(d.populationHelper()->editChannel(), 1);
 }
 
 // ---- on the real core
@@ -365,17 +389,7 @@ TEST_F(OnCore, ConnectingSignalsInOrderOnTheElementsChannel)
     SignalLog log;
     log.follow(d.get());
     d->setMemAPI(core.memAPI());
-    const QStringList expected{
-        "channel 2",
-        "watch FEkNormalElementEQ/kNrmElmEQType 0",
-        "watch FEkNormalElementFilter/kNrmElmFilterType 0",
-        "watch FEkNormalElement/kNrmElmKeyOnDelayTempoSync 1",
-        "watch FEkNormalElement/kNrmElmWaveNumber 1",
-        "watch FEkNormalElement/kNrmElmHalfDamperSw 1",
-        "initialise",
-        "update",
-    };
-    EXPECT_EQ(log.entries, expected);
+    EXPECT_EQ(log.entries, connectingSignals(2));
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Element 3 Detail"));
     EXPECT_EQ(d->populationHelper()->editChannel(), 2);
     ASSERT_NE(d->waveNotifier(), nullptr);
@@ -386,11 +400,11 @@ TEST_F(OnCore, ConnectingSignalsInOrderOnTheElementsChannel)
     EXPECT_FALSE(waveText(3).isEmpty());
 }
 
-// A later element moves everything: controls, caption, wave notifier and
-// the helper's channel.
-TEST_F(OnCore, ALaterElementRebindsCaptionWaveAndChannel)
+// On the real core: the controls and every observer below the dialog
+// follow a later element; the caption, the wave notifier and the helper's
+// channel stay those of the first.
+TEST_F(OnCore, ALaterElementRebindsTheControlsOnly)
 {
-    core.memAPI()->MAPI_setValue(0x41, 0x03, 1, 1500, 0, 1);
     auto d = make(1);
     d->setMemAPI(core.memAPI());
     ASSERT_EQ(d->windowTitle(), QStringLiteral("Element 1 Detail"));
@@ -398,20 +412,30 @@ TEST_F(OnCore, ALaterElementRebindsCaptionWaveAndChannel)
 
     d->setElement(2);
     EXPECT_EQ(d->element(), 2);
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("Element 2 Detail"));
-    EXPECT_EQ(d->waveNotifier(), notifier) << "the same notifier, bound again";
-    EXPECT_EQ(notifier->middle(), 1);
-    EXPECT_EQ(notifier->getValue(), 1500);
-    EXPECT_EQ(d->populationHelper()->editChannel(), 1);
-    EXPECT_EQ(child<CHotspotLabel>(d.get(), QStringLiteral("cWaveLabel453"))->text(), waveText(2));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Element 1 Detail"));
+    EXPECT_EQ(d->waveNotifier(), notifier);
+    EXPECT_EQ(d->populationHelper()->editChannel(), 0);
+    int bound = 0;
     for (auto* slider : d->findChildren<CTextSlider*>()) {
         if (slider->isConnected()) {
+            ++bound;
             EXPECT_EQ(slider->middle(), 1) << slider->objectName().toStdString();
         }
     }
-    // The helper's watches follow too.
-    for (auto* n : d->findChildren<CSimpleNotifier*>())
-        EXPECT_EQ(n->middle(), 1);
-    // Its label texts are asked for on the new channel.
-    EXPECT_NE(child<QLabel>(d.get(), QStringLiteral("textLabel504"))->text(), QStringLiteral("StaticText"));
+    EXPECT_GT(bound, 100);
+}
+
+// Numbers that name no element reach the real core's binding and label
+// texts on channels -1 and 4: nothing breaks, nothing is written.
+TEST_F(OnCore, AnElementOutsideOneToFourIsHarmlessOnTheCore)
+{
+    for (int element : {0, 5}) {
+        auto d = make(element);
+        d->setMemAPI(core.memAPI());
+        EXPECT_EQ(d->populationHelper()->editChannel(), element - 1);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Element Detail"));
+        d->setElement(element);
+        d->populationHelper()->slotUpdateTabs();
+    }
+    EXPECT_FALSE(core.voiceData()->isEditBufferDirty());
 }

@@ -1,7 +1,7 @@
 // The seven board dialogs' forms: the frame they share, their pages and
 // labels as drawn, every address bound on the real core and each board's
-// native block covered once; the two drum-kit boards alike; and the close
-// of a board dialog made without a name.
+// native block covered once; the two drum-kit boards alike; and which
+// slot of the document's registry a dialog's close clears.
 
 #include <AddOnRig.h>
 #include <DetailDialogsIEditorExtensions.h>
@@ -320,31 +320,53 @@ TEST(FenwickDrumKits, SwAndUvAreOneForm)
 }
 
 // A board dialog made without an object name bears its class name, which
-// the document's registry does not know; its close still clears its board.
-TEST(FenwickClose, ADialogWithoutANameReportsItsBoard)
+// the document's registry does not know: its close changes no slot, not
+// even that of its board's registered dialog. A named dialog's close clears
+// its own board's slot alone.
+TEST(FenwickClose, OnlyANamedDialogClearsItsBoardsSlot)
 {
     testsupport::CoreRig core;
     ASSERT_TRUE(core.ready());
     IHalvarVoiceData* data = core.voiceData();
-    for (const Board& b : kBoards) {
-        std::unique_ptr<QWidget> w(b.make(nullptr));
+    auto open = [&](const Board& b, const char* name) {
+        std::unique_ptr<QWidget> w(b.make(name));
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        EXPECT_EQ(w->objectName(), QStringLiteral("Fenwick") + QLatin1String(b.letters));
-        ASSERT_EQ(ext(w.get())->setMemAPI(core.memAPI()), S_OK);
-        data->NP_setCurrentNativeParamsEditor(boardName(b), w.get());
-        ASSERT_TRUE(data->NP_anyPluginNativeParamsDialogsOpen());
+        EXPECT_EQ(ext(w.get())->setMemAPI(core.memAPI()), S_OK);
         w->show();
-        EXPECT_TRUE(w->close());
-        EXPECT_FALSE(data->NP_anyPluginNativeParamsDialogsOpen()) << boardName(b).toStdString() << " stays registered";
+        return w;
+    };
+    // With only `b`'s slot in use, the registry hands back its dialog and
+    // closes nothing: a look that changes no slot.
+    auto registeredFor = [&](const Board& b) {
+        testsupport::RecordingServices probe;
+        QWidget* w = data->NP_closeAllButOneNativeParamsDialog(boardName(b), false, &probe);
+        EXPECT_TRUE(probe.closed.isEmpty());
+        return w;
+    };
+
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(boardName(b).toStdString());
+        auto named = open(b, caption(b).toLatin1().constData());
+        data->NP_setCurrentNativeParamsEditor(boardName(b), named.get());
+
+        auto unnamed = open(b, nullptr);
+        EXPECT_EQ(unnamed->objectName(), QStringLiteral("Fenwick") + QLatin1String(b.letters));
+        EXPECT_TRUE(unnamed->close());
+        EXPECT_EQ(registeredFor(b), named.get());
+
+        EXPECT_TRUE(named->close());
+        EXPECT_FALSE(data->NP_anyPluginNativeParamsDialogsOpen());
     }
-    // A named dialog reports its name up to the first blank.
-    std::unique_ptr<QWidget> named(kBoards[3].make("Fenwick-TZ Native Parameter"));
-    named->setAttribute(Qt::WA_DeleteOnClose, false);
-    ASSERT_EQ(ext(named.get())->setMemAPI(core.memAPI()), S_OK);
-    data->NP_setCurrentNativeParamsEditor(QStringLiteral("Fenwick-TZ"), named.get());
-    named->show();
-    EXPECT_TRUE(named->close());
-    EXPECT_FALSE(data->NP_anyPluginNativeParamsDialogsOpen());
+
+    // Two boards registered: closing one leaves the other's slot.
+    const Board& qm = kBoards[0];
+    const Board& tz = kBoards[3];
+    auto first = open(qm, caption(qm).toLatin1().constData());
+    auto second = open(tz, caption(tz).toLatin1().constData());
+    data->NP_setCurrentNativeParamsEditor(boardName(qm), first.get());
+    data->NP_setCurrentNativeParamsEditor(boardName(tz), second.get());
+    EXPECT_TRUE(second->close());
+    EXPECT_EQ(registeredFor(qm), first.get());
 }
 
 // Without a memory API a dialog is never shown and goes on the next pass

@@ -203,6 +203,9 @@ TEST(MemProxy, WidgetShownOnlyWhileItsParameterIsAvailable)
 
     control->setWidgetShowState(control); // no memory API: left alone
     EXPECT_FALSE(control->isHidden());
+    api.MAPI_connectProxy(control, 0); // no address: it stands for no parameter
+    control->setWidgetShowState(control);
+    EXPECT_FALSE(control->isHidden());
 
     control->setNamedAddress(QStringLiteral("00kNoSuchGroup/kNothing"));
     api.MAPI_connectProxy(control, 0);

@@ -74,9 +74,9 @@ public:
     bool copyToClipboard(short, short, short, ImportFile) override { return false; }
     bool pasteFromClipboard(short, short) override { return false; }
     bool moveVoices(short, short, short, short) override { return false; }
-    void monitorImportVoice(ImportFile, short, short) override {}
-    void monitorVoice(short, short) override {}
-    void monitorEditBuffVoice(short, short) override {}
+    bool monitorImportVoice(ImportFile, short, short) override { return false; }
+    bool monitorVoice(short, short) override { return false; }
+    bool monitorEditBuffVoice(short, short) override { return false; }
     void getEditBufferVoice(short&, short&, bool&) override {}
     void setCurrDrumKeyChannel(int) override {}
     int getCurrDrumKeyChannel() const override { return 0; }
@@ -92,7 +92,7 @@ public:
     void setCurrentFileName(const QString&) override {}
     const QString& getCurrentFileName() const override { return m_fileName; }
     bool getVoiceData(short, short, short, QByteArray&) override { return false; }
-    void setVoiceData(short, short, const QByteArray&) override {}
+    bool setVoiceData(short, short, const QByteArray&) override { return false; }
     void selectPluginBoard(int, bool) override {}
     void initPluginBoardData() override {}
     void setPluginBoardCheck(bool) override {}
@@ -105,6 +105,7 @@ public:
     void flush(bool) override {}
     void stopBulkRequest() override {}
     QString voiceNameAndCategory(short, short, short, QString&) override { return {}; }
+    bool importIsApproximate(ImportFile) override { return false; }
 
 private:
     QString m_fileName;

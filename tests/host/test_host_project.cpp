@@ -9,6 +9,9 @@
 #include <HostWindow.h>
 #include <ProjectFile.h>
 
+#include <IMemAPI.h>
+#include <TDocuSaveLoad.h>
+
 #include <com/stream.h>
 
 #include <QAbstractButton>
@@ -181,6 +184,25 @@ TEST_F(HostProjectTest, AProjectTheHostSavedLoadsAndSoDoesOneSavedBeforeTheEnvel
     writeFile(bare, contents.state);
     HostProject old(rig.site, bare);
     EXPECT_TRUE(old.load()) << old.lastMessage().toStdString();
+}
+
+TEST_F(HostProjectTest, ACopySavedWithoutClearingKeepsTheChangesMarked)
+{
+    IMemAPI* api = rig.component()->memAPI();
+    ASSERT_NE(api, nullptr);
+    auto* doc = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(api->MAPI_qself());
+    ASSERT_NE(doc, nullptr);
+    IPersistStream* persist = nullptr;
+    ASSERT_EQ(rig.site->component()->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist)), S_OK);
+    doc->DSL_setDocumentDirty(true);
+    ASSERT_EQ(persist->IsDirty(), S_OK);
+    EXPECT_FALSE(state().isEmpty());
+    EXPECT_EQ(persist->IsDirty(), S_OK);
+    IStream* stream = CreateMemoryStream();
+    EXPECT_EQ(persist->Save(stream, TRUE), S_OK);
+    EXPECT_EQ(persist->IsDirty(), E_FAIL);
+    stream->Release();
+    persist->Release();
 }
 
 TEST_F(HostProjectTest, SavingAfterAFailedLoadAsksFirstAndKeepsTheFileWhenTheAnswerIsNo)

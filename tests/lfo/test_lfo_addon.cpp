@@ -72,12 +72,13 @@ TEST_F(LFOAddOnObject, FourEditorsWithoutMenuItemsKeptWhenClosed)
     EXPECT_EQ(lib->editorOpened(nullptr, 0), E_NOTIMPL);
 }
 
-TEST_F(LFOAddOnObject, CreatingNothingIsReportedAsAFailure)
+// The code is 0 whatever is made: the server tests the window.
+TEST_F(LFOAddOnObject, CreatingNothingAnswersNoWindowWithCodeZero)
 {
     for (int n : {0, 5, -1}) {
-        HRESULT hr = S_OK;
+        HRESULT hr = E_FAIL;
         EXPECT_EQ(lib->createEditor(n, &hr), nullptr);
-        EXPECT_EQ(hr, E_FAIL) << n;
+        EXPECT_EQ(hr, S_OK) << n;
     }
     HRESULT hr = E_FAIL;
     std::unique_ptr<QWidget> w(lib->createEditor(1, &hr));
@@ -104,9 +105,13 @@ TEST_F(LFOAddOnObject, EachRequestMakesAWindowThatKnowsItsAddOn)
     EXPECT_EQ(x->execute(), E_NOTIMPL);
 
     QScrollArea empty;
+    hr = E_FAIL;
     EXPECT_EQ(lib->editorExtensions(&empty, &hr), nullptr);
+    EXPECT_EQ(hr, S_OK);
     QWidget plain;
+    hr = E_FAIL;
     EXPECT_EQ(lib->editorExtensions(&plain, &hr), nullptr);
+    EXPECT_EQ(hr, S_OK);
 }
 
 struct Shape {

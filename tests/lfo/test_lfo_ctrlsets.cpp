@@ -123,6 +123,13 @@ TEST_F(CtrlSetWindows, PluginDialDrivesItsDepthAndCompareModeDisablesItsThreePop
     EXPECT_EQ(child<CPopup>(w, "cPullDownMenu1_3")->columnsCount(), 4);
     EXPECT_EQ(child<CPopup>(w, "cPullDownMenu1_1")->columnsCount(), 6);
 
+    // No knob shows its value as a tool tip, the grid's as little as the
+    // controller sets'.
+    const QList<CDial*> knobs = w->findChildren<CDial*>();
+    EXPECT_EQ(knobs.size(), 15);
+    for (CDial* knob : knobs)
+        EXPECT_FALSE(knob->numberToolTip()) << knob->objectName().toStdString();
+
     Watch* src2 = rig.watch(QStringLiteral("FEkPluginCommonController/kPlgComCtrlSrc2"));
     QTest::mouseClick(child<QAbstractButton>(w, "CSetAS1_2"), Qt::LeftButton);
     pumpUntil([&] { return src2->value() == 8; });

@@ -24,6 +24,7 @@ TEST(ConverterRegistry, GrowsAsTheChainReachesEachConverter)
     ASSERT_TRUE(CHalvarFileConverter::tryConvert(hq5.data(), uint32_t(hq5.size()), image.data(),
                                                  uint32_t(image.size()), &used));
     EXPECT_EQ(used, &CHQ5ToHQ1Converter::instance());
+    EXPECT_EQ(CHalvarFileConverter::sourceType(used), 1);
     EXPECT_EQ(CHalvarFileConverter::registry().size(), 2u);
 
     // hq6 is converted through the chain: the hq3 converter is the one used.
@@ -31,22 +32,31 @@ TEST(ConverterRegistry, GrowsAsTheChainReachesEachConverter)
     ASSERT_TRUE(CHalvarFileConverter::tryConvert(hq6.data(), uint32_t(hq6.size()), image.data(),
                                                  uint32_t(image.size()), &used));
     EXPECT_EQ(used, &CHQ3ToHQ1Converter::instance());
+    // ... but the kind read is the one the chain went through.
+    EXPECT_EQ(CHalvarFileConverter::sourceType(used), 0);
     EXPECT_EQ(CHalvarFileConverter::registry().size(), 3u);
 
     auto hq4 = makeFile(Kind::Hq4);
     ASSERT_TRUE(CHalvarFileConverter::tryConvert(hq4.data(), uint32_t(hq4.size()), image.data(),
                                                  uint32_t(image.size()), &used));
     EXPECT_EQ(used, &CHQ3ToHQ1Converter::instance());
+    EXPECT_EQ(CHalvarFileConverter::sourceType(used), 2);
     EXPECT_EQ(CHalvarFileConverter::registry().size(), 4u);
 
     auto hq2 = makeFile(Kind::Hq2);
     ASSERT_TRUE(CHalvarFileConverter::tryConvert(hq2.data(), uint32_t(hq2.size()), image.data(),
                                                  uint32_t(image.size()), &used));
     EXPECT_EQ(used, &CHQ3ToHQ1Converter::instance());
+    EXPECT_EQ(CHalvarFileConverter::sourceType(used), 4);
     ASSERT_EQ(CHalvarFileConverter::registry().size(), 5u);
     EXPECT_EQ(CHalvarFileConverter::registry()[2], &CHQ6ToHQ3Converter::instance());
     EXPECT_EQ(CHalvarFileConverter::registry()[3], &CHQ4ToHQ3Converter::instance());
     EXPECT_EQ(CHalvarFileConverter::registry()[4], &CHQ2ToHQ3Converter::instance());
+
+    auto hq3 = makeFile(Kind::Hq3);
+    ASSERT_TRUE(CHalvarFileConverter::tryConvert(hq3.data(), uint32_t(hq3.size()), image.data(),
+                                                 uint32_t(image.size()), &used));
+    EXPECT_EQ(CHalvarFileConverter::sourceType(used), 3);
 
     // Nothing matches: used is null and the image is untouched.
     std::vector<uint8_t> before = image;
@@ -55,5 +65,6 @@ TEST(ConverterRegistry, GrowsAsTheChainReachesEachConverter)
     EXPECT_FALSE(CHalvarFileConverter::tryConvert(junk.data(), uint32_t(junk.size()), image.data(),
                                                   uint32_t(image.size()), &used));
     EXPECT_EQ(used, nullptr);
+    EXPECT_EQ(CHalvarFileConverter::sourceType(used), -1);
     EXPECT_EQ(image, before);
 }

@@ -162,6 +162,49 @@ TEST(MemAPIStreams, OlderLayoutSetsPortsChannelAndDevice)
     EXPECT_EQ(a.voice(), before);
 }
 
+TEST(MemAPIStreams, BytesThatAreNeitherLayoutLeaveTheSettingsAlone)
+{
+    Api a;
+    a.scribble(4);
+    const QByteArray before = a.voice();
+    const QString in = QUuid::createUuid().toString();
+    const QString out = QUuid::createUuid().toString();
+    a.prefs.setValue(HalvarIMemAPI::kPrefInGuid, in);
+    a.prefs.setValue(HalvarIMemAPI::kPrefOutGuid, out);
+    a.prefs.setValue(HalvarIMemAPI::kPrefMidiChannel, 5);
+    a.prefs.setValue(HalvarIMemAPI::kPrefDevice, 2);
+
+    auto older = [](quint8 channel, quint8 device, quint32 flag) {
+        QByteArray b(284, '\x11');
+        b[0] = char(channel);
+        b[1] = char(device);
+        std::memcpy(b.data() + 280, &flag, 4);
+        return b;
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"text", QByteArray("Another component's project state, kept as text. ").repeated(8)},
+        {"channel past 16", older(16, 0, 0)},
+        {"device past 16", older(0, 0x7F, 0)},
+        {"unknown flag", older(0, 0, 2)},
+        {"cut before the flag", older(0, 0, 0).left(282)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(a.load(c.bytes), S_OK) << c.what;
+        EXPECT_EQ(a.prefs.value(HalvarIMemAPI::kPrefInGuid).toString(), in) << c.what;
+        EXPECT_EQ(a.prefs.value(HalvarIMemAPI::kPrefOutGuid).toString(), out) << c.what;
+        EXPECT_EQ(a.prefs.value(HalvarIMemAPI::kPrefMidiChannel).toInt(), 5) << c.what;
+        EXPECT_EQ(a.prefs.value(HalvarIMemAPI::kPrefDevice).toInt(), 2) << c.what;
+        EXPECT_EQ(a.voice(), before) << c.what;
+    }
+    // The last channel and device of the older layout still load.
+    EXPECT_EQ(a.load(older(15, 15, 0)), S_OK);
+    EXPECT_EQ(a.prefs.value(HalvarIMemAPI::kPrefMidiChannel).toInt(), 15);
+    EXPECT_EQ(a.prefs.value(HalvarIMemAPI::kPrefDevice).toInt(), 15);
+}
+
 TEST(MemAPIStreams, DataStreamNeedsPreferencesAndFacade)
 {
     HalvarIMemAPI* api = new HalvarIMemAPI;

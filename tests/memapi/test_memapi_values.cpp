@@ -161,6 +161,49 @@ TEST_F(MemAPI, WriteSendsAtOnceUnlessTheValueIsUnchanged)
     EXPECT_TRUE(api->document()->isEditBufferDirty());
 }
 
+TEST_F(MemAPI, WriteThatLandsNothingMarksNothing)
+{
+    // Neither a write the core refuses (no such parameter) nor a command
+    // sent again with the value it holds changes the voice.
+    const int program = api->MAPI_getValue(55, 2, 0, 0, nullptr);
+    struct Case {
+        const char* what;
+        int block, param, value;
+        HRESULT result;
+        int sent;
+    } cases[] = {
+        {"no parameter", 0, 0, 1, E_FAIL, 0},
+        {"part program again", 55, 2, program, S_OK, 1},
+    };
+    for (const Case& c : cases) {
+        port.clear();
+        EXPECT_EQ(api->MAPI_setValue(c.block, c.param, 0, c.value, 0, 1), c.result) << c.what;
+        EXPECT_EQ(port.sent().size(), c.sent) << c.what;
+        EXPECT_FALSE(api->document()->DSL_documentDirty()) << c.what;
+        EXPECT_FALSE(api->document()->isEditBufferDirty()) << c.what;
+    }
+}
+
+TEST_F(MemAPI, ValueRewrittenByALinkReachesItsObservers)
+{
+    // The wave bank decides the wave number's range and starting value.
+    ProbeObserver bank(QStringLiteral("00kNormalElement/kNrmElmWaveSelect"));
+    ProbeObserver wave(QStringLiteral("00kNormalElement/kNrmElmWaveNumber"));
+    ASSERT_EQ(api->MAPI_connectProxy(&bank, 0), S_OK);
+    ASSERT_EQ(api->MAPI_connectProxy(&wave, 0), S_OK);
+    ASSERT_TRUE(bank.isConnected() && wave.isConnected());
+    for (const int user : {1, 0}) {
+        SCOPED_TRACE(user);
+        bank.guiRefreshes = 0;
+        wave.guiRefreshes = 0;
+        ASSERT_EQ(api->MAPI_setValue(bank.high(), bank.low(), bank.middle(), user, 0, 1), S_OK);
+        const int number = api->MAPI_getValue(wave.high(), wave.low(), wave.middle(), 0, nullptr);
+        EXPECT_EQ(number, user ? 8192 : 1);
+        EXPECT_TRUE(pumpUntil([&] { return bank.guiRefreshes.load() > 0 && wave.guiRefreshes.load() > 0; }, 3000));
+        EXPECT_EQ(wave.lastValue.load(), number);
+    }
+}
+
 TEST_F(MemAPI, RangesTextsAndConstants)
 {
     int err = -1;

@@ -73,21 +73,23 @@ TEST_F(ElementAddOn, FourEqualEditorsAndNoOthers)
     EXPECT_EQ(rig.lib->editorOpened(nullptr, 0), E_NOTIMPL);
 }
 
-TEST_F(ElementAddOn, NoWindowIsNoSuccess)
+// No window, and the code stays 0: the server tests the window.
+TEST_F(ElementAddOn, NoWindowAnswersNullWithCodeZero)
 {
-    // A number without an element gives no window, and says so.
+    // A number without an element gives no window.
     for (int n : {0, 5}) {
-        HRESULT hr = 0;
+        HRESULT hr = E_FAIL;
         EXPECT_EQ(rig.lib->createEditor(n, &hr), nullptr) << n;
-        EXPECT_EQ(hr, E_FAIL) << n;
+        EXPECT_EQ(hr, 0) << n;
     }
     // A window of another kind has no element window interface.
     QWidget foreign;
-    HRESULT hr = 0;
+    HRESULT hr = E_FAIL;
     EXPECT_EQ(rig.lib->editorExtensions(&foreign, &hr), nullptr);
-    EXPECT_EQ(hr, E_FAIL);
+    EXPECT_EQ(hr, 0);
+    hr = E_FAIL;
     EXPECT_EQ(rig.lib->editorExtensions(nullptr, &hr), nullptr);
-    EXPECT_EQ(hr, E_FAIL);
+    EXPECT_EQ(hr, 0);
 }
 
 TEST_F(ElementAddOn, Element3IsBoundOnConnection2)

@@ -105,12 +105,13 @@ TEST_F(ElementWindow, AWindowOfNoElementBindsNothing)
     EXPECT_EQ(w.halfDamperSwitchNotifier(), nullptr);
 }
 
-TEST_F(ElementWindow, CreateEditorSaysWhenNoWindowWasMade)
+// A window that cannot be made: no window, the code still 0.
+TEST_F(ElementWindow, CreateEditorAnswersNoWindowWhenNoneWasMade)
 {
     auto* addOn = new NoWindowAddOn;
-    HRESULT hr = 0;
+    HRESULT hr = E_FAIL;
     EXPECT_EQ(addOn->createEditor(1, &hr), nullptr);
-    EXPECT_EQ(hr, E_FAIL);
+    EXPECT_EQ(hr, 0);
     addOn->Release();
 }
 

@@ -7,6 +7,7 @@
 
 #include "CPrmCtrl.h"
 #include "CRemoteCtrlMng.h"
+#include "RemoteGateSwitch.h"
 
 #include <QString>
 

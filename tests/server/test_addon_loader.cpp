@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -102,11 +104,47 @@ TEST_F(AddOnFolder, KeepsOnlyLibrariesWhoseFactoryAnswers)
     EXPECT_FALSE(isLoaded(path("c_null.so")));
     EXPECT_TRUE(isLoaded(path("B_alpha.so")));
 
-    // Deleting a record releases its plug-in, then unloads the library.
+    // Deleting a record releases its plug-in; the library stays loaded for
+    // the rest of the process.
     const QString alpha = path("B_alpha.so");
     delete list.items.takeFirst();
     EXPECT_EQ(g_released, QStringList({"fixture_alpha"}));
-    EXPECT_FALSE(isLoaded(alpha));
+    EXPECT_TRUE(isLoaded(alpha));
+}
+
+// Two components of one process load the same add-on files.
+TEST_F(AddOnFolder, AComponentThatGoesLeavesTheOthersAddOnsWorking)
+{
+    auto first = std::make_unique<AddOnList>();
+    first->items = AddOnLoader::loadFolder(m_dir.path());
+    AddOnList second{AddOnLoader::loadFolder(m_dir.path())};
+    ASSERT_EQ(first->items.size(), 2);
+    ASSERT_EQ(second.items.size(), 2);
+    first.reset();
+    EXPECT_TRUE(isLoaded(path("B_alpha.so")));
+    EXPECT_TRUE(isLoaded(path("e_sub/f_beta.SO")));
+    ASSERT_TRUE(isLoaded(path("B_alpha.so"))) << "the second component's code is gone";
+    EXPECT_EQ(second.items[0]->plugin->editorCount(nullptr), 1);
+    std::unique_ptr<QWidget> w(second.items[0]->plugin->createEditor(1, nullptr));
+    EXPECT_NE(w, nullptr);
+}
+
+TEST_F(AddOnFolder, TextIsDrawnAfterEveryComponentWent)
+{
+    QString face;
+    {
+        AddOnList list{AddOnLoader::loadFolder(m_dir.path())};
+        ASSERT_FALSE(list.items.isEmpty());
+        std::unique_ptr<QWidget> w(list.items[0]->plugin->createEditor(1, nullptr));
+        ASSERT_NE(w, nullptr);
+        EXPECT_GT(QFontMetrics(w->font()).horizontalAdvance(QStringLiteral("Volume")), 0);
+        face = w->font().toString();
+    }
+    // The font cache still holds the face the add-on's window named: looking
+    // the same face up again reads that name.
+    QFont same;
+    ASSERT_TRUE(same.fromString(face));
+    EXPECT_GT(QFontMetrics(same).horizontalAdvance(QStringLiteral("Volume")), 0);
 }
 
 TEST_F(AddOnFolder, AFolderWithoutAddOnsGivesAnEmptyList)

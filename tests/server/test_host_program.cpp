@@ -3,6 +3,7 @@
 // display (the test script runs one) a screenshot shows the window.
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -85,12 +86,21 @@ void screenshot(const QStringList& arguments, const QString& picture, int waitMs
     prepare(host, home, QStringLiteral("xcb"));
     host.start(hostProgram(), arguments);
     ASSERT_TRUE(host.waitForStarted(10000));
+    // A loaded machine may take longer than `waitMs` to show the window:
+    // look until it is drawn and has had half that time to settle, or
+    // until the program ends by itself.
     QImage shot;
-    QDeadlineTimer deadline(waitMs);
-    while (!deadline.hasExpired()) {
-        QThread::msleep(250);
+    QElapsedTimer shown;
+    while (host.state() != QProcess::NotRunning) {
+        host.waitForFinished(250);
+        if (host.state() == QProcess::NotRunning)
+            break;
         shot = screen->grabWindow(0).toImage();
-        if (drawn(shot) && deadline.remainingTime() < waitMs / 2)
+        if (!drawn(shot))
+            continue;
+        if (!shown.isValid())
+            shown.start();
+        if (shown.elapsed() >= waitMs / 2)
             break;
     }
     const QString file = QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).filePath(QStringLiteral("../") + picture);

@@ -53,7 +53,13 @@ public:
 
     int MAPI_numMIDIPorts() override { return ports; }
 
-    HRESULT MAPI_saveToIStream(IStream*) override { return comStream; }
+    // As the real core: a state written whole marks the document clean.
+    HRESULT MAPI_saveToIStream(IStream*) override
+    {
+        if (SUCCEEDED(comStream))
+            document.DSL_setDocumentDirty(false);
+        return comStream;
+    }
     HRESULT MAPI_loadFromIStream(IStream*) override { return comStream; }
 
     HRESULT MAPI_saveViaStream(QDataStream& s) override

@@ -140,6 +140,20 @@ TEST_F(ProjectStreamTest, TheCoresOwnStreamLayoutAndItsFailuresPassThrough)
     EXPECT_TRUE(save(TRUE, &hr).isEmpty());
     EXPECT_EQ(hr, S_FALSE);
     EXPECT_EQ(load(QByteArray("anything")), S_FALSE);
+    {
+        // Saved by the core itself: asked to, the component keeps the
+        // document dirty; asked otherwise, it is clean.
+        IPersistStream* p = persist();
+        core->document.DSL_setDocumentDirty(true);
+        save(FALSE, &hr);
+        EXPECT_EQ(hr, S_FALSE);
+        EXPECT_EQ(p->IsDirty(), S_OK);
+        save(TRUE);
+        EXPECT_EQ(p->IsDirty(), E_FAIL);
+        save(FALSE);
+        EXPECT_EQ(p->IsDirty(), E_FAIL);
+        p->Release();
+    }
 
     core->comStream = E_NOTIMPL;
     core->failSave = true;

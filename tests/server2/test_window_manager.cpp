@@ -212,6 +212,24 @@ TEST_F(WindowManagerTest, AKeptWindowComesBackWithTheGeometryItHadWhenClosed)
     EXPECT_EQ(kept->size(), size);
 }
 
+TEST_F(WindowManagerTest, AWindowOpenedWhileAnotherIsMaximizedIsMaximizedWhole)
+{
+    showPage();
+    QWidget* alpha = window("set1-editor1");
+    ASSERT_NE(alpha, nullptr);
+    frame(alpha)->showMaximized();
+    pump();
+    item("Edit", "Many")->trigger();
+    pump();
+    QWidget* opened = window("set1-editor5");
+    ASSERT_NE(opened, nullptr);
+    // The area shows it maximized as well: it fills the area, its title
+    // and buttons in the menu bar, not sized as a framed window without a
+    // title bar.
+    EXPECT_TRUE(frame(opened)->isMaximized());
+    EXPECT_EQ(frame(opened)->size(), area()->viewport()->size());
+}
+
 TEST_F(WindowManagerTest, NearTheWindowHandleQuotaTheRequestIsRefusedWithTheBox)
 {
     showPage();

@@ -3,6 +3,7 @@
 #include <winui/winui.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -167,18 +168,32 @@ TEST(Utilities, HelpDocumentLiesBesideTheModule)
     });
     const QString module = moduleLocation(reinterpret_cast<HINSTANCE>(&mainThreadRunning));
     ASSERT_TRUE(module.endsWith("libcorliss_tlm21_utilities.so")) << module.toStdString();
+    // A document of this test's own beside the module.
+    const QString document = QFileInfo(module).dir().filePath("HelpDocumentTest.pdf");
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
 
-    ShowHelpDocumentation("Help", nullptr, "Manual.pdf", reinterpret_cast<HINSTANCE>(&mainThreadRunning));
+    ShowHelpDocumentation("Help", nullptr, "HelpDocumentTest.pdf", reinterpret_cast<HINSTANCE>(&mainThreadRunning));
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], QFileInfo(module).dir().filePath("Manual.pdf"));
+    EXPECT_EQ(opened[0], document);
     EXPECT_TRUE(boxes.texts.isEmpty());
 
     succeed = false;
-    ShowHelpDocumentation("Help", nullptr, "Manual.pdf", reinterpret_cast<HINSTANCE>(&mainThreadRunning));
+    ShowHelpDocumentation("Help", nullptr, "HelpDocumentTest.pdf", reinterpret_cast<HINSTANCE>(&mainThreadRunning));
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.captions[0], "Help");
     EXPECT_EQ(boxes.texts[0], QString("Failed to load \"%1\" help document.\r\nPlease try re-installing the package.")
-                                  .arg(opened[1]));
+                                  .arg(document));
+
+    // A document that is not there is not handed to the desktop at all, and
+    // the musician is told.
+    QFile::remove(document);
+    succeed = true;
+    ShowHelpDocumentation("Help", nullptr, "HelpDocumentTest.pdf", reinterpret_cast<HINSTANCE>(&mainThreadRunning));
+    EXPECT_EQ(opened.size(), 2);
+    ASSERT_EQ(boxes.texts.size(), 2);
+    EXPECT_TRUE(boxes.texts[1].contains(document));
     WinUI::setShellOpenHook({});
 }
 

@@ -53,9 +53,9 @@ TEST(Keyboard, HitTestTable)
         {1, 10, 21},  // the first key's upper part starts at x 0
         {25, 10, 24}, // the column C and C# share goes to the white key
         {26, 10, 25}, {31, 10, 25}, {32, 10, 26}, {5, 34, -1},
-        // The widget's rows end at 32: a white key's lower part drawn to
-        // row 33 is not hit below the widget.
-        {5, 32, 21},  {5, 33, -1},
+        // A white key's lower part reaches row 33, one below the widget's
+        // last; row 34 is looked at but lies in no key.
+        {5, 32, 21},  {5, 33, 21}, {15, 33, 23}, {25, 33, 24},
     };
     for (const Hit& h : hits)
         EXPECT_EQ(k.keyAt(h.x, h.y), h.note) << h.x << "," << h.y;
@@ -99,6 +99,15 @@ TEST_F(KeyboardEvents, WithoutRangeEveryKeyOnHasItsKeyOff)
     EXPECT_EQ(events, (std::vector<int>{60, -60, 62, -62}));
     for (int n = 0; n < 128; ++n)
         EXPECT_EQ(keyboard->holdCount(n), 0) << n;
+
+    // Held, the mouse glides along the row below the widget: a white key's
+    // lower part reaches it, so the keys go on sounding there.
+    events.clear();
+    press(at(60));
+    glide(QPoint(at(62).x(), 33));
+    glide(QPoint(at(62).x(), 34));
+    release(QPoint(at(62).x(), 34));
+    EXPECT_EQ(events, (std::vector<int>{60, -60, 62, -62}));
 
     events.clear();
     press(at(60));

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
 #include <QDrag>
 #include <QThread>
 #include <QMimeData>
@@ -174,6 +175,9 @@ class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Opening a file moves the process's current folder; each test
+        // starts and ends where the runner put it.
+        workingFolder = QDir::currentPath();
         ASSERT_TRUE(core.ready());
         ASSERT_NE(lib.plugin(), nullptr) << lib.error().toStdString();
         mdi = std::make_unique<QMdiArea>();
@@ -209,6 +213,7 @@ protected:
         delete setup;
         delete windowsMenu;
         delete file;
+        QDir::setCurrent(workingFolder);
     }
 
     // Opens one of the add-on's editors as the server does.
@@ -259,6 +264,8 @@ protected:
         }
         services.addWindow(kLibraryId, number, w);
         QMdiSubWindow* frame = mdi->addSubWindow(w);
+        // As the server does: a kept window's frame only hides on close.
+        frame->setAttribute(Qt::WA_DeleteOnClose, w->testAttribute(Qt::WA_DeleteOnClose));
         frame->resize(w->size() + QSize(8, 30));
         w->show();
         return w;
@@ -304,36 +311,88 @@ protected:
     std::function<QWidget*(const QUuid& id, int number)> other;
     int monitorRuns = 0;
     int stuckMonitors = 0;
+    QString workingFolder;
 };
 
-// A drag with the mouse from one point of a widget to a point of another,
-// through the window system as a user's drag goes: press, a move past the
-// drag distance, then (inside the drag's own event loop) moves over the
-// target and a release there. Modifiers apply to the moves and release.
-inline void mouseDrag(QWidget* from, QPoint fromPos, QWidget* to, QPoint toPos,
-                      Qt::KeyboardModifiers modifiers = Qt::NoModifier, std::function<void()> beforeRelease = {})
+// Banks the tests need beside bank 0 (the first normal user bank), each
+// -1 when the document has none: the first preset bank of bank 0's kind
+// and the first user bank of another kind (drum voices).
+struct OtherBanks {
+    short preset = -1;
+    short drum = -1;
+};
+inline OtherBanks otherBanks(IHalvarVoiceData* vd)
 {
-    // Both widgets live in the one workspace window.
+    OtherBanks found;
+    for (short b = 0; !vd->bankName(b).isEmpty(); ++b) {
+        if (vd->bankName(b).startsWith(QStringLiteral("Current")))
+            continue;
+        if (found.preset < 0 && !vd->isBankEditable(b) && vd->bankType(b) == vd->bankType(0))
+            found.preset = b;
+        if (found.drum < 0 && vd->isBankEditable(b) && vd->bankType(b) != vd->bankType(0))
+            found.drum = b;
+    }
+    return found;
+}
+
+// A point a drag passes on its way, and how long it rests there.
+struct DragStop {
+    QWidget* widget;
+    QPoint pos;
+    int restMs = 20;
+};
+
+// The posted part of a drag: onto stop `i`, its rest, then the next stop
+// or (after the last) the release.
+inline void dragOnward(QWindow* window, QList<QPoint> points, QList<int> rests, int i,
+                       Qt::KeyboardModifiers modifiers, std::function<void()> beforeRelease)
+{
+    QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, modifiers, points[i] + QPoint(0, 3));
+    QTimer::singleShot(20, window, [=] {
+        QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, modifiers, points[i]);
+        QTimer::singleShot(rests[i], window, [=] {
+            if (i + 1 < points.size()) {
+                dragOnward(window, points, rests, i + 1, modifiers, beforeRelease);
+                return;
+            }
+            if (beforeRelease)
+                beforeRelease();
+            QTest::mouseRelease(window, Qt::LeftButton, modifiers, points[i]);
+        });
+    });
+}
+
+// A drag with the mouse from one point of a widget through the stops,
+// released at the last, through the window system as a user's drag goes:
+// press, a move past the drag distance, then (inside the drag's own event
+// loop) moves over each stop and a release there. Modifiers apply to the
+// moves and release.
+inline void mouseDragThrough(QWidget* from, QPoint fromPos, const QList<DragStop>& stops,
+                             Qt::KeyboardModifiers modifiers = Qt::NoModifier, std::function<void()> beforeRelease = {})
+{
+    // All widgets live in the one workspace window.
     QWindow* window = from->window()->windowHandle();
     const QPoint start = from->mapTo(from->window(), fromPos);
-    const QPoint end = to->mapTo(to->window(), toPos);
+    QList<QPoint> points;
+    QList<int> rests;
+    for (const DragStop& s : stops) {
+        points << s.widget->mapTo(s.widget->window(), s.pos);
+        rests << s.restMs;
+    }
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
     // The drag loop runs inside the move that starts it; the rest of the
     // gesture is posted to run in that loop.
-    QTimer::singleShot(20, window, [=] {
-        QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, modifiers, end + QPoint(0, 3));
-        QTimer::singleShot(20, window, [=] {
-            QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, modifiers, end);
-            QTimer::singleShot(20, window, [=] {
-                if (beforeRelease)
-                    beforeRelease();
-                QTest::mouseRelease(window, Qt::LeftButton, modifiers, end);
-            });
-        });
-    });
+    QTimer::singleShot(20, window, [=] { dragOnward(window, points, rests, 0, modifiers, beforeRelease); });
     QTest::mouseMove(window, start + QPoint(0, 6));
     QTest::mouseMove(window, start + QPoint(0, 14));
     QTest::mouseMove(window, start + QPoint(0, 30));
+}
+
+// The same drag straight onto one point.
+inline void mouseDrag(QWidget* from, QPoint fromPos, QWidget* to, QPoint toPos,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier, std::function<void()> beforeRelease = {})
+{
+    mouseDragThrough(from, fromPos, {{to, toPos}}, modifiers, std::move(beforeRelease));
 }
 
 } // namespace librarytest

@@ -21,11 +21,18 @@ public:
     QList<ImportFile> opened;
     QList<ImportFile> closed;
     quintptr nextHandle = 0x1000;
+    // The next file loaded was converted approximately.
+    bool nextApproximate = false;
+    QList<ImportFile> approximate;
 
-    ImportFile loadImportFile(QString) override
+    ImportFile loadImportFile(QString path) override
     {
+        if (path.contains(QLatin1String("missing")))
+            return nullptr;
         auto* f = reinterpret_cast<ImportFile>(nextHandle++);
         opened << f;
+        if (nextApproximate)
+            approximate << f;
         return f;
     }
     void closeImportFile(ImportFile file) override { closed << file; }
@@ -57,9 +64,9 @@ public:
     bool copyToClipboard(short, short, short, ImportFile) override { return false; }
     bool pasteFromClipboard(short, short) override { return false; }
     bool moveVoices(short, short, short, short) override { return false; }
-    void monitorImportVoice(ImportFile, short, short) override {}
-    void monitorVoice(short, short) override {}
-    void monitorEditBuffVoice(short, short) override {}
+    bool monitorImportVoice(ImportFile, short, short) override { return false; }
+    bool monitorVoice(short, short) override { return false; }
+    bool monitorEditBuffVoice(short, short) override { return false; }
     void getEditBufferVoice(short& bank, short& voice, bool& notStored) override
     {
         bank = 0;
@@ -86,7 +93,7 @@ public:
     void setCurrentFileName(const QString& name) override { m_fileName = name; }
     const QString& getCurrentFileName() const override { return m_fileName; }
     bool getVoiceData(short, short, short, QByteArray&) override { return false; }
-    void setVoiceData(short, short, const QByteArray&) override {}
+    bool setVoiceData(short, short, const QByteArray&) override { return false; }
     void selectPluginBoard(int, bool) override {}
     void initPluginBoardData() override {}
     void setPluginBoardCheck(bool) override {}
@@ -109,6 +116,7 @@ public:
     void suppressMIDI(bool) override {}
     void stopBulkRequest() override {}
     QString voiceNameAndCategory(short, short, short, QString&) override { return {}; }
+    bool importIsApproximate(ImportFile file) override { return approximate.contains(file); }
 
 private:
     struct Monitor {

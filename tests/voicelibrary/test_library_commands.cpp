@@ -16,8 +16,10 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -319,7 +321,6 @@ TEST_F(ImportWindow, OpensAFileOfEachKindAndMonitorsEachNewlyChosenVoiceOnce)
         {QStringLiteral("brenna.hq5"), quietFile(Kind::Hq5, 26400, 880)},
         {QStringLiteral("halvar.hq6"), quietFile(Kind::Hq6, 26400, 880)},
     };
-    const QString workingFolder = QDir::currentPath();
     ShowCounter windows;
     monitor->setChecked(true);
     for (const File& f : files) {
@@ -359,10 +360,6 @@ TEST_F(ImportWindow, OpensAFileOfEachKindAndMonitorsEachNewlyChosenVoiceOnce)
     QApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->inherits("TransmittingDialog") && w->isVisible());
-    // The next file dialog starts in the folder of the last file; the
-    // process's working folder stays.
-    EXPECT_EQ(QDir::currentPath(), workingFolder);
-    EXPECT_EQ(window->property("lastFolder").toString(), QFileInfo(tmp.filePath(QStringLiteral("x"))).absolutePath());
 }
 
 TEST_F(ImportWindow, APathWithBackslashesShowsItsLastPart)
@@ -399,6 +396,48 @@ TEST_F(ImportWindow, ClosingTheWindowLeavesTheAddOnWithoutItsList)
     window->close();
     lib->createEditor(4, nullptr);
     EXPECT_FALSE(vd->canPasteFromClipboard(0, 0));
+}
+
+TEST_F(ImportWindow, TheFileDialogStartsInTheFolderOfTheLastFileOpened)
+{
+    // The editor's file dialogs all start in the process's current folder;
+    // a file opened here takes it to that file's folder.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString path = elsewhere.filePath(QStringLiteral("own.hq1"));
+    ASSERT_TRUE(core.api()->synth()->saveLibraryFile(path));
+    auto canonical = [](const QString& folder) { return QFileInfo(folder).canonicalFilePath(); };
+    QStringList starts;
+    WinUI::setFileDialogHook([&](const WinUI::FileDialogRequest& request) {
+        starts << canonical(request.directory);
+        return QString();
+    });
+    auto* openButton = window->findChild<QPushButton*>(QStringLiteral("OpenButton"));
+    ASSERT_NE(openButton, nullptr);
+    open(path);
+    EXPECT_EQ(canonical(QDir::currentPath()), canonical(elsewhere.path()));
+    QTest::mouseClick(openButton, Qt::LeftButton);
+    // Another window's dialog moved on since: this one follows it.
+    QDir::setCurrent(tmp.path());
+    QTest::mouseClick(openButton, Qt::LeftButton);
+    WinUI::setFileDialogHook(nullptr);
+    EXPECT_EQ(starts, (QStringList{canonical(elsewhere.path()), canonical(tmp.path())}));
+    // Cancelled, the file stays open.
+    EXPECT_EQ(label->text(), QStringLiteral("own.hq1"));
+}
+
+TEST_F(ImportWindow, ItsCloseButtonClosesItsFrameAsWell)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(showWorkspace());
+    ASSERT_TRUE(core.api()->synth()->saveLibraryFile(tmp.filePath(QStringLiteral("own.hq1"))));
+    open(tmp.filePath(QStringLiteral("own.hq1")));
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("CloseButton")), Qt::LeftButton);
+    // No empty frame stays behind; the window is kept with its file.
+    EXPECT_TRUE(frame->isHidden());
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(label->text(), QStringLiteral("own.hq1"));
 }
 
 // The import window on a document whose first bank is a preset bank.
@@ -460,6 +499,36 @@ TEST_F(ImportStandIn, TheImportFileIsClosedWithTheWindow)
     document.getMonitorVoice(bank, number, file);
     EXPECT_EQ(file, nullptr);
     EXPECT_EQ(bank, -2);
+}
+
+TEST_F(ImportStandIn, AFileConvertedApproximatelySaysSoInOneLine)
+{
+    auto* note = window->findChild<QLabel*>(QStringLiteral("ConversionNoteLabel"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("Waves and envelope times converted approximately."));
+    struct Case {
+        const char* path;
+        bool approximate;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"/tmp/a.hq6", true, true},
+        {"/tmp/b.hq2", false, false},
+        {"/tmp/c.hq5", true, true},
+        // A file that does not open takes the line with it.
+        {"/tmp/missing.hq4", true, false},
+    };
+    // The server's font for every editor window.
+    window->setFont(QFont(QStringLiteral("Arial"), 8));
+    window->show();
+    for (const Case& c : cases) {
+        document.nextApproximate = c.approximate;
+        ASSERT_TRUE(QMetaObject::invokeMethod(window, "openPath", Q_ARG(QString, QString::fromLatin1(c.path))));
+        EXPECT_EQ(note->isVisibleTo(window), c.shown) << c.path;
+        if (c.shown && !note->text().isEmpty())
+            window->grab().save(
+                QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).filePath(QStringLiteral("../voicelibrary_import_note.png")));
+    }
 }
 
 // The monitor transmitting window.

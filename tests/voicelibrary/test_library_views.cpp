@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QListWidget>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -124,6 +125,87 @@ TEST_F(LibraryViews, AMoveDownLeavesTheMovedVoicesSelectedAtTheirNewPlace)
     EXPECT_TRUE(waitFor([&] { return window->windowTitle() == QStringLiteral("Voice Library*"); }));
     // The screen as the musician sees it after the drag.
     const QString shot = QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).filePath(QStringLiteral("../voicelibrary_drag.png"));
+    EXPECT_TRUE(mdi->grab().save(shot));
+}
+
+TEST_F(LibraryViews, AVoiceEndsBeforeTheVoiceItWasDroppedOnGoingDownAndAtItGoingUp)
+{
+    struct Case {
+        int from;
+        int onto;
+        int lands;
+    };
+    const Case cases[] = {{0, 4, 3}, {10, 4, 4}};
+    for (const Case& c : cases) {
+        nameVoices(vd, 0, 20);
+        ASSERT_TRUE(QMetaObject::invokeMethod(window, "OnLibraryChanged", Q_ARG(int, 0), Q_ARG(int, -1)));
+        dragRows(c.from, c.from, c.onto);
+        EXPECT_EQ(nameOf(vd, 0, short(c.lands)), voiceLabel(c.from)) << c.from << " onto " << c.onto;
+        EXPECT_EQ(selectedRows(view), QList<int>{c.lands}) << c.from << " onto " << c.onto;
+    }
+}
+
+TEST_F(LibraryViews, AMoveTheDocumentRefusesIsRefusedWithItsReasonAndChangesNothing)
+{
+    // A drum bank, shown whole in a taller window.
+    const short drum = otherBanks(vd).drum;
+    ASSERT_GE(drum, 0);
+    window->parentWidget()->resize(540, 740);
+    QTreeWidget* drums = listOf(window, drum);
+    ASSERT_NE(drums, nullptr);
+    tabsOf(window)->setCurrentWidget(drums);
+    QApplication::processEvents();
+    const int voices = drums->topLevelItemCount();
+    ASSERT_GT(voices, 12);
+    ASSERT_TRUE(drums->viewport()->rect().contains(centreOf(drums, voices - 1)));
+    nameVoices(vd, drum, voices);
+    ASSERT_TRUE(QMetaObject::invokeMethod(window, "OnLibraryChanged", Q_ARG(int, drum), Q_ARG(int, -1)));
+    vd->setVoiceLibraryDirty(false);
+    ASSERT_TRUE(QMetaObject::invokeMethod(window, "OnLibrarySaved"));
+    ASSERT_TRUE(waitFor([&] { return window->windowTitle() == QStringLiteral("Voice Library"); }));
+
+    // Four voices onto the last one: the document keeps a moved block
+    // within the bank from the target on, so it refuses.
+    Boxes boxes;
+    selectRows(drums, voices - 12, voices - 9);
+    mouseDrag(drums->viewport(), centreOf(drums, voices - 12), drums->viewport(), centreOf(drums, voices - 1));
+    EXPECT_TRUE(waitFor([&] { return !boxes.shown.isEmpty(); }));
+    EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("Corliss Editor: The voices were not moved. There is no room "
+                                                      "for 4 voices from voice %1 on: the bank ends at voice %1.")
+                                           .arg(voices)});
+    for (int n = 0; n < voices; ++n)
+        EXPECT_EQ(nameOf(vd, drum, short(n)), voiceLabel(n)) << n;
+    EXPECT_EQ(selectedRows(drums), (QList<int>{voices - 12, voices - 11, voices - 10, voices - 9}));
+    EXPECT_FALSE(vd->isVoiceLibraryDirty());
+    QApplication::processEvents();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Voice Library"));
+}
+
+TEST_F(LibraryViews, ADragRestingOnATabShowsThatBankAndDropsThere)
+{
+    QTabWidget* tabs = tabsOf(window);
+    QTreeWidget* target = listOf(window, 1);
+    ASSERT_NE(target, nullptr);
+    const int page = tabs->indexOf(target);
+    QTabBar* bar = tabs->tabBar();
+    const QString kept = nameOf(vd, 1, 6);
+    selectRows(view, 0, 0);
+    // Every bank's page lies in the same place: row 5 of the bank shown
+    // after the tab changed is where row 5 of this one was.
+    mouseDragThrough(view->viewport(), centreOf(view, 0),
+                     {{bar, bar->tabRect(page).center(), 20},
+                      {bar, bar->tabRect(page).center() + QPoint(2, 0), 1200},
+                      {view->viewport(), centreOf(view, 5)}});
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->currentIndex(), page);
+    EXPECT_EQ(nameOf(vd, 1, 5), voiceLabel(0));
+    EXPECT_EQ(nameOf(vd, 1, 6), kept);
+    // The source bank keeps its voice.
+    EXPECT_EQ(nameOf(vd, 0, 0), voiceLabel(0));
+    EXPECT_EQ(selectedRows(target), QList<int>{5});
+    EXPECT_EQ(target->topLevelItem(5)->text(0), voiceLabel(0));
+    const QString shot =
+        QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).filePath(QStringLiteral("../voicelibrary_tab_drag.png"));
     EXPECT_TRUE(mdi->grab().save(shot));
 }
 
@@ -368,16 +450,7 @@ protected:
 
 TEST_F(SecondWindow, ADragIsTakenOnlyByAnEditableBankOfItsOwnType)
 {
-    short preset = -1;
-    short drum = -1;
-    for (short b = 0; !vd->bankName(b).isEmpty(); ++b) {
-        if (vd->bankName(b).startsWith(QStringLiteral("Current")))
-            continue;
-        if (preset < 0 && !vd->isBankEditable(b) && vd->bankType(b) == vd->bankType(0))
-            preset = b;
-        if (drum < 0 && vd->isBankEditable(b) && vd->bankType(b) != vd->bankType(0))
-            drum = b;
-    }
+    const auto [preset, drum] = otherBanks(vd);
     ASSERT_GE(preset, 0);
     ASSERT_GE(drum, 0);
     const QString before = nameOf(vd, 0, 5);
@@ -395,6 +468,19 @@ TEST_F(SecondWindow, ADragIsTakenOnlyByAnEditableBankOfItsOwnType)
     dragFromBank(0, 0, 5);
     EXPECT_EQ(nameOf(vd, 0, 3), voiceLabel(0));
     EXPECT_EQ(nameOf(vd, 0, 4), voiceLabel(1));
+    EXPECT_TRUE(vd->isVoiceLibraryDirty());
+}
+
+TEST_F(SecondWindow, ADropOnAnotherBankPutsTheVoicesThereAndKeepsTheSource)
+{
+    const QString kept = nameOf(vd, 1, 7);
+    dragFromBank(0, 1, 5);
+    EXPECT_EQ(nameOf(vd, 1, 5), voiceLabel(0));
+    EXPECT_EQ(nameOf(vd, 1, 6), voiceLabel(1));
+    EXPECT_EQ(nameOf(vd, 1, 7), kept);
+    for (int n = 0; n < 8; ++n)
+        EXPECT_EQ(nameOf(vd, 0, short(n)), voiceLabel(n)) << n;
+    EXPECT_EQ(selectedRows(listOf(window, 1)), (QList<int>{5, 6}));
     EXPECT_TRUE(vd->isVoiceLibraryDirty());
 }
 

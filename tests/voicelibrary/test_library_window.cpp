@@ -5,7 +5,13 @@
 
 #include "LibraryRig.h"
 
+#include <CPrmCtrl.h>
+#include <CVceMem.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QThread>
@@ -454,4 +460,79 @@ TEST_F(LibraryWindow, TheFileMenuFollowsTheWindowAndClosingOnlyHidesIt)
     EXPECT_EQ(openLibrary(), window);
     EXPECT_FALSE(window->isHidden());
     EXPECT_TRUE(view->topLevelItem(3)->isSelected());
+}
+
+TEST_F(LibraryWindow, APasteTheDocumentRefusesSaysWhyAndChangesNothing)
+{
+    const auto [preset, drum] = otherBanks(vd);
+    ASSERT_GE(drum, 0);
+    ASSERT_GE(preset, 0);
+    // Drum voices on the clipboard.
+    ASSERT_TRUE(vd->copyToClipboard(drum, 0, 1, nullptr));
+    struct Case {
+        const char* what;
+        short bank;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a bank of another kind", 0, "The clipboard holds no voices of this bank's kind."},
+        {"a bank that cannot be changed", preset, "This bank cannot be changed."},
+    };
+    for (const Case& c : cases) {
+        vd->setVoiceLibraryDirty(false);
+        QTreeWidget* target = listOf(window, c.bank);
+        ASSERT_NE(target, nullptr) << c.what;
+        tabsOf(window)->setCurrentWidget(target);
+        QApplication::processEvents();
+        target->topLevelItem(3)->setSelected(true);
+        const QString before = nameOf(vd, c.bank, 3);
+        Boxes boxes;
+        lib->createEditor(5, nullptr); // Paste
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("Corliss Editor: The voices were not pasted. ") +
+                                           QString::fromLatin1(c.reason)})
+            << c.what;
+        EXPECT_EQ(nameOf(vd, c.bank, 3), before) << c.what;
+        EXPECT_FALSE(vd->isVoiceLibraryDirty()) << c.what;
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Voice Library")) << c.what;
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+TEST_F(LibraryWindow, EveryVoiceOfABankIsListedAlsoAfterAnEmptyName)
+{
+    // A bank of 64 voices whose voice 9 has a name beginning with a zero
+    // byte, as an instrument may send it.
+    short bank = -1;
+    CVceMem& memory = core.api()->synth()->controller()->vceMem();
+    for (short b = 0; bank < 0 && !vd->bankName(b).isEmpty(); ++b)
+        if (vd->isBankEditable(b) && memory.category(b) && memory.category(b)->voices.size() == 64)
+            bank = b;
+    ASSERT_GE(bank, 0);
+    const VCEMEM_INFO* info = memory.category(bank);
+    uint8_t* at = nullptr;
+    int size = 0;
+    uint8_t byte = 0;
+    ASSERT_TRUE(memory.voiceDataLocation(bank, 8, info->nameAdrs.data(), &at, &size, &byte) && at);
+    at[0] = 0;
+    ASSERT_TRUE(nameOf(vd, bank, 8).isEmpty());
+    vd->setVoiceName(bank, 9, QStringLiteral("AFTER"));
+    vd->setVoiceName(bank, 63, QStringLiteral("LAST"));
+    // Both views, built afresh.
+    for (const char* mode : {"OnViewModeList", "OnViewModeDetails"}) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(window, mode));
+        QStringList names;
+        if (auto* list = listOf(window, bank)) {
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                names << list->topLevelItem(i)->text(0);
+            EXPECT_EQ(list->topLevelItem(63)->text(1), QStringLiteral(" 64")) << mode;
+        } else if (auto* icons = window->findChild<QListWidget*>(QStringLiteral("bankView%1").arg(bank))) {
+            for (int i = 0; i < icons->count(); ++i)
+                names << icons->item(i)->text();
+        }
+        ASSERT_EQ(names.size(), 64) << mode;
+        EXPECT_EQ(names[8], QString()) << mode;
+        EXPECT_EQ(names[9], QStringLiteral("AFTER")) << mode;
+        EXPECT_EQ(names[63], QStringLiteral("LAST")) << mode;
+    }
 }

@@ -17,6 +17,7 @@
 #include <QEnterEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,36 @@ TEST_F(Binding, NumberToolTipShowsTheText)
     EXPECT_FALSE(freq()->tip()->isVisible());
     freq()->setNumberToolTip(false);
     EXPECT_EQ(freq()->tip(), nullptr);
+}
+
+TEST_F(Binding, PressUnderTheValueTipGrabsAndTurnsTheKnob)
+{
+    bindAll();
+    CDial* d = freq();
+    d->setNumberToolTip(true);
+    CDialTip* tip = d->tip();
+    ASSERT_NE(tip, nullptr);
+    QWindow* window = form->windowHandle();
+    // The mouse comes over the knob's corner: the tip shows there.
+    const QPoint corner = d->pos() + QPoint(3, 3);
+    QTest::mouseMove(window, corner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 2000));
+    EXPECT_TRUE(tip->geometry().contains(corner));
+    EXPECT_EQ(form->childAt(corner), d) << "the tip takes no mouse input";
+
+    CDial::setVerticalMode(true);
+    QSignalSpy pressed(d, &CDial::dialPressed);
+    const int before = d->value();
+    // Dragged down within the knob.
+    QTest::mousePress(window, Qt::LeftButton, {}, corner);
+    QTest::mouseMove(window, corner + QPoint(0, 1));
+    QTest::mouseMove(window, corner + QPoint(0, 6));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, corner + QPoint(0, 6));
+    CDial::setVerticalMode(false);
+    EXPECT_GE(pressed.count(), 1);
+    EXPECT_EQ(d->value(), before - 5);
+    EXPECT_EQ(api->stored(0x41, 0, 0x20), before - 5);
+    EXPECT_TRUE(tip->isVisible()) << "the mouse never left the knob";
 }
 
 TEST_F(Binding, ProcessOperations)

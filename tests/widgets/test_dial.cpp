@@ -109,6 +109,27 @@ TEST_F(DialPicture, PolishFixesSizeToOneFrame)
     EXPECT_EQ(dial->backgroundPicture().toImage().pixel(5, 5), frameColour(0, 2).rgb());
 }
 
+TEST(DialFrames, FrameCountOrImageGivenAfterPolishStillSizeTheDialToOneFrame)
+{
+    // As a form builds it: image first, shown (and so polished), then the
+    // frame count; or the image only after the dial is shown.
+    QWidget window;
+    window.resize(100, 100);
+    auto* countLate = new CDial(&window, "countLate");
+    countLate->setCombinedImage(combinedImage(1, 4, QSize(10, 10)));
+    auto* imageLate = new CDial(&window, "imageLate");
+    imageLate->setnSubImages(4);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(countLate->size(), QSize(10, 40)) << "polished with the whole strip as one frame";
+    countLate->setnSubImages(4);
+    EXPECT_EQ(countLate->size(), QSize(10, 10));
+    imageLate->setCombinedImage(combinedImage(2, 4, QSize(10, 10)));
+    EXPECT_EQ(imageLate->size(), QSize(20, 10));
+    imageLate->setnImageCategories(2);
+    EXPECT_EQ(imageLate->size(), QSize(10, 10));
+}
+
 TEST_F(DialPicture, DisabledWithoutDisabledFrameIsGreyedFrame)
 {
     dial->setEnabled(false);

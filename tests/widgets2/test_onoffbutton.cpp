@@ -143,6 +143,24 @@ TEST_F(OnOffButtonTest, FourRowsAreCutIntoOnOffTrackingAndDisabled)
     EXPECT_EQ(pixelAt(b.erasePixmap(), 5, 5), frameColour(0, 3));
 }
 
+TEST_F(OnOffButtonTest, FrameCountGivenAfterPolishCutsThePictures)
+{
+    // A form gives the image, shows the button, then sets the count.
+    COnOffButton b(&window);
+    b.setCombinedImage(combinedImage(1, 3, 20, 10));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    b.setnSubImages(3);
+    EXPECT_EQ(b.size(), QSize(20, 10));
+    const auto* d = b.privateData();
+    EXPECT_EQ(pixelAt(d->onPicture, 5, 5), frameColour(0, 0));
+    EXPECT_EQ(pixelAt(d->offPicture, 5, 5), frameColour(0, 1));
+    EXPECT_EQ(pixelAt(d->trackingPicture, 5, 5), frameColour(0, 2));
+    b.setChecked(false);
+    b.updateErasePixmap();
+    EXPECT_EQ(pixelAt(b.erasePixmap(), 5, 5), frameColour(0, 1));
+}
+
 TEST_F(OnOffButtonTest, OneRowGivesTheSamePictureForEveryState)
 {
     COnOffButton b(&window);

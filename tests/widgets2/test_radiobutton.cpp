@@ -69,6 +69,35 @@ TEST_F(RadioButtonTest, ExclusiveGroupKeepsTheWrittenValue)
     EXPECT_EQ(checkedIndex(), 0);
 }
 
+TEST_F(RadioButtonTest, ValueThatNoButtonStandsForLeavesNoneOn)
+{
+    // A row of sources whose parameter also takes values without a button.
+    core.add("00Blk/kSource", 4, 2, 0, 11, 0);
+    for (const bool grouped : {false, true}) {
+        QButtonGroup group;
+        for (CRadioButton* b : buttons) {
+            core.bind(*b, "00Blk/kSource");
+            if (grouped)
+                group.addButton(b);
+        }
+        core.change("00Blk/kSource", 1);
+        EXPECT_EQ(checkedIndex(), 1) << grouped;
+        core.change("00Blk/kSource", 10);
+        EXPECT_EQ(checkedIndex(), -1) << grouped;
+        for (CRadioButton* b : buttons)
+            EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << grouped;
+        core.change("00Blk/kSource", 2);
+        EXPECT_EQ(checkedIndex(), 2) << grouped;
+        EXPECT_TRUE(grouped ? group.exclusive() : buttons[0]->autoExclusive());
+        EXPECT_EQ(core.asked(), 0) << grouped;
+        // The row still works as one choice.
+        QTest::mouseClick(buttons[0], Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(core.value("00Blk/kSource"), 0) << grouped;
+        EXPECT_EQ(checkedIndex(), 0) << grouped;
+        core.resetCounts();
+    }
+}
+
 TEST_F(RadioButtonTest, SecondPressWithinTheClickDelayIsIgnored)
 {
     for (CRadioButton* b : buttons)

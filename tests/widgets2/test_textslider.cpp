@@ -168,6 +168,27 @@ TEST_F(TextSliderTest, BindingDoesNotLoadAndNotificationsAreNotWrittenBack)
     EXPECT_EQ(core.asked(), 0);
 }
 
+TEST_F(TextSliderTest, NotificationOfAnUnchangedValueShowsItsText)
+{
+    // Polished before it is bound, the field has no text yet; its
+    // parameter holds the value it starts with.
+    window.show();
+    auto* s = new CTextSlider(&window);
+    s->setUseTableId(true);
+    s->ensurePolished();
+    core.bind(*s, "00Blk/kLevel");
+    EXPECT_TRUE(s->valueText().isEmpty());
+    s->process(nullptr, 0, 1); // as binding the window does
+    EXPECT_EQ(s->valueText(), "0");
+    // The texts of the parameter changed with another one; the value stayed.
+    const QImage shown = s->erasePixmap().toImage();
+    core.setTextFunction([](int, int, int value, QPixmap*) { return QStringLiteral("Wave %1").arg(value); });
+    core.reportChange(2, 0, 1, 0);
+    EXPECT_EQ(s->valueText(), "Wave 0");
+    EXPECT_NE(s->erasePixmap().toImage(), shown) << "the new text is drawn";
+    EXPECT_EQ(core.asked(), 0);
+}
+
 TEST_F(TextSliderTest, ClickSteppingAndTracking)
 {
     window.show();

@@ -1,5 +1,7 @@
 #include "CForeignWindowWrapper.h"
 
+#include "ForeignX11Link.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMap>
@@ -55,8 +57,7 @@ void CForeignWindowWrapper::mySetParent(HWND parent, const QPoint* position, con
     if (host == this || (host && isAncestorOf(host)))
         return; // a window cannot hold itself
 
-    // Whatever held the wrapper before, it is watched no more: a foreign
-    // window's messages are not ours to see, and no parent has none.
+    // Whatever held the wrapper before, it is watched no more.
     stopWatching();
     if (host) {
         dropForeignWindow();
@@ -88,8 +89,11 @@ void CForeignWindowWrapper::mySetParent(HWND parent, const QPoint* position, con
         if (!m_foreignWindow)
             qWarning("CForeignWindowWrapper: this window system cannot hold us in a foreign window");
     }
-    if (m_foreignParent)
+    if (m_foreignParent) {
         winId(); // the native window that goes into the foreign one
+        m_x11 = ForeignX11Link::attach(reinterpret_cast<quintptr>(m_foreignParent),
+                                       [this](bool active) { report(active); });
+    }
     if (setStyle && windowHandle()) {
         if (m_foreignParent)
             attachNativeParent();
@@ -139,6 +143,8 @@ void CForeignWindowWrapper::forwardKey(QKeyEvent* e)
     // So that the host's own keys keep working while the user types in here.
     if (m_hostWidget)
         QCoreApplication::postEvent(m_hostWidget, e->clone());
+    else if (m_x11)
+        m_x11->sendKey(*e);
 }
 
 void CForeignWindowWrapper::watchHostWindow(QWidget* host)
@@ -175,6 +181,7 @@ void CForeignWindowWrapper::watchHostWindow(QWidget* host)
 
 void CForeignWindowWrapper::stopWatching()
 {
+    m_x11.reset();
     if (m_mdiActivation)
         disconnect(m_mdiActivation);
     m_mdiActivation = {};

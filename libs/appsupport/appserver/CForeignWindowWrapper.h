@@ -5,7 +5,8 @@
 // becomes its ordinary child, watches the window that holds it for
 // activation and forwards the keys typed in it to the host's widget; lent a
 // native window of another toolkit, it makes its own native window a child of
-// that window as far as the window system lets us.
+// that window as far as the window system lets us, and under X watches the
+// host's top-level window for activation and sends it the keys typed here.
 
 #include <com/com.h>
 #include <corliss_export.h>
@@ -15,6 +16,9 @@
 #include <QPointer>
 #include <QRecursiveMutex>
 
+#include <memory>
+
+class ForeignX11Link;
 class QWindow;
 
 class CORLISS_EXPORT CForeignWindowWrapper : public QMainWindow
@@ -58,6 +62,7 @@ private:
 
     HWND m_foreignParent = nullptr;         // a window of another toolkit
     QWindow* m_foreignWindow = nullptr;     // our handle on it, when the platform offers one
+    std::unique_ptr<ForeignX11Link> m_x11;  // its top-level watched, under X
     QPointer<QWidget> m_hostWidget;          // the lent Qt widget
     QPointer<QWidget> m_subclassed;          // the window watched for activation
     bool m_mdi = false;                      // m_subclassed is a subwindow of an MDI area
