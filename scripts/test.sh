@@ -17,18 +17,21 @@ if [ "${CORLISS_QUICK:-0}" != 1 ]; then
   (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --output-on-failure -j"$jobs" -L 'params|memapi|library|remote' --no-tests=ignore)
 
-  # The windows' tests (add-ons, controls, graphs, the host, the session)
-  # run here too, under the X display they want. Left out: JACK's tests,
-  # which run against a real-time server whose cycle the sanitizer's
-  # slowdown misses (the virtual ports carry the same threads here); the
-  # two that drag with the window system's own mouse (the session and the
-  # library in the host), whose drag under the slowdown leaves the X
-  # server without the next popup; and the receive dialog deleted while a
-  # value is on its way to it, whose race is still to be mended.
+  # JACK's tests run against a real-time server whose cycle the sanitizer's
+  # slowdown misses; the virtual ports carry the same threads here.
   BUILD_DIR=build-tsan BUILD_TYPE=RelWithDebInfo BUILD_TARGETS="corliss_tsan_tests corliss_data" \
     bash scripts/build.sh -DCORLISS_TSAN=ON -DCORLISS_BUILD_BENCH=OFF
+  (cd build-tsan && ctest --output-on-failure -j"$jobs" -L 'params|memapi|library|remote|server|transport|simulator|appsupport' \
+    -E 'Jack\.' --no-tests=error)
+  # The windows (add-ons, controls, graphs, the host, the session) under the
+  # X display they want. Left out: the host's JACK tests as above; the two
+  # that drag with the window system's own mouse through a whole session
+  # (the session and the library in the host), whose drags under the
+  # slowdown leave the X server without the next popup or open a voice;
+  # and the receive dialog deleted while a value is on its way to it, whose
+  # race is still to be mended.
   (cd build-tsan && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$jobs" \
-    -L 'params|memapi|library|remote|server|transport|simulator|appsupport|addons|widgets|graphs|host|e2e' \
+    -L 'addons|widgets|graphs|host|e2e' \
     -E 'Jack\.|^test_e2e_session$|^test_voicelibrary_host$|^ReceiveDialogs\.ADialogDeletedWhileAValueIsPending' \
     --no-tests=error)
 
