@@ -4,6 +4,7 @@
 
 #include <registry/registry.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLibrary>
 #include <QSaveFile>
@@ -107,6 +108,8 @@ HRESULT ComponentSite::start(const GUID& clsid)
 {
     if (m_component)
         return S_OK;
+    m_clsid = clsid;
+    m_started = true;
     void* p = nullptr;
     HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IMPInitialise, &p);
     if (FAILED(hr) || !p) {
@@ -278,6 +281,21 @@ HRESULT ComponentSite::saveProject(const QString& path, QString* why)
     if (why)
         *why = reason;
     return hr;
+}
+
+HRESULT ComponentSite::restart()
+{
+    if (!m_started)
+        return E_UNEXPECTED;
+    stop();
+    // The component finishes its shutdown on posted events; what the user
+    // does meanwhile waits for the new one.
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    m_initResult = E_FAIL;
+    return start(m_clsid);
 }
 
 void ComponentSite::stop()

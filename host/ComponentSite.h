@@ -42,6 +42,9 @@ public:
     HRESULT saveProject(const QString& path, QString* why = nullptr);
     // Hides and releases the page, uninitialises and releases the component.
     void stop();
+    // Stops the component, lets it finish going, and starts a new one of
+    // the class started last; the page is shown again by showPage().
+    HRESULT restart();
 
     IUnknown* component() const { return m_component; }
     IPropertyPage* page() const { return m_page; }
@@ -61,6 +64,8 @@ private:
     IPropertyPage* m_page = nullptr;
     IMPEventFilter* m_filter = nullptr;
     HRESULT m_initResult = E_FAIL;
+    GUID m_clsid{};
+    bool m_started = false;
     QStringList m_log;
 };
 

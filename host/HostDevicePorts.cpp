@@ -26,9 +26,8 @@ public:
             return nullptr;
         }
         peer->m_transport->registerMIDIobserver(peer.get());
-        const bool opened = output ? peer->m_transport->openOutput(device) != nullptr
-                                   : peer->m_transport->openInput(device) != nullptr;
-        if (!opened) {
+        peer->m_device = output ? peer->m_transport->openOutput(device) : peer->m_transport->openInput(device);
+        if (!peer->m_device) {
             const QString text = QString::fromUtf8(midiLastErrorText());
             *why = text.isEmpty() ? QStringLiteral("the MIDI system refused to open it") : text;
             return nullptr;
@@ -52,6 +51,11 @@ public:
         if (m_output)
             m_transport->outputData(int(message.size()), reinterpret_cast<const unsigned char*>(message.constData()));
     }
+    bool reachesDevice() const override
+    {
+        return m_output ? midiOutReachesDevice(static_cast<HMIDIOUT>(m_device))
+                        : midiInReachesDevice(static_cast<HMIDIIN>(m_device));
+    }
     int read(int length, const unsigned char* bytes, bool, bool) override
     {
         if (length > 0 && bytes)
@@ -64,6 +68,7 @@ private:
 
     TMIDITransport* m_transport;
     bool m_output;
+    void* m_device = nullptr; // the open handle
 };
 
 // The device names of one direction, in device order; a name that comes
@@ -106,8 +111,15 @@ Scan update(HostPortList& ports, QSet<QUuid>* known)
             const QUuid id = HostPortList::identityOf(name, output);
             present.insert(id);
             (output ? scan.outputs : scan.inputs) << name;
-            if (ports.find(id, nullptr))
-                continue;
+            if (ports.find(id, nullptr)) {
+                // A device that went and came back between two looks keeps
+                // its name, but the old connection does not reach it: it is
+                // opened again, under the same identity and handle.
+                const std::shared_ptr<HostMidiPeer> peer = ports.peerOf(id);
+                if (!known || !known->contains(id) || !peer || peer->reachesDevice())
+                    continue;
+                ports.removePort(id);
+            }
             QString why;
             std::shared_ptr<HostDevicePeer> peer = HostDevicePeer::open(int(i) + 1, output, &why);
             if (!peer) {

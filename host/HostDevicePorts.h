@@ -20,9 +20,10 @@ struct Scan {
     QStringList problems; // what could not be opened, in words
 };
 
-// Adds a port for every device not yet listed and takes off the ports in
-// `*known` whose device is gone; `known` collects the identities of the
-// device ports (null: nothing is taken off).
+// Adds a port for every device not yet listed, takes off the ports in
+// `*known` whose device is gone and opens again those whose device went and
+// came back since; `known` collects the identities of the device ports
+// (null: nothing is taken off or opened again).
 Scan update(HostPortList& ports, QSet<QUuid>* known = nullptr);
 
 // Adds every device once; answers the names offered (each name once).

@@ -58,6 +58,7 @@ uint64_t HostPortList::addPort(const QString& name, bool output, std::shared_ptr
     if (e.peer && !output)
         listen(e.port.handle, e.peer.get());
     m_entries.append(e);
+    ++m_generation;
     return e.port.handle;
 }
 
@@ -70,6 +71,7 @@ void HostPortList::removePort(const QUuid& id)
             if (m_entries[i].port.id == id) {
                 gone = m_entries[i].peer;
                 m_entries.removeAt(i);
+                ++m_generation;
                 break;
             }
         }
@@ -86,6 +88,31 @@ QList<HostPort> HostPortList::ports(bool output) const
         if (e.port.output == output)
             out.append(e.port);
     return out;
+}
+
+QStringList HostPortList::names(bool output) const
+{
+    QMutexLocker guard(&m_lock);
+    QStringList out;
+    for (const Entry& e : m_entries)
+        if (e.port.output == output)
+            out << e.port.name;
+    return out;
+}
+
+std::shared_ptr<HostMidiPeer> HostPortList::peerOf(const QUuid& id) const
+{
+    QMutexLocker guard(&m_lock);
+    for (const Entry& e : m_entries)
+        if (e.port.id == id)
+            return e.peer;
+    return nullptr;
+}
+
+quint64 HostPortList::generation() const
+{
+    QMutexLocker guard(&m_lock);
+    return m_generation;
 }
 
 bool HostPortList::find(uint64_t handle, HostPort* out) const

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <functional>
@@ -28,6 +29,10 @@ public:
     virtual ~HostMidiPeer() = default;
     // One whole message the component sent.
     virtual void receive(const QByteArray& message) = 0;
+    // Whether the peer still reaches what it was opened on: a device that
+    // went and came back under its name is not reached by the connection
+    // made to it before.
+    virtual bool reachesDevice() const { return true; }
     // The peer calls this for every message it sends towards the host.
     void setSender(std::function<void(const QByteArray&)> sender) { m_sender = std::move(sender); }
 
@@ -64,6 +69,12 @@ public:
     void removePort(const QUuid& id);
 
     QList<HostPort> ports(bool output) const;
+    // The names of the ports of one direction, in the order listed.
+    QStringList names(bool output) const;
+    // The peer of a listed port; null when it is not listed or has none.
+    std::shared_ptr<HostMidiPeer> peerOf(const QUuid& id) const;
+    // Counts every port added or taken off: a change of the list changes it.
+    quint64 generation() const;
     // Copies the port into *out when it is listed.
     bool find(uint64_t handle, HostPort* out) const;
     bool find(const QUuid& id, HostPort* out) const;
@@ -92,5 +103,6 @@ private:
     // Every identity ever listed keeps its handle.
     QMap<QUuid, uint64_t> m_handles;
     uint64_t m_nextHandle = 0x1001;
+    quint64 m_generation = 0;
     std::function<void(uint64_t, const QByteArray&)> m_inputHandler;
 };

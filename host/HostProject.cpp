@@ -36,29 +36,47 @@ bool HostProject::load()
 
 bool HostProject::save()
 {
-    if (m_loadFailed && QFileInfo::exists(m_path)) {
+    return saveTo(m_path, true);
+}
+
+bool HostProject::saveAs(const QString& path)
+{
+    return saveTo(path, true);
+}
+
+bool HostProject::saveTo(const QString& path, bool ask)
+{
+    // Only the file that failed to load may hold work this version could
+    // not read; another one the user chose to save over.
+    if (path == m_path && m_loadFailed && QFileInfo::exists(m_path)) {
         const QString question =
             QStringLiteral("The project file \"%1\" could not be loaded when the editor started (%2).\n\n"
                            "Saving now replaces what that file holds with the editor's current state.\n\n"
                            "Save over it?")
                 .arg(m_path, m_loadFailure);
-        if (!m_confirm || !m_confirm(question)) {
+        if (!ask || !m_confirm || !m_confirm(question)) {
             say(QStringLiteral("The project was not saved; \"%1\" is left as it was.").arg(m_path), false);
             return false;
         }
     }
     QString why;
-    if (FAILED(m_site->saveProject(m_path, &why))) {
-        say(QStringLiteral("The project was not saved to \"%1\": %2.").arg(m_path, why), true);
+    if (FAILED(m_site->saveProject(path, &why))) {
+        say(QStringLiteral("The project was not saved to \"%1\": %2.").arg(path, why), true);
         return false;
     }
+    m_path = path;
     m_loadFailed = false;
     m_loadFailure.clear();
     say(QStringLiteral("Project saved to \"%1\".").arg(m_path), false);
     return true;
 }
 
-bool HostProject::saveIfChanged()
+bool HostProject::saveIfChanged(bool ask)
+{
+    return changed() && saveTo(m_path, ask);
+}
+
+bool HostProject::changed() const
 {
     IUnknown* component = m_site->component();
     IPersistStream* persist = nullptr;
@@ -67,5 +85,33 @@ bool HostProject::saveIfChanged()
         return false;
     const bool dirty = persist->IsDirty() == S_OK;
     persist->Release();
-    return dirty && save();
+    return dirty;
+}
+
+bool HostProject::settle()
+{
+    if (!changed())
+        return true;
+    if (!m_askToSave)
+        return false;
+    const QString question =
+        QStringLiteral("Save changes to the project \"%1\"?\n\nThe editor's work since the project was last saved "
+                       "is lost unless it is saved.")
+            .arg(m_path);
+    switch (m_askToSave(question)) {
+    case Answer::Save:
+        return save();
+    case Answer::Discard:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void HostProject::setPath(const QString& path)
+{
+    m_path = path;
+    m_loadFailed = false;
+    m_loadFailure.clear();
 }

@@ -3,10 +3,12 @@
 // The host's main window: a menu, the area in which the editor component
 // shows its page, and a status line that says how the component started.
 
+#include <QKeySequence>
 #include <QMainWindow>
 
 class ComponentSite;
 class HostProject;
+class QAction;
 class QLabel;
 
 class HostWindow : public QMainWindow {
@@ -28,9 +30,23 @@ public:
     // status line too.
     void showProblem(const QString& text);
 
+    // Gives up every shortcut of the Project menu that the component's
+    // menus use: the component's own commands keep their keys.
+    void yieldShortcuts();
+    // Closes without a question, as a run that nobody attends ends: the
+    // changes are saved, but never over a file that failed to load.
+    void closeUnattended();
+
+    // Opens another project: asks about the changes first, then lets the
+    // user choose the file; a file that is not a project is refused and the
+    // open project stays.
+    void openProject();
+
 signals:
-    // The user closed the window: the host shuts the component down.
+    // The window closes for good: the host shuts the component down.
     void closing();
+    // Another project was opened (the component was started anew on it).
+    void projectOpened();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -38,12 +54,18 @@ protected:
 
 private slots:
     void saveProject();
+    void saveProjectAs();
 
 private:
+    QAction* addProjectAction(const char* objectName, const QString& text, const QKeySequence& keys);
+    void reopenOn(const QString& path);
+
     QWidget* m_pageArea;
     QLabel* m_status;
     ComponentSite* m_site = nullptr;
     HostProject* m_project = nullptr;
     QString m_projectPath;
+    QList<QAction*> m_projectActions;
     bool m_closing = false;
+    bool m_unattended = false;
 };

@@ -4,6 +4,7 @@
 #include "ComponentSite.h"
 #include "HostDevicePorts.h"
 #include "HostObject.h"
+#include "HostPortWatch.h"
 #include "HostPorts.h"
 #include "HostProject.h"
 #include "HostStart.h"
@@ -27,6 +28,7 @@ namespace {
 
 // Name of the port pair of the simulated instrument.
 const QString kSimulatorPorts = QStringLiteral("Corliss Simulator");
+const uint32_t kSimulatorSeed = 1;
 
 QString componentLibrary()
 {
@@ -49,7 +51,8 @@ int main(int argc, char** argv)
                                            QStringLiteral("The project file that keeps the editor's state."),
                                            QStringLiteral("file"));
     const QCommandLineOption quitOption(QStringLiteral("quit-after"),
-                                        QStringLiteral("Close the window after this many milliseconds."),
+                                        QStringLiteral("Close the window after this many milliseconds, saving the project "
+                                                       "when it changed."),
                                         QStringLiteral("ms"));
     args.addOption(projectOption);
     args.addOption(quitOption);
@@ -89,7 +92,7 @@ int main(int argc, char** argv)
                     return;
                 }
                 if (closable)
-                    closable->close();
+                    closable->closeUnattended();
                 else
                     quitTimer.start(100);
             });
@@ -112,29 +115,32 @@ int main(int argc, char** argv)
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HTEDITOR/CORLISS"));
         const QString definition = QDir(dataFolder).filePath(QStringLiteral("TLMCORLISS.tpm"));
         if (instrument->load(definition)) {
+            // Voices of its own, the same on every start, as an instrument
+            // holds them.
+            instrument->fillVoices(kSimulatorSeed);
             instrumentPort = std::make_unique<CSimMidiPort>(instrument.get(), kSimulatorPorts);
         } else {
             problems << HostStart::dataProblem(dataFolder, definition);
         }
 
         auto ports = std::make_shared<HostPortList>();
+        CHostObject* host = CHostObject::create(ports, QDir(dataDir).filePath(QStringLiteral("host.ini")));
+        CHostMidi* midi = CHostMidi::create(ports);
+        ports->setInputHandler([host](uint64_t handle, const QByteArray& message) { host->deliverInput(handle, message); });
         // The machine's MIDI ports, and the simulated instrument among them
-        // once it is attached; until then its pair sends nowhere.
-        auto knownPorts = std::make_shared<QSet<QUuid>>();
-        const HostDevicePorts::Scan scan = HostDevicePorts::update(*ports, knownPorts.get());
+        // once it is attached; until then its pair sends nowhere. They are
+        // looked at again every second and whenever the editor lists them
+        // (its Setup dialog does): a port plugged in or taken away is seen,
+        // and one whose instrument comes back is connected again.
+        HostPortWatch watch(ports, host);
+        const HostDevicePorts::Scan scan = watch.scan();
         problems << scan.problems;
         if (!ports->find(HostPortList::identityOf(kSimulatorPorts, true), nullptr))
             ports->addPair(kSimulatorPorts, nullptr);
         if (HostDevicePorts::systemName().isEmpty())
             problems << QStringLiteral("No MIDI system is running (neither JACK nor ALSA): only the simulated "
                                        "instrument is offered.");
-
-        CHostObject* host = CHostObject::create(ports, QDir(dataDir).filePath(QStringLiteral("host.ini")));
-        CHostMidi* midi = CHostMidi::create(ports);
-        ports->setInputHandler([host](uint64_t handle, const QByteArray& message) { host->deliverInput(handle, message); });
-        // A port plugged in or taken away is seen when the editor lists the
-        // ports again (its Setup dialog does).
-        host->setPortScanner([ports, knownPorts] { HostDevicePorts::update(*ports, knownPorts.get()); });
+        host->setPortScanner([&watch] { watch.scan(); });
 
         auto* site = new ComponentSite(host, midi);
         HostWindow window(project);
@@ -157,13 +163,20 @@ int main(int argc, char** argv)
             site->showPage(window.pageArea());
         }
         window.setProject(&hostProject);
+        window.yieldShortcuts();
         // What the page could not do comes after what came before.
         for (const QString& line : site->log())
             if (!problems.contains(line))
                 problems << line;
 
-        const bool ready = site->component() && SUCCEEDED(site->initialiseResult());
-        window.showStatus(HostStart::statusText(ready, problems, scan.inputs, scan.outputs, kSimulatorPorts));
+        // The status line names the ports that exist now.
+        auto status = [&] {
+            const bool ready = site->component() && SUCCEEDED(site->initialiseResult());
+            return HostStart::statusText(ready, problems, watch.inputs(), watch.outputs(), kSimulatorPorts);
+        };
+        window.showStatus(status());
+        QObject::connect(&watch, &HostPortWatch::portsChanged, &window, [&] { window.showStatus(status()); });
+        watch.start();
         for (const QString& line : std::as_const(problems))
             QTextStream(stderr) << line << '\n';
         if (!projectLoaded)
@@ -173,8 +186,9 @@ int main(int argc, char** argv)
             });
 
         app.setQuitOnLastWindowClosed(false);
+        // The window asked about the changes before it closed.
         QObject::connect(&window, &HostWindow::closing, &app, [&] {
-            hostProject.saveIfChanged();
+            watch.stop();
             site->stop();
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
         });

@@ -31,7 +31,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QSettings>
+#include <QShortcut>
 #include <QUuid>
 #include <QWidget>
 
@@ -122,6 +124,44 @@ private:
     TEditorDescriptor* m_d;
 };
 
+// The type a stored value names, in this Qt's numbering; -1 for a type
+// that has no plain form. Streams in the layout of Qt 3 (the core writes the
+// project's state so) number the types otherwise.
+int storedType(quint32 id, int version)
+{
+    if (version >= QDataStream::Qt_4_0)
+        return int(id);
+    switch (id) {
+    case 0:
+        return QMetaType::UnknownType;
+    case 3:
+        return QMetaType::QString;
+    case 8:
+        return QMetaType::QRect;
+    case 9:
+        return QMetaType::QSize;
+    case 14:
+        return QMetaType::QPoint;
+    case 16:
+        return QMetaType::Int;
+    case 17:
+        return QMetaType::UInt;
+    case 18:
+        return QMetaType::Bool;
+    case 19:
+        return QMetaType::Double;
+    case 20: // a C string then, a byte array since
+    case 29:
+        return QMetaType::QByteArray;
+    case 33:
+        return QMetaType::LongLong;
+    case 34:
+        return QMetaType::ULongLong;
+    default:
+        return -1;
+    }
+}
+
 // Reads one value of a window-state record. The bytes come from a project
 // file, so only values of plain types are taken: a container or a type the
 // reader must look up by name could ask for any amount of memory before a
@@ -136,12 +176,12 @@ bool readRecordValue(QDataStream& stream, QVariant& value)
         stream.setStatus(QDataStream::ReadPastEnd);
         return false;
     }
-    quint32 type = 0;
+    quint32 id = 0;
     for (int i = 0; i < 4; ++i) {
         const int at = stream.byteOrder() == QDataStream::BigEndian ? i : 3 - i;
-        type = (type << 8) | quint8(head[at]);
+        id = (id << 8) | quint8(head[at]);
     }
-    switch (type) {
+    switch (storedType(id, stream.version())) {
     case QMetaType::UnknownType:
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -390,6 +430,19 @@ bool CUserInterfaceServer::quotaExhausted() const
     return handles + kGdiReserve >= m_gdiQuota || handles + kUserReserve >= m_userQuota;
 }
 
+QMdiSubWindow* CUserInterfaceServer::addFrame(QWidget* window, Qt::WindowFlags flags)
+{
+    QMdiSubWindow* frame = m_workspace->addSubWindow(window, flags);
+    // Each frame's own menu would claim the Windows menu's Close key too:
+    // the key would be ambiguous and close nothing. The frame's items stay,
+    // without keys.
+    if (QMenu* own = frame ? frame->systemMenu() : nullptr) {
+        for (QAction* a : own->actions())
+            a->setShortcuts({});
+    }
+    return frame;
+}
+
 void CUserInterfaceServer::placeInWorkspace(QWidget* window, const QRect* geometry)
 {
     QMdiSubWindow* frame = frameOf(window);
@@ -397,7 +450,7 @@ void CUserInterfaceServer::placeInWorkspace(QWidget* window, const QRect* geomet
         // The frame takes the size the add-on gave its window.
         const QSize wanted = window->size();
         Qt::WindowFlags flags = window->windowFlags();
-        frame = m_workspace->addSubWindow(window, flags & (Qt::Tool | Qt::WindowStaysOnTopHint));
+        frame = addFrame(window, flags & (Qt::Tool | Qt::WindowStaysOnTopHint));
         // The area makes every frame delete itself on close; a kept window's
         // frame only hides.
         frame->setAttribute(Qt::WA_DeleteOnClose, window->testAttribute(Qt::WA_DeleteOnClose));
@@ -765,7 +818,7 @@ HRESULT CUserInterfaceServer::reparentEditor(QWidget* window, QWidget* parent, c
         window->setParent(parent);
     } else if (m_workspace) {
         window->setParent(nullptr);
-        m_workspace->addSubWindow(window);
+        addFrame(window, {});
     } else {
         window->setParent(nullptr);
     }
@@ -1077,6 +1130,59 @@ HRESULT CUserInterfaceServer::menuById(int id, QMenu** out)
     return E_FAIL;
 }
 
+namespace {
+
+// Chooses a menu item by its key as the menu would: every menu above it
+// sets itself up first (the add-ons enable and check their items as their
+// menu opens), and the item is chosen only if it is then enabled.
+void chooseByKey(QAction* item)
+{
+    QList<QPointer<QMenu>> chain; // outermost first
+    for (QAction* step = item; step;) {
+        QMenu* menu = nullptr;
+        for (QObject* o : step->associatedObjects())
+            if ((menu = qobject_cast<QMenu*>(o)))
+                break;
+        if (!menu || chain.contains(menu))
+            break;
+        chain.prepend(menu);
+        step = menu->menuAction();
+    }
+    QPointer<QAction> chosen(item);
+    for (const QPointer<QMenu>& m : std::as_const(chain)) {
+        if (m)
+            emit m->aboutToShow();
+        if (!chosen)
+            return;
+    }
+    for (const QPointer<QMenu>& m : std::as_const(chain))
+        if (m && !m->menuAction()->isEnabled())
+            return;
+    if (chosen->isEnabled() && chosen->isVisible())
+        chosen->trigger();
+}
+
+// An item's key would do nothing while the item is disabled, and an item is
+// set up only when its menu opens: after a change a key would find it as it
+// was the last time the menu was open (Ctrl+S finding Save Library still
+// disabled). The item keeps its key for the menu to show; a key of the
+// window chooses it the way the menu would.
+void bindMenuKey(QAction* item, QWidget* window)
+{
+    const QList<QKeySequence> keys = item->shortcuts();
+    if (keys.isEmpty() || !window)
+        return;
+    item->setShortcutContext(Qt::WidgetShortcut);
+    for (const QKeySequence& k : keys) {
+        auto* key = new QShortcut(k, window);
+        key->setContext(Qt::WindowShortcut);
+        QObject::connect(item, &QObject::destroyed, key, &QObject::deleteLater);
+        QObject::connect(key, &QShortcut::activated, item, [item] { chooseByKey(item); });
+    }
+}
+
+} // namespace
+
 void CUserInterfaceServer::createWindowsMenu()
 {
     PopupRecord* r = menu(QCoreApplication::translate("CUserInterfaceServer", kWindowsMenuTitle), kWindowsMenuId);
@@ -1097,6 +1203,8 @@ void CUserInterfaceServer::createWindowsMenu()
     m_closeAction->setData(kCloseItemId);
     connect(m_closeAction, &QAction::triggered, this, &CUserInterfaceServer::doCloseWindow);
     popup->insertAction(m_closeAllAction, m_closeAction);
+    bindMenuKey(m_closeAction, m_menuBar.data());
+    bindMenuKey(m_closeAllAction, m_menuBar.data());
     connect(popup, &QMenu::aboutToShow, this, &CUserInterfaceServer::windowsMenuAboutToShow);
 }
 
@@ -1186,6 +1294,7 @@ void CUserInterfaceServer::buildMenus()
                 item->setShortcut(e.d->accelerator ? *e.d->accelerator : QKeySequence());
                 item->setData(e.d->itemId);
                 connect(item, &QAction::triggered, router, &TSlotRouter::menuActionRouter);
+                bindMenuKey(item, m_menuBar.data());
             }
         }
         e.addOn->id = guidToQUuid(e.d->addOnId);

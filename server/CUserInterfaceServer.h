@@ -144,6 +144,7 @@ private:
     void runWindowAction(Action action);
     QString keyOf(QObject* window) const;
     static QMdiSubWindow* frameOf(QWidget* window);
+    QMdiSubWindow* addFrame(QWidget* window, Qt::WindowFlags flags);
     void placeInWorkspace(QWidget* window, const QRect* geometry);
     bool quotaExhausted() const;
 

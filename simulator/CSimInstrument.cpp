@@ -3,7 +3,10 @@
 #include <CMidiCtrl.h>
 #include <CPrmCtrl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -146,18 +149,331 @@ QByteArray CSimInstrument::voice(int category, int voice)
     return p ? QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(size)) : QByteArray();
 }
 
+namespace {
+
+// A seeded sequence: the same seed gives the same memory on every run.
+class Sequence {
+public:
+    explicit Sequence(uint32_t seed) : m_x(seed ? seed : 1) {}
+    uint32_t next()
+    {
+        m_x ^= m_x << 13;
+        m_x ^= m_x >> 17;
+        m_x ^= m_x << 5;
+        return m_x;
+    }
+    // One of lo to hi, both included.
+    uint32_t between(uint32_t lo, uint32_t hi) { return hi <= lo ? lo : lo + next() % (hi - lo + 1); }
+
+private:
+    uint32_t m_x;
+};
+
+uint32_t bytesToNumber(const uint8_t* b, int n)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v << 8 | b[i];
+    return v;
+}
+
+void numberToBytes(uint32_t v, uint8_t* b, int n)
+{
+    for (int i = n - 1; i >= 0; --i, v >>= 8)
+        b[i] = static_cast<uint8_t>(v & 0xFF);
+}
+
+// The main categories' codes are fixed (--, Ap, Kb, Or, Gt, Ba, St, Br, Rp,
+// Ld, Pd, Sc, Cp, Dr, Se, Me, Co); a voice of one is named after a sound
+// of its kind.
+constexpr int kDrumCategory = 13;
+const char* const kNameStems[17][4] = {
+    {"Init", "Init", "Init", "Init"},          {"Grand", "Bright", "Stage", "Upright"},
+    {"Tines", "Clavi", "Reed EP", "Keys"},     {"Drawbar", "Jazz Org", "Pipe", "Combo"},
+    {"Nylon", "Steel", "Clean", "Crunch"},     {"Finger", "Pick", "Slap", "Syn Bass"},
+    {"Strings", "Pizz", "Ensemble", "Slow St"}, {"Brass", "Horns", "Trumpet", "Syn Brs"},
+    {"Sax", "Flute", "Oboe", "Clarinet"},      {"Saw Lead", "Sq Lead", "Sync", "Solo"},
+    {"Warm Pad", "Choir", "Sweep", "Glass"},   {"Poly", "Pluck", "Stab", "Seq"},
+    {"Bells", "Marimba", "Vibes", "Mallet"},   {"Kit", "Room Kit", "Perc", "Beat"},
+    {"Rain", "Wind", "Hit", "Noise"},          {"Groove", "Pulse", "Motion", "Drift"},
+    {"Split", "Layer", "Orch", "Tutti"},
+};
+
+// Composes voices in the blocks' current images, parameter by parameter in
+// the blocks' order, so that a selector (an effect type, a filter type, a
+// wave bank) is chosen before the parameters it redefines, whose ranges and
+// texts then come from its link.
+class VoiceComposer {
+public:
+    VoiceComposer(CPrmCtrl& ctrl, uint32_t seed) : m_ctrl(ctrl), m_seq(seed) {}
+
+    // Fills one stored voice of a category, or with voice < 0 the edit
+    // buffer's blocks of the category's kind.
+    void compose(int category, int voice)
+    {
+        CVceMem& mem = m_ctrl.vceMem();
+        const VCEMEM_INFO* info = mem.category(category);
+        if (!info || info->blocks.empty())
+            return;
+        const int main = info->templ == 1 ? kDrumCategory : pickCategory();
+        m_fixed.clear();
+        m_board = 0;
+        // A normal voice's first element sounds (its switch, 41 00 00).
+        if (info->templ == 0)
+            m_fixed[0x410000] = 1;
+        // A plug-in voice plays a voice of a board it holds: the board's
+        // code at 4C 20 40, the board voice's bank and number at 4C 10 00 to
+        // 02.
+        if (info->templ == 2 && m_ctrl.boardCount() > 0) {
+            const PLUGIN_BOARD_DATA* board = m_ctrl.boardRecord(int(m_seq.between(0, uint32_t(m_ctrl.boardCount() - 1))));
+            if (board) {
+                m_fixed[0x4C2040] = uint32_t(board->code());
+                if (!board->voices.empty()) {
+                    const PLUG_VOICE_MSB& msb = board->voices[m_seq.between(0, uint32_t(board->voices.size() - 1))];
+                    if (!msb.banks.empty()) {
+                        const PLUG_VOICE_LSB& lsb = msb.banks[m_seq.between(0, uint32_t(msb.banks.size() - 1))];
+                        m_fixed[0x4C1000] = uint32_t(msb.msb);
+                        m_fixed[0x4C1001] = uint32_t(lsb.lsb);
+                        m_fixed[0x4C1002] = lsb.names.empty() ? 0 : m_seq.between(0, uint32_t(lsb.names.size() - 1));
+                    }
+                }
+            }
+        }
+        if (info->cateAdrs.size() == 3)
+            m_fixed[key(info->cateAdrs.data())] = uint32_t(main);
+        if (info->nameAdrs.size() == 3 && info->nameLength > 0) {
+            const QByteArray name = QStringLiteral("%1 %2")
+                                        .arg(QLatin1String(kNameStems[main][m_seq.between(0, 3)]))
+                                        .arg(voice < 0 ? 1 : voice + 1)
+                                        .toLatin1()
+                                        .left(info->nameLength)
+                                        .leftJustified(info->nameLength, ' ');
+            for (int i = 0; i < info->nameLength; ++i) {
+                uint8_t at[3] = {info->nameAdrs[0], info->nameAdrs[1], uint8_t(info->nameAdrs[2] + i)};
+                m_fixed[key(at)] = uint8_t(name[i]);
+            }
+        }
+        uint32_t size = 0;
+        uint8_t* bytes = voice < 0 ? nullptr : mem.voicePointer(category, voice, &size);
+        for (const VCEMEM_ADRS& b : info->blocks) {
+            BLK* blk = nullptr;
+            if (!m_ctrl.editorBlk().findBlock(b.midiType, b.adrs.data(), &blk))
+                continue;
+            composeBlock(*blk, definitionsOf(*blk));
+            orderLimits(*blk);
+            if (bytes && b.offset + b.size <= size && b.size <= blk->curImage.size())
+                std::memcpy(bytes + b.offset, blk->curImage.data(), b.size);
+        }
+    }
+
+private:
+    static uint32_t key(const uint8_t* a) { return uint32_t(a[0]) << 16 | uint32_t(a[1]) << 8 | a[2]; }
+
+    int pickCategory()
+    {
+        int c = 0;
+        do
+            c = int(m_seq.between(1, 16));
+        while (c == kDrumCategory);
+        return c;
+    }
+
+    // The block whose parameters describe this one's bytes: the block
+    // itself, or for the plug-in boards' native bytes the board that the
+    // voice just chose.
+    const BLK& definitionsOf(const BLK& blk) const
+    {
+        for (int i = 0; m_board && i < m_ctrl.boardCount(); ++i) {
+            const PLUGIN_BOARD_DATA* board = m_ctrl.boardRecord(i);
+            if (!board || board->code() != int(m_board))
+                continue;
+            for (const BLK& b : board->blocks)
+                if (b.name == blk.name && b.memSize == blk.memSize)
+                    return b;
+        }
+        return blk;
+    }
+
+    // The values a table display names within lo to hi; placeholders such
+    // as "--" only when nothing else is named.
+    std::vector<uint32_t> namedValues(int16_t style, uint32_t lo, uint32_t hi)
+    {
+        auto known = m_tables.find(style);
+        if (known == m_tables.end()) {
+            std::vector<std::pair<uint32_t, bool>> values;
+            if (const DSOBJ* table = m_ctrl.dispStyles().entry(style - 100)) {
+                for (const auto& [k, text] : table->texts) {
+                    bool ok = false;
+                    const uint32_t v = QByteArray::fromStdString(k).toUInt(&ok, 16);
+                    if (ok)
+                        values.emplace_back(v, !text.isEmpty() && text.count(QLatin1Char('-')) == text.size());
+                }
+            }
+            known = m_tables.emplace(style, std::move(values)).first;
+        }
+        std::vector<uint32_t> named, placeholders;
+        for (const auto& [v, placeholder] : known->second)
+            if (v >= lo && v <= hi)
+                (placeholder ? placeholders : named).push_back(v);
+        return named.empty() ? placeholders : named;
+    }
+
+    // A value for instance x of a parameter as data bytes; false to keep
+    // what the block starts with.
+    bool choose(const BLKPRM& p, int x, uint32_t fixed, bool isFixed, uint8_t* data)
+    {
+        const int n = p.size;
+        if (n < 1 || n > 4 || size_t(x) >= p.assignStyles.size() || size_t(x) >= p.dispStyles.size()
+            || size_t(n * (x + 1)) > p.minimum.size() || size_t(n * (x + 1)) > p.maximum.size())
+            return false;
+        const int16_t asgn = p.assignStyles[size_t(x)];
+        const int16_t disp = p.dispStyles[size_t(x)];
+        // Bytes no control shows keep their starting value.
+        if (disp == -1 && !isFixed)
+            return false;
+        const CAsgnStyle& styles = m_ctrl.asgnStyles();
+        uint8_t lo[4] = {}, hi[4] = {}, value[4] = {};
+        if (!styles.minValue(asgn, p.minimum.data() + n * x, lo, n) || !styles.maxValue(asgn, p.maximum.data() + n * x, hi, n))
+            return false;
+        const uint32_t low = bytesToNumber(lo, n), high = bytesToNumber(hi, n);
+        uint32_t v = 0;
+        if (isFixed) {
+            v = fixed;
+        } else if (disp >= 100 && disp - 100 < m_ctrl.dispStyles().count()) {
+            const std::vector<uint32_t> named = namedValues(disp, low, high);
+            v = named.empty() ? m_seq.between(low, high) : named[m_seq.between(0, uint32_t(named.size() - 1))];
+        } else {
+            v = m_seq.between(low, high);
+        }
+        if (v < low || v > high)
+            return false;
+        numberToBytes(v, value, n);
+        if (!styles.encode(asgn, value, data, n))
+            return false;
+        // What the instrument sends is 7-bit: a packing that leaves a byte
+        // above 0x7F (a three-byte voice number, say) takes the bytes' low
+        // seven bits, if that is still a value of the range.
+        bool wide = false;
+        for (int i = 0; i < n; ++i)
+            wide = wide || data[i] > 0x7F;
+        if (wide) {
+            for (int i = 0; i < n; ++i)
+                data[i] &= 0x7F;
+            uint8_t back[4] = {};
+            if (!styles.decode(asgn, data, back, n))
+                return false;
+            const uint32_t b = bytesToNumber(back, n);
+            if (b < low || b > high)
+                return false;
+        }
+        return true;
+    }
+
+    // An instrument keeps a zone's limits in order: a lower limit above its
+    // upper one would leave the zone silent. The element's note and velocity
+    // limits (41 e 0C to 0F) and the arpeggio's (x 70 19 to 1C).
+    void orderLimits(BLK& blk)
+    {
+        if (blk.ranges.empty() || blk.ranges[0].lowest.size() != 3)
+            return;
+        const uint8_t high = blk.ranges[0].lowest[0], middle = blk.ranges[0].lowest[1];
+        std::vector<std::pair<uint8_t, uint8_t>> limits;
+        if (high == 0x41 && blk.ranges[0].lowest[2] == 0x00)
+            limits = {{0x0C, 0x0D}, {0x0E, 0x0F}};
+        else if (middle == 0x70)
+            limits = {{0x19, 0x1A}, {0x1B, 0x1C}};
+        for (const auto& [low, up] : limits) {
+            const uint8_t a[3] = {high, middle, low}, b[3] = {high, middle, up};
+            uint8_t *pa = nullptr, *pb = nullptr;
+            uint8_t na = 0, nb = 0;
+            if (m_ctrl.editorBlk().paramData(uint16_t(blk.midiType), a, &pa, &na)
+                && m_ctrl.editorBlk().paramData(uint16_t(blk.midiType), b, &pb, &nb) && na == 1 && nb == 1 && *pa > *pb)
+                std::swap(*pa, *pb);
+        }
+    }
+
+    void composeBlock(BLK& blk, const BLK& defs)
+    {
+        const int len = m_ctrl.midiFormat().adrsLen(blk.midiType);
+        if (len != 3 || blk.ranges.empty())
+            return;
+        for (const BLKPRM& p : defs.params) {
+            if (p.rangeIndex >= defs.ranges.size() || p.adrs.size() != 3)
+                continue;
+            const BLKADRINFO& r = defs.ranges[p.rangeIndex];
+            if (r.lowest.size() != 3 || r.repeatLow.size() != 3 || r.repeatHigh.size() != 3)
+                continue;
+            for (int x = 0; x < r.instances; ++x) {
+                uint8_t adrs[3] = {p.adrs[0], p.adrs[1], p.adrs[2]};
+                // The one byte that numbers the instances.
+                for (int i = 0; i < 3; ++i)
+                    if (r.repeatLow[size_t(i)] != r.repeatHigh[size_t(i)])
+                        adrs[i] = uint8_t(r.lowest[size_t(i)] + x);
+                const size_t place = size_t(p.offset + r.step * x);
+                if (place + p.size > blk.curImage.size() || place + p.size > blk.initImage.size())
+                    continue;
+                const auto f = m_fixed.find(key(adrs));
+                uint8_t data[4] = {};
+                if (!choose(p, x, f == m_fixed.end() ? 0 : f->second, f != m_fixed.end(), data)) {
+                    std::memcpy(blk.curImage.data() + place, blk.initImage.data() + place, p.size);
+                    continue;
+                }
+                std::memcpy(blk.curImage.data() + place, data, p.size);
+                if (p.link != kNoLink)
+                    m_ctrl.editorBlk().applyLinkValues(uint16_t(blk.midiType), adrs, data, p.size, p.link);
+                // The board-name table names the board the voice holds.
+                if (p.dispStyles[size_t(x)] - 100 == m_ctrl.dispStyles().boardStyleIndex())
+                    m_board = bytesToNumber(data, p.size);
+            }
+        }
+    }
+
+    CPrmCtrl& m_ctrl;
+    Sequence m_seq;
+    // Address -> value of the name's characters and the main category.
+    std::map<uint32_t, uint32_t> m_fixed;
+    // The board code the plug-in voice being composed holds.
+    uint32_t m_board = 0;
+    // Each display table's values, and whether the value's text only holds
+    // a place ("--").
+    std::map<int16_t, std::vector<std::pair<uint32_t, bool>>> m_tables;
+};
+
+} // namespace
+
 void CSimInstrument::fillVoices(uint32_t seed)
 {
     std::lock_guard<std::recursive_mutex> lock(d->mutex);
     if (!d->ctrl)
         return;
-    uint32_t x = seed ? seed : 1;
-    const auto next = [&x]() {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        return static_cast<uint8_t>(x & 0x7F);
-    };
+    CVceMem& mem = d->ctrl->vceMem();
+    VoiceComposer composer(*d->ctrl, seed);
+    for (int c = 0; c < mem.categoryCount(); ++c) {
+        const VCEMEM_INFO* info = mem.category(c);
+        for (int v = 0; info && !info->current && v < static_cast<int>(info->voices.size()); ++v)
+            composer.compose(c, v);
+    }
+    // The edit buffer of each kind last: its blocks' images and the
+    // definitions their selectors imply are what the memory is left with.
+    std::vector<int> kinds;
+    for (int c = 0; c < mem.categoryCount(); ++c) {
+        const VCEMEM_INFO* info = mem.category(c);
+        if (info && !info->current && !info->blocks.empty()
+            && std::find(kinds.begin(), kinds.end(), info->templ) == kinds.end()) {
+            kinds.push_back(info->templ);
+            composer.compose(c, -1);
+        }
+    }
+    d->ctrl->applyAllInitLinks();
+}
+
+void CSimInstrument::fillVoicesWithNoise(uint32_t seed)
+{
+    std::lock_guard<std::recursive_mutex> lock(d->mutex);
+    if (!d->ctrl)
+        return;
+    Sequence seq(seed);
+    const auto next = [&seq]() { return static_cast<uint8_t>(seq.next() & 0x7F); };
     CVceMem& mem = d->ctrl->vceMem();
     for (int c = 0; c < mem.categoryCount(); ++c) {
         const VCEMEM_INFO* info = mem.category(c);

@@ -63,10 +63,17 @@ public:
     // One message from the editor, F0 to F7 or a short message.
     void receive(const unsigned char* bytes, int length);
 
-    // Fills every stored voice of the user and preset banks and every
-    // parameter of the edit buffer with bytes of a seeded sequence, each a
-    // value of 0 to 127.
+    // Fills every stored voice of the user and preset banks, and the edit
+    // buffer, as an instrument holds them: every parameter a value of its
+    // own range (a named one where its display names values, chosen after
+    // its selectors), a readable name that suits its main category, and the
+    // bytes no parameter uses as the definition starts them. The same seed
+    // gives the same voices.
     void fillVoices(uint32_t seed);
+    // Fills the same memory with bytes of a seeded sequence, each of 0 to
+    // 127 whatever the parameter's range: an instrument whose memory the
+    // editor cannot trust, for the tests of its robustness.
+    void fillVoicesWithNoise(uint32_t seed);
 
     // Runs f with the instrument's memory under its lock.
     void withMemory(const std::function<void(CPrmCtrl&)>& f);

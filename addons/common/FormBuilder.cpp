@@ -15,6 +15,7 @@
 #include <CTextSlider.h>
 #include <StateDisplayWidget.h>
 #include <TMemProxy.h>
+#include <TextFit.h>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -91,7 +92,12 @@ QWidget* FormBuilder::make(const Item& item, QWidget* parent)
     case Kind::LabelDisplay: return new CLabelDisplay(parent, name);
     case Kind::StateDisplay: return new StateDisplayWidget(parent, name);
     case Kind::TabWidget: return new CTabWidget(parent, name);
-    case Kind::Label: return new QLabel(parent);
+    case Kind::Label: {
+        // Its text may be a parameter's name, set once the data is bound.
+        auto* label = new QLabel(parent);
+        NS_TextFit::keepWithinWidth(label);
+        return label;
+    }
     case Kind::Frame: return new QFrame(parent);
     case Kind::ButtonGroup: {
         auto* box = new QFrame(parent);

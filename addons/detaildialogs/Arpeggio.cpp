@@ -102,11 +102,11 @@ void Arpeggio::connectMemAPI()
     }
     if (auto* caption = findChild<QLabel*>(QStringLiteral("textLabel2425")))
         caption->move(40, 24);
-    // Type notifiers of the three kinds, then SF 1 to 5 of each kind. A
-    // second call finds them made and makes no second set.
+    // Type notifiers of the three kinds, then SF 1 to 5 of each kind. Every
+    // call makes a new set on the memory API it has now; an earlier set
+    // stays with the dialog, and as the slots read the newest set, its
+    // reports show the current document all the same.
     auto make = [&](int kind, int sf) {
-        if (m_notifiers[kind][sf])
-            return;
         const KindNames& k = kKinds[kind];
         const QString address = QString::fromLatin1(k.block) + QString::fromLatin1(k.param)
             + (sf == 0 ? QStringLiteral("Type") : QStringLiteral("SF%1").arg(sf));

@@ -2,9 +2,11 @@
 
 #include "CtrlSetTables.h"
 
+#include <FillValueLabels.h>
 #include <FormBuilder.h>
 
 #include <QCoreApplication>
+#include <QTabWidget>
 
 CtrlSetForm::CtrlSetForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags, const Shape& shape)
     : DetailForm(parent, name, modal, flags, shape.className), m_shape(shape)
@@ -26,8 +28,18 @@ void CtrlSetForm::connectMemAPI()
         return;
     // Many of these controls name parameters only some voice kinds have.
     refreshControls();
-    emit signalInitialise();
-    emit signalUpdateTabs();
+    // Without labels a pop-up would offer no value to choose.
+    fillAllValueLabels(this, memAPI());
+    // The population helper paints the other dialogs' pages; these forms
+    // do not start it, and their page should not stand out.
+    if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("tabWidget2"))) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (QWidget* page = tabs->widget(i)) {
+                DetailLook::setBackground(page, DetailLook::page());
+                page->setAutoFillBackground(true);
+            }
+        }
+    }
 }
 
 CtrlSet::CtrlSet(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)

@@ -2,15 +2,15 @@
 
 // The two controller-set detail dialogs: controller sets 1 and 2 with the
 // element controller depths, and all six sets with the common LFO. Their
-// push buttons only carry texts. Like the other detail dialogs they hand
-// over to the population helper once bound, so the pop-ups get the value
-// texts of their parameters.
+// push buttons only carry texts. They declare none of the signals by which
+// the other detail dialogs start the population helper; once bound they
+// give their pop-ups the value texts of their parameters themselves.
 
 #include "DetailForm.h"
 
 // Their shared frame: built from the dialog's table; once bound it shows
-// only the controls whose parameters the voice kind has and hands over to
-// the population helper.
+// only the controls whose parameters the voice kind has, with their value
+// texts.
 class CtrlSetForm : public DetailForm {
     Q_OBJECT
 public:
@@ -27,8 +27,7 @@ public slots:
     void connectMemAPI() override;
 
 signals:
-    void signalInitialise();
-    void signalUpdateTabs();
+    // Declared by the forms; nothing emits or connects them.
     void updateParameterNames(QWidget* page);
     void initComboBoxes(QWidget* page);
 

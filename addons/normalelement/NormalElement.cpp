@@ -264,12 +264,12 @@ void NormalElement::connectMemAPI()
     IMemAPI* api = memAPI();
     if (!api)
         return;
-    // A window of no element has no instance for FE to name: binding it
-    // with element - 1 = -1 would leave every control and notifier unbound.
-    if (elementNumber < 1 || elementNumber > 4)
-        return;
     releaseBinding();
-    api->MAPI_connectEditor(this, elementNumber - 1);
+    // A window of no element binds no control; its notifiers are still made
+    // and the memory API leaves them unbound (there is no instance -1).
+    const bool element = elementNumber >= 1 && elementNumber <= 4;
+    if (element)
+        api->MAPI_connectEditor(this, elementNumber - 1);
 
     waveSelectNotifier = watch(api, "FEkNormalElement/kNrmElmWaveSelect", SLOT(waveNamesChanged()));
     halfDamperSwNotifier = watch(api, "FEkNormalElement/kNrmElmHalfDamperSw", SLOT(halfDamperSwChanged(int)));
@@ -285,11 +285,14 @@ void NormalElement::connectMemAPI()
     OnEditBufferLoaded(-1, -1);
 
     // The notifiers report changes only: what the voice holds now is read
-    // here, so a window opened on a loaded voice shows it at once.
-    filterTypeChanged(filterTypeNotifier->getValue());
-    eqTypeChanged(eqTypeNotifier->getValue());
-    halfDamperSwChanged(halfDamperSwNotifier->getValue());
-    waveNamesChanged();
+    // here, so a window opened on a loaded voice shows it at once. Unbound
+    // notifiers hold nothing worth showing.
+    if (element) {
+        filterTypeChanged(filterTypeNotifier->getValue());
+        eqTypeChanged(eqTypeNotifier->getValue());
+        halfDamperSwChanged(halfDamperSwNotifier->getValue());
+        waveNamesChanged();
+    }
 
     if (IHalvarVoiceData* voices = NS_AddOn::voiceData(api))
         OnEnterCompareMode(voices->compareMode());

@@ -113,8 +113,9 @@ QWidget* NormalElementAddOn::createEditor(int number, HRESULT* out)
     // The server reads the window, not this code: a null one ends its request.
     if (out)
         *out = 0;
-    // Only elements 1 to 4 exist; a window of none would bind nothing.
-    NormalElementIEditorExtensions* w = number >= 1 && number <= kEditorCount ? makeWindow() : nullptr;
+    // The number is not checked: the server asks only for numbers the
+    // descriptor accepted, and setElement ignores any other.
+    NormalElementIEditorExtensions* w = makeWindow();
     if (w)
         w->setElement(number);
     return w;

@@ -7,6 +7,8 @@
 #include <IMemAPI.h>
 #include <winui/winui.h>
 
+#include <climits>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -242,9 +244,11 @@ void ImportDialog::bankChanged(int index)
     m_filling = true;
     ImportVoicesList->clear();
     VListViewItem* first = nullptr;
-    for (short n = 0;; ++n) {
-        const QString name = vd->importVoiceName(m_importFile, bank, n);
-        if (name.isEmpty())
+    // A voice without a name is listed as any other: the document answers
+    // the null name only past the bank's last voice.
+    for (int n = 0; n <= SHRT_MAX; ++n) {
+        const QString name = vd->importVoiceName(m_importFile, bank, short(n));
+        if (name.isNull())
             break;
         auto* item = new VListViewItem(ImportVoicesList, QString::asprintf("%3d", n + 1), name, quint16(bank),
                                        quint16(n));

@@ -246,6 +246,15 @@ QString HalvarIMemAPIQObject::importVoiceName(ImportFile file, short bank, short
         return QString();
     QString name;
     f->importVoiceName(&name, static_cast<unsigned short>(bank), static_cast<unsigned short>(voice));
+    // A name ends at its first zero byte, as the voice memory reads it. A
+    // voice of the bank answers a name, empty when it has none or it cannot
+    // be read: only past the bank's end is the name null, so a caller can
+    // list every voice of the bank.
+    const qsizetype end = name.indexOf(QChar(0));
+    if (end >= 0)
+        name.truncate(end);
+    if (name.isNull())
+        name = QStringLiteral("");
     return name;
 }
 

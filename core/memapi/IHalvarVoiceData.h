@@ -26,6 +26,7 @@ public:
                                           short dstVoice, bool notify) = 0;
     /* 3 */ virtual QString importBankName(ImportFile file, short bank) = 0;
     /* 4 */ virtual int importBankType(ImportFile file, short bank) = 0;
+    // Empty for a voice without a name; null only past the bank's end.
     /* 5 */ virtual QString importVoiceName(ImportFile file, short bank, short voice) = 0;
     /* 6 */ virtual QString bankName(short bank) = 0;
     /* 7 */ virtual int bankType(short bank) = 0;

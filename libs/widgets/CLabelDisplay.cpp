@@ -1,5 +1,6 @@
 #include "CLabelDisplay.h"
 
+#include "TextFit.h"
 #include "WidgetSupport.h"
 
 #include <CNumEdit.h>
@@ -136,7 +137,7 @@ void CLabelDisplay::drawContents(QPainter& p, const QColor& colour)
         return;
     }
     p.save();
-    p.setFont(font());
+    p.setFont(NS_TextFit::fitted(font(), text(), r.width(), p.device()));
     p.setPen(colour);
     p.drawText(r, align, text());
     p.restore();

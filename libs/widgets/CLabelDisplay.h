@@ -42,6 +42,8 @@ public:
     int altDisplayDepth() const { return m_altDepth; }
     QPixmap backgroundPicture() const { return m_background; }
     NS_Utilities::CNumEdit* numberEntry() const { return m_numEdit; }
+    // Draws the label's picture into a painter.
+    void repaintScreenPrimitive(QPainter& painter);
 
 public slots:
     void setEditable(bool on);
@@ -70,7 +72,6 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
-    void repaintScreenPrimitive(QPainter& painter);
     // The given picture, or a new one of the label's size, becomes the
     // fixed background.
     void updateErasePixmap(const QPixmap* picture = nullptr);

@@ -3,6 +3,7 @@
 #include "CPopupItem.h"
 #include "BoundControl.h"
 #include "NS_Utilities.h"
+#include "TextFit.h"
 #include "WidgetSupport.h"
 
 #include <QDataStream>
@@ -319,6 +320,8 @@ void CPopup::drawAll(QPainter* painter)
     if (!isEnabled() && !p->greyOnDisable)
         return;
     painter->setPen(textColour);
+    // In the popup's own font, also on the picture it keeps as background.
+    painter->setFont(NS_TextFit::fitted(font(), text(), width(), painter->device()));
     painter->drawText(rect(), p->alignment, text());
     if (hasFocus() && p->focusRect) {
         painter->setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));

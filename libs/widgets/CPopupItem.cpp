@@ -2,6 +2,7 @@
 
 #include "CPopup.h"
 #include "NS_Utilities.h"
+#include "TextFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -87,6 +88,7 @@ void CPopupLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), m_current->color(QPalette::Active, QPalette::Button));
     painter.setPen(m_current->color(QPalette::Active, QPalette::ButtonText));
+    painter.setFont(NS_TextFit::fitted(font(), text(), width(), this));
     painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 

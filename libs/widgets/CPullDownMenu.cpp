@@ -2,6 +2,7 @@
 
 #include "BoundControl.h"
 #include "NS_Utilities.h"
+#include "TextFit.h"
 #include "WidgetSupport.h"
 
 #include <QApplication>
@@ -318,6 +319,7 @@ void CPullDownMenu::paintEvent(QPaintEvent*)
         const QString text = m_sorted && m_selected < m_sortedItems.size() ? m_sortedItems.at(m_selected)
                                                                           : m_items.at(m_selected);
         painter.setPen(isEnabled() ? palette().color(foregroundRole()) : QColor(128, 128, 128));
+        painter.setFont(NS_TextFit::fitted(font(), text, width(), painter.device()));
         painter.drawText(rect(), Qt::AlignCenter, text);
     }
     if (hasFocus() && m_focusRect) {

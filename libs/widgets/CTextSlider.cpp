@@ -4,6 +4,7 @@
 #include "CheckedFormat.h"
 #include "BoundControl.h"
 #include "NS_Utilities.h"
+#include "TextFit.h"
 #include "WidgetSupport.h"
 
 #include <QBitmap>
@@ -153,7 +154,7 @@ void CTextSlider::repaintScreenPrimitive(QPainter& painter)
     if (!isEnabled() && m_greyOnDisable)
         pen = QColor(128, 128, 128);
     painter.setPen(pen);
-    painter.setFont(font());
+    painter.setFont(NS_TextFit::fitted(font(), m_text, width(), painter.device()));
     painter.drawText(rect(), Qt::AlignCenter, m_text);
     if (hasFocus() && m_focusRect) {
         QStyleOptionFocusRect option;

@@ -291,6 +291,12 @@ MMRESULT midiInReset(HMIDIIN h)
     return withHandle<InHandle>(h, [](InHandle& x) { return x.reset(); });
 }
 
+bool midiInReachesDevice(HMIDIIN h)
+{
+    auto handle = find<InHandle>(h);
+    return handle && handle->reachesDevice();
+}
+
 // ---------------------------------------------------------------- output
 
 UINT midiOutGetNumDevs()
@@ -343,4 +349,10 @@ MMRESULT midiOutUnprepareHeader(HMIDIOUT h, MIDIHDR* hdr, UINT size)
 MMRESULT midiOutReset(HMIDIOUT h)
 {
     return withHandle<OutHandle>(h, [](OutHandle& x) { return x.reset(); });
+}
+
+bool midiOutReachesDevice(HMIDIOUT h)
+{
+    auto handle = find<OutHandle>(h);
+    return handle && handle->reachesDevice();
 }

@@ -105,6 +105,11 @@ void InHandle::setPort(std::unique_ptr<PortIn> port)
     m_port = std::move(port);
 }
 
+bool InHandle::reachesDevice() const
+{
+    return m_port && m_port->reachesDevice();
+}
+
 void InHandle::call(UINT msg, DWORD_PTR p1, DWORD_PTR p2)
 {
     if (m_callback)
@@ -388,6 +393,11 @@ OutHandle::~OutHandle()
 void OutHandle::setPort(std::unique_ptr<PortOut> port)
 {
     m_port = std::move(port);
+}
+
+bool OutHandle::reachesDevice() const
+{
+    return m_port && m_port->reachesDevice();
 }
 
 MMRESULT OutHandle::shortMsg(DWORD msg)

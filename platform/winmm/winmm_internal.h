@@ -49,6 +49,10 @@ class OutHandle;
 class PortIn {
 public:
     virtual ~PortIn() = default;
+    // Whether the device the port was opened on is still there. A port of
+    // the MIDI system that went and came back under its name is another
+    // port: the connection made to the first does not reach it.
+    virtual bool reachesDevice() const = 0;
 };
 
 // Where an open output handle writes to.
@@ -62,6 +66,8 @@ public:
     virtual size_t limit() const = 0;
     // Drops what is queued and not yet gone, completing its headers.
     virtual void cancelPending() = 0;
+    // As PortIn::reachesDevice.
+    virtual bool reachesDevice() const = 0;
 };
 
 class InHandle {
@@ -72,6 +78,7 @@ public:
     InHandle& operator=(const InHandle&) = delete;
 
     void setPort(std::unique_ptr<PortIn> port);
+    bool reachesDevice() const;
     // Input from the port, on any thread. A piece fills input buffers by
     // itself whatever its first byte; otherwise system exclusive (F0) goes
     // into buffers and anything else is a short message. False when the
@@ -135,6 +142,7 @@ public:
     OutHandle& operator=(const OutHandle&) = delete;
 
     void setPort(std::unique_ptr<PortOut> port);
+    bool reachesDevice() const;
 
     MMRESULT shortMsg(DWORD msg);
     MMRESULT longMsg(MIDIHDR* hdr);

@@ -127,6 +127,14 @@ CORLISS_EXPORT MMRESULT midiOutPrepareHeader(HMIDIOUT h, MIDIHDR* hdr, UINT size
 CORLISS_EXPORT MMRESULT midiOutUnprepareHeader(HMIDIOUT h, MIDIHDR* hdr, UINT size);
 CORLISS_EXPORT MMRESULT midiOutReset(HMIDIOUT h);
 
+// Whether the device an open handle was opened on is still there: false
+// once a virtual device is unplugged or a port of the MIDI system has gone,
+// also when a port of the same name has come since (the handle's connection
+// went with the first; opening the device again reaches the new one). False
+// for a handle that is not open.
+CORLISS_EXPORT bool midiInReachesDevice(HMIDIIN h);
+CORLISS_EXPORT bool midiOutReachesDevice(HMIDIOUT h);
+
 // Text of the last failure on this thread (empty when none): why a device
 // would not open or a message was refused.
 CORLISS_EXPORT const char* midiLastErrorText();

@@ -35,6 +35,11 @@ struct BackendState {
     MidiBackend listed = MidiBackend::None;
     std::unique_ptr<RtMidiIn> lister;
     std::unique_ptr<RtMidiOut> outLister;
+#ifdef CORLISS_HAVE_JACK
+    // A client of our own without ports that tells a JACK port from one that
+    // had its name before (RtMidi's clients do not show their handle).
+    jack_client_t* probe = nullptr;
+#endif
 };
 
 BackendState& state()
@@ -75,6 +80,16 @@ bool alsaSequencerPresent()
 void jackQuiet(const char* text)
 {
     qCDebug(lcWinmm) << "jack:" << text;
+}
+
+// JACK's messages go to the debug log, not to standard error.
+void quietJack()
+{
+    static std::once_flag quiet;
+    std::call_once(quiet, [] {
+        jack_set_error_function(jackQuiet);
+        jack_set_info_function(jackQuiet);
+    });
 }
 #endif
 
@@ -166,20 +181,90 @@ std::vector<std::string> rawPorts(RtMidi& api)
     return names;
 }
 
-// Position of the port that the entry names, in the system's numbering now;
-// -1 when it is gone.
-int findPort(RtMidi& api, const DeviceEntry& e, const QString& clientName)
+// Position of the port that the entry names, in the system's numbering now
+// (its full name in *raw); -1 when it is gone.
+int findPort(RtMidi& api, const DeviceEntry& e, const QString& clientName, std::string* raw = nullptr)
 {
     const std::vector<std::string> names = rawPorts(api);
     int occurrence = 0;
     for (size_t i = 0; i < names.size(); ++i) {
         if (ownPort(names[i], clientName) || stableName(e.backend, names[i]) != e.name)
             continue;
-        if (occurrence++ == e.occurrence)
+        if (occurrence++ == e.occurrence) {
+            if (raw)
+                *raw = names[i];
             return static_cast<int>(i);
+        }
     }
     return -1;
 }
+
+#ifdef CORLISS_HAVE_JACK
+jack_port_t* probePort(BackendState& s, const std::string& raw)
+{
+    quietJack();
+    if (!s.probe)
+        s.probe = jack_client_open(s.clientName.toStdString().c_str(), JackNoStartServer, nullptr);
+    return s.probe ? jack_port_by_name(s.probe, raw.c_str()) : nullptr;
+}
+#endif
+
+// What tells the port of that full name now from a port that had the name
+// before it: with JACK, its client's id (a client that comes back under its
+// name gets a new one; a port's own id may be handed out again). Empty
+// where the system offers none (the ALSA sequencer), or when the port is
+// not there. The state's mutex is held.
+std::string portIdentity(BackendState& s, MidiBackend b, const std::string& raw)
+{
+#ifdef CORLISS_HAVE_JACK
+    if (b != MidiBackend::Jack)
+        return {};
+    jack_port_t* port = probePort(s, raw);
+    if (!port && s.probe) {
+        // The probe may have outlived its server: once more with a new one.
+        jack_client_close(s.probe);
+        s.probe = nullptr;
+        port = probePort(s, raw);
+    }
+    if (!port)
+        return {};
+    const std::string client = raw.substr(0, raw.find(':'));
+    char* id = jack_get_uuid_for_client_name(s.probe, client.c_str());
+    if (!id)
+        return {};
+    std::string identity = std::string(id) + '/' + std::to_string(jack_port_uuid(port));
+    jack_free(id);
+    return identity;
+#else
+    Q_UNUSED(s);
+    Q_UNUSED(b);
+    Q_UNUSED(raw);
+    return {};
+#endif
+}
+
+// Whether the port that the entry names is still the one whose identity
+// was taken when it was opened.
+bool portStillThere(const DeviceEntry& e, bool output, const std::string& identity)
+{
+    BackendState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!ensureListers(s, e.backend))
+        return false;
+    RtMidi& lister = output ? static_cast<RtMidi&>(*s.outLister) : static_cast<RtMidi&>(*s.lister);
+    std::string raw;
+    if (findPort(lister, e, s.clientName, &raw) < 0)
+        return false;
+    return identity.empty() || portIdentity(s, e.backend, raw) == identity;
+}
+
+// The port an open client of ours is connected to.
+struct Target {
+    DeviceEntry entry;
+    bool output = false;
+    std::string identity;
+    bool reached() const { return portStillThere(entry, output, identity); }
+};
 
 // What the input callback of one open port needs.
 struct RtInFeed {
@@ -193,8 +278,9 @@ struct RtInFeed {
 
 class RtInPort : public PortIn {
 public:
-    RtInPort(std::unique_ptr<RtMidiIn> in, std::unique_ptr<ErrorSink> errors, std::unique_ptr<RtInFeed> feed)
-        : m_in(std::move(in)), m_errors(std::move(errors)), m_feed(std::move(feed))
+    RtInPort(std::unique_ptr<RtMidiIn> in, std::unique_ptr<ErrorSink> errors, std::unique_ptr<RtInFeed> feed,
+             Target target)
+        : m_in(std::move(in)), m_errors(std::move(errors)), m_feed(std::move(feed)), m_target(std::move(target))
     {
     }
     ~RtInPort() override
@@ -221,18 +307,21 @@ public:
         }
         feed->handle->feed(message->data(), message->size(), piece);
     }
+    bool reachesDevice() const override { return m_target.reached(); }
 
 private:
     std::unique_ptr<RtMidiIn> m_in;
     std::unique_ptr<ErrorSink> m_errors;
     std::unique_ptr<RtInFeed> m_feed;
+    const Target m_target;
 };
 
 class RtOutPort : public PortOut {
 public:
     RtOutPort(std::unique_ptr<RtMidiOut> out, std::unique_ptr<ErrorSink> errors, size_t limit,
-              std::weak_ptr<OutHandle> owner)
-        : m_out(std::move(out)), m_errors(std::move(errors)), m_limit(limit), m_owner(std::move(owner))
+              std::weak_ptr<OutHandle> owner, Target target)
+        : m_out(std::move(out)), m_errors(std::move(errors)), m_limit(limit), m_owner(std::move(owner)),
+          m_target(std::move(target))
     {
     }
     ~RtOutPort() override
@@ -268,12 +357,14 @@ public:
     // Checked by the handle before anything is sent.
     size_t limit() const override { return m_limit; }
     void cancelPending() override {}
+    bool reachesDevice() const override { return m_target.reached(); }
 
 private:
     std::unique_ptr<RtMidiOut> m_out;
     std::unique_ptr<ErrorSink> m_errors;
     size_t m_limit;
     std::weak_ptr<OutHandle> m_owner;
+    const Target m_target;
 };
 
 } // namespace
@@ -297,21 +388,23 @@ std::vector<BackendPort> backendPorts(MidiBackend backend, bool output)
 
 namespace {
 
-// Opens a client of our own connected to the port that the entry names.
-// The state's mutex is held.
+// Opens a client of our own connected to the port that the entry names,
+// and says which port that is in *target. The state's mutex is held.
 template <class Rt, class Configure>
 std::unique_ptr<Rt> openRt(BackendState& s, const DeviceEntry& e, bool output, ErrorSink* errors,
-                           Configure configure, MMRESULT* error)
+                           Configure configure, Target* target, MMRESULT* error)
 {
     *error = MIDIERR_NODEVICE;
     if (!ensureListers(s, e.backend))
         return nullptr;
     RtMidi& lister = output ? static_cast<RtMidi&>(*s.outLister) : static_cast<RtMidi&>(*s.lister);
-    const int index = findPort(lister, e, s.clientName);
+    std::string raw;
+    const int index = findPort(lister, e, s.clientName, &raw);
     if (index < 0) {
         setLastError("the MIDI port \"" + e.name.toStdString() + "\" is gone");
         return nullptr;
     }
+    *target = Target{e, output, portIdentity(s, e.backend, raw)};
     try {
         auto rt = std::make_unique<Rt>(rtApi(e.backend), s.clientName.toStdString());
         rt->setErrorCallback(onRtError, errors);
@@ -342,15 +435,16 @@ std::unique_ptr<PortIn> openBackendIn(const DeviceEntry& e, InHandle* feed, MMRE
     auto errors = std::make_unique<ErrorSink>();
     auto inFeed = std::make_unique<RtInFeed>();
     inFeed->handle = feed;
+    Target target;
     auto in = openRt<RtMidiIn>(s, e, false, errors.get(),
                                [&](RtMidiIn& rt) {
                                    rt.ignoreTypes(false, false, false);
                                    rt.setCallback(&RtInPort::onMessage, inFeed.get());
                                },
-                               error);
+                               &target, error);
     if (!in)
         return nullptr;
-    return std::make_unique<RtInPort>(std::move(in), std::move(errors), std::move(inFeed));
+    return std::make_unique<RtInPort>(std::move(in), std::move(errors), std::move(inFeed), std::move(target));
 }
 
 std::unique_ptr<PortOut> openBackendOut(const DeviceEntry& e, const std::shared_ptr<OutHandle>& out,
@@ -359,10 +453,12 @@ std::unique_ptr<PortOut> openBackendOut(const DeviceEntry& e, const std::shared_
     BackendState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     auto errors = std::make_unique<ErrorSink>();
-    auto port = openRt<RtMidiOut>(s, e, true, errors.get(), [](RtMidiOut&) {}, error);
+    Target target;
+    auto port = openRt<RtMidiOut>(s, e, true, errors.get(), [](RtMidiOut&) {}, &target, error);
     if (!port)
         return nullptr;
-    return std::make_unique<RtOutPort>(std::move(port), std::move(errors), winmmBackendMessageLimit(e.backend), out);
+    return std::make_unique<RtOutPort>(std::move(port), std::move(errors), winmmBackendMessageLimit(e.backend), out,
+                                       std::move(target));
 }
 
 void shutdownBackend()
@@ -372,6 +468,11 @@ void shutdownBackend()
     s.lister.reset();
     s.outLister.reset();
     s.listed = MidiBackend::None;
+#ifdef CORLISS_HAVE_JACK
+    if (s.probe)
+        jack_client_close(s.probe);
+    s.probe = nullptr;
+#endif
 }
 
 } // namespace corliss::winmm
@@ -426,11 +527,7 @@ QString winmmBackendName(MidiBackend backend)
 bool winmmJackServerRunning()
 {
 #ifdef CORLISS_HAVE_JACK
-    static std::once_flag quiet;
-    std::call_once(quiet, [] {
-        jack_set_error_function(jackQuiet);
-        jack_set_info_function(jackQuiet);
-    });
+    quietJack();
     jack_status_t status;
     jack_client_t* client = jack_client_open("corliss-probe", JackNoStartServer, &status);
     if (!client)

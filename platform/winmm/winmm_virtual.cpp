@@ -194,6 +194,7 @@ class VirtualInPort : public PortIn {
 public:
     VirtualInPort(std::shared_ptr<VirtualDeviceCore> device, InHandle* in) : m_device(std::move(device)), m_in(in) {}
     ~VirtualInPort() override { m_device->detachIn(m_in); }
+    bool reachesDevice() const override { return !m_device->unplugged(); }
 
 private:
     std::shared_ptr<VirtualDeviceCore> m_device;
@@ -219,6 +220,7 @@ public:
         return m_device->enqueue(out, std::move(bytes), hdr);
     }
     size_t limit() const override { return 0; }
+    bool reachesDevice() const override { return !m_device->unplugged(); }
     void cancelPending() override
     {
         if (auto out = m_out.lock())

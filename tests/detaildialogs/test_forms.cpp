@@ -316,6 +316,44 @@ TEST_F(OnCore, ArpeggioLabelsFollowTheEditBuffersVoiceKind)
               QStringLiteral("00kDrumCommonExtra/kDrmComARPSw"));
 }
 
+// A second memory API makes a second set of eighteen notifiers on it: the
+// labels take that document's values at once and follow its changes.
+TEST_F(OnCore, ArpeggioOnANewMemoryApiFollowsThatDocument)
+{
+    load("Norm");
+    testsupport::CoreRig second;
+    ASSERT_TRUE(second.ready());
+    const short bank = bankOfKind(second.voiceData(), "Norm");
+    ASSERT_GE(bank, 0);
+    ASSERT_TRUE(second.voiceData()->loadToEditBuffer(bank, 0, false));
+    CSimpleNotifier secondType(nullptr, nullptr);
+    CSimpleNotifier::Create(*second.memAPI(), nullptr, QStringLiteral("00kNormalCommonExtra/kNrmComARPType"), 0,
+                            nullptr, &secondType, nullptr);
+    ASSERT_TRUE(secondType.isConnected());
+    secondType.setValue(8192 + 20);
+
+    auto arp = open<Arpeggio>(kVoiceKindNormal, "Arpeggio");
+    auto* type = child<CHotspotLabel>(arp.get(), QStringLiteral("cWaveLabel2442"));
+    CSimpleNotifier* firstType = arp->notifier(0, 0);
+    ASSERT_NE(firstType, nullptr);
+    firstType->setValue(8192 + 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return type->text() == QStringLiteral("User\nUser 3"); }, 3000))
+        << type->text().toStdString();
+    const auto before = arp->findChildren<CSimpleNotifier*>().size();
+
+    EXPECT_EQ(arp->setMemAPI(second.memAPI()), S_OK);
+    EXPECT_EQ(arp->findChildren<CSimpleNotifier*>().size(), before + 18 + 1) << "a new set, and the helper's one";
+    ASSERT_NE(arp->notifier(0, 0), firstType);
+    EXPECT_EQ(arp->notifier(0, 0)->memAPI(), second.memAPI());
+    EXPECT_EQ(type->text(), QStringLiteral("User\nUser 21"));
+
+    // Binding the dialog on the new memory API took the first set along.
+    EXPECT_EQ(firstType->memAPI(), second.memAPI());
+    secondType.setValue(8192 + 30);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return type->text() == QStringLiteral("User\nUser 31"); }, 3000))
+        << type->text().toStdString();
+}
+
 // The normal type and every SF assignment refresh the pages; the drum and
 // plug-in types do not (the helper watches the dialog's own type).
 TEST_F(OnCore, OnlyTheNormalTypeAndTheAssignmentsRefreshThePages)

@@ -552,9 +552,9 @@ TEST(Adapter, ConnectsTheSignalsEachFormDeclares)
     EXPECT_EQ(connections<Chorus>(), 3);
     EXPECT_EQ(connections<Arpeggio>(), 5);
     EXPECT_EQ(connections<PortamentoDetail>(), 3);
-    // The controller-set dialogs hand over to the helper like the others.
-    EXPECT_EQ(connections<CtrlSet>(), 2);
-    EXPECT_EQ(connections<CtrlSetComLFO>(), 2);
+    // The controller-set dialogs declare none of the nine.
+    EXPECT_EQ(connections<CtrlSet>(), 0);
+    EXPECT_EQ(connections<CtrlSetComLFO>(), 0);
     EXPECT_EQ(connections<ELDetail>(), 5);
     EXPECT_EQ(connections<PluginElementDetail>(), 3);
     EXPECT_EQ(connections<DrumKeyDetail>(), 5);

@@ -181,6 +181,55 @@ TEST_F(DocumentTest, OwnLibraryFileAsImportFile)
     doc->closeImportFile(nullptr);
 }
 
+// A voice without a name is still a voice of the import file: its name is
+// empty, and only a number past the bank's end answers the null name, so
+// a caller can list a bank to its end.
+TEST_F(DocumentTest, ImportVoiceNamesAreNullOnlyPastTheBanksEnd)
+{
+    const VCEMEM_INFO* info = vm().category(0);
+    ASSERT_NE(info, nullptr);
+    const int count = vm().categoryInfo(0).voiceCount;
+    ASSERT_GT(count, 10);
+    auto nameBytes = [&](int voice) {
+        uint8_t* name = nullptr;
+        int size = 0;
+        uint8_t range = 0;
+        EXPECT_TRUE(vm().voiceDataLocation(0, voice, info->nameAdrs.data(), &name, &size, &range));
+        EXPECT_GE(size, int(info->nameLength));
+        return name;
+    };
+    fillVoice(0, 9, 3, QStringLiteral("AFTER"));
+    std::memset(nameBytes(4), ' ', info->nameLength); // all blanks
+    uint8_t* zeroLed = nameBytes(6);
+    zeroLed[0] = 0; // a name that ends before its first character
+    const QString path = tmpPath(QStringLiteral("nameless.hq1"));
+    ASSERT_TRUE(api->synth()->saveLibraryFile(path));
+
+    IHalvarVoiceData::ImportFile file = doc->loadImportFile(path);
+    ASSERT_NE(file, nullptr);
+    struct Case {
+        short voice;
+        QString name;
+        bool null;
+    };
+    const Case cases[] = {
+        {4, QString(), false},
+        {6, QString(), false},
+        {9, QStringLiteral("AFTER"), false},
+        {short(count), QString(), true},
+    };
+    for (const Case& c : cases) {
+        const QString name = doc->importVoiceName(file, 0, c.voice);
+        EXPECT_EQ(name.isNull(), c.null) << c.voice;
+        EXPECT_EQ(name, c.name) << c.voice;
+    }
+    for (short v = 0; v < count; ++v)
+        EXPECT_FALSE(doc->importVoiceName(file, 0, v).isNull()) << v;
+    EXPECT_TRUE(doc->importVoiceName(nullptr, 0, 0).isNull());
+    EXPECT_TRUE(doc->importVoiceName(file, 0, -1).isNull());
+    doc->closeImportFile(file);
+}
+
 TEST_F(DocumentTest, SiblingEditorsFileAsImportFile)
 {
     using namespace fixture;

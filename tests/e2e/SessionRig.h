@@ -18,7 +18,9 @@
 #include <HalvarIMemAPI.h>
 #include <HostDevicePorts.h>
 #include <HostObject.h>
+#include <HostPortWatch.h>
 #include <HostPorts.h>
+#include <HostStart.h>
 #include <HostProject.h>
 #include <HostWindow.h>
 #include <IHalvarVoiceData.h>
@@ -116,23 +118,24 @@ public:
     HostSession(const QString& projectPath, const QString& hostSettings) : m_project(projectPath)
     {
         ports = std::make_shared<HostPortList>();
-        HostDevicePorts::update(*ports, &m_known);
         host = CHostObject::create(ports, hostSettings);
         midi = CHostMidi::create(ports);
         CHostObject* h = host;
         ports->setInputHandler([h](uint64_t handle, const QByteArray& m) { h->deliverInput(handle, m); });
-        auto known = &m_known;
-        auto list = ports;
-        host->setPortScanner([list, known] { HostDevicePorts::update(*list, known); });
+        watch = std::make_unique<HostPortWatch>(ports, host);
+        watch->scan();
+        HostPortWatch* w = watch.get();
+        host->setPortScanner([w] { w->scan(); });
         site = new ComponentSite(host, midi);
         window = new HostWindow(projectPath);
         window->setSite(site);
         project = new HostProject(site, projectPath);
         QObject::connect(window, &HostWindow::closing, [this] {
-            project->saveIfChanged();
+            watch->stop();
             site->stop();
             closed = true;
         });
+        QObject::connect(w, &HostPortWatch::portsChanged, window, [this] { showPortStatus(); });
     }
     ~HostSession() { quit(); }
 
@@ -150,9 +153,20 @@ public:
         if (FAILED(site->showPage(window->pageArea())))
             return false;
         window->setProject(project);
+        window->yieldShortcuts();
+        showPortStatus();
+        watch->start();
         return QTest::qWaitForWindowExposed(window) && memAPI() && doc();
     }
-    // As the user closing the host's window, then the program's end.
+    // The status line as the host program shows it once it started.
+    void showPortStatus()
+    {
+        window->showStatus(HostStart::statusText(true, {}, watch->inputs(), watch->outputs(),
+                                                 QStringLiteral("Corliss Simulator")));
+    }
+    // The program's end, as a run that nobody attends ends it (changes
+    // saved, nothing asked); a step that quits as the musician does uses
+    // the Project menu or closes the window itself first.
     void quit()
     {
         if (!site)
@@ -163,7 +177,7 @@ public:
         // a window must not outlive its add-on's library.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!closed && window->isVisible())
-            window->close();
+            window->closeUnattended();
         for (int i = 0; i < 10; ++i) {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
@@ -173,6 +187,7 @@ public:
         delete project;
         project = nullptr;
         host->setPortScanner(nullptr);
+        watch.reset();
         delete site;
         site = nullptr;
         ports->setInputHandler(nullptr);
@@ -210,12 +225,12 @@ public:
     ComponentSite* site = nullptr;
     HostWindow* window = nullptr;
     HostProject* project = nullptr;
+    std::unique_ptr<HostPortWatch> watch;
     bool projectLoaded = false;
     bool closed = false;
 
 private:
     QString m_project;
-    QSet<QUuid> m_known;
 };
 
 // The program of an end-to-end run: settings and data of this run only, on

@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -135,6 +136,7 @@ protected:
             return boxAnswers.isEmpty() ? QMessageBox::No : boxAnswers.takeFirst();
         });
         WinUI::setFileDialogHook([this](const WinUI::FileDialogRequest&) {
+            ++fileDialogs;
             return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
         });
     }
@@ -247,6 +249,7 @@ protected:
     Instrument instrument;
     std::unique_ptr<HostSession> session;
     QStringList fileAnswers;
+    int fileDialogs = 0;
     QStringList boxes;
     QList<QMessageBox::StandardButton> boxAnswers;
 };
@@ -397,6 +400,62 @@ protected:
         ASSERT_TRUE(w->isVisible()) << name;
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     }
+    // Types a new name into the voice edit window's name field.
+    void renameEditVoice(QWidget* voiceEdit, const QString& text)
+    {
+        CNameEditor* name = nullptr;
+        for (CNameEditor* n : voiceEdit->findChildren<CNameEditor*>())
+            if (n->isVisible())
+                name = n;
+        ASSERT_NE(name, nullptr);
+        name->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(name->window()));
+        QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+        name->setFocus();
+        EXPECT_TRUE(waitFor([&] { return name->hasFocus(); }));
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, text);
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return session->doc()->getEditVoiceName().trimmed() == text; }))
+            << session->doc()->getEditVoiceName().toStdString();
+    }
+    // Opens the host's Project menu with the mouse and clicks an item.
+    void chooseInHost(const char* item)
+    {
+        QMenuBar* bar = session->window->menuBar();
+        QAction* top = bar->actions().value(0);
+        ASSERT_NE(top, nullptr);
+        QMenu* m = top->menu();
+        auto* entry = session->window->findChild<QAction*>(QLatin1String(item));
+        ASSERT_NE(entry, nullptr) << item;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+        ASSERT_TRUE(waitFor([&] { return m->isVisible(); })) << "the Project menu did not open";
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m));
+        keepPicture(m, QStringLiteral("project-menu"));
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(entry).center());
+    }
+    // Where the windows of these forms are in the workspace.
+    QMap<QString, QRect> placesOf(const QStringList& forms)
+    {
+        QMap<QString, QRect> out;
+        for (const QString& form : forms)
+            for (QMdiSubWindow* w : workspace()->subWindowList())
+                if (w->isVisible() && w->widget() && w->widget()->inherits(form.toLatin1().constData()))
+                    out.insert(form, QRect(w->pos(), w->widget()->size()));
+        return out;
+    }
+    // Every key of the editor's menus, and of the host's Project menu.
+    static QSet<QString> keysOf(const QList<QAction*>& actions)
+    {
+        QSet<QString> keys;
+        for (QAction* a : actions) {
+            for (const QKeySequence& k : a->shortcuts())
+                keys.insert(k.toString(QKeySequence::PortableText));
+            if (a->menu())
+                keys += keysOf(a->menu()->actions());
+        }
+        return keys;
+    }
     // Double-clicks a voice of a bank in the library window.
     void openFromLibrary(int bank, int number)
     {
@@ -449,6 +508,12 @@ protected:
         auto* view = qobject_cast<QTreeWidget*>(tabs->currentWidget());
         ASSERT_NE(view, nullptr);
         view->scrollToTop();
+        // In front of the other windows of the workspace, where the mouse
+        // goes.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(library->parentWidget())) {
+            workspace()->setActiveSubWindow(frame);
+            frame->raise();
+        }
         library->window()->raise();
         library->window()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(library->window()));
@@ -458,20 +523,25 @@ protected:
                             << (view->topLevelItemCount() ? view->topLevelItem(0)->text(1).toStdString() : "");
         const QPoint start = view->viewport()->mapToGlobal(view->visualItemRect(a).center());
         const QPoint end = view->viewport()->mapToGlobal(view->visualItemRect(b).center());
+        const QByteArray before = editorBank(bank);
         QStringList args{QStringLiteral("mousemove"), QString::number(start.x()), QString::number(start.y()),
-                         QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("mousedown"), QStringLiteral("1")};
+                         QStringLiteral("mousedown"), QStringLiteral("1")};
+        // A press that is not the second of a double click (which opens the
+        // voice), then the moves of a hand.
         for (int y = start.y() + 4; y < end.y(); y += 6)
-            args << QStringLiteral("mousemove") << QString::number(start.x()) << QString::number(y);
+            args << QStringLiteral("mousemove") << QString::number(start.x()) << QString::number(y)
+                 << QStringLiteral("sleep") << QStringLiteral("0.02");
         args << QStringLiteral("mousemove") << QString::number(end.x()) << QString::number(end.y())
              << QStringLiteral("mousemove") << QString::number(end.x() + 2) << QString::number(end.y())
-             << QStringLiteral("mouseup") << QStringLiteral("1");
+             << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mouseup") << QStringLiteral("1");
         QProcess xdotool;
         xdotool.start(QStringLiteral("xdotool"), args);
         ASSERT_TRUE(xdotool.waitForStarted(5000));
         // The drag's loop runs inside this wait.
         ASSERT_TRUE(waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000));
         EXPECT_EQ(xdotool.exitCode(), 0);
-        waitFor([&] { return editorVoice(bank, onto - 1) != editorVoice(bank, onto); }, 3000);
+        // The drop lands once the drag's loop has run: the bank changes then.
+        waitFor([&] { return editorBank(bank) != before; }, 5000);
     }
 
     // Answers the preset question: Setup, the simulator's ports, Start.
@@ -573,23 +643,29 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     EXPECT_TRUE(QTest::qWaitForWindowExposed(reverb->window()));
     ASSERT_NO_FATAL_FAILURE(turnKnob(reverb, nullptr, 0, "reverb detail window"));
     keepPicture(reverb->window(), QStringLiteral("reverb-detail"));
+    // Ctrl+W is the Windows menu's Close: it closes the active window, and
+    // no other window claims the key.
+    {
+        static QStringList ambiguous;
+        ambiguous.clear();
+        const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            if (m.contains(QLatin1String("Ambiguous shortcut")))
+                ambiguous << m;
+        });
+        auto* frame = qobject_cast<QMdiSubWindow*>(reverb->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        session->window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(session->window));
+        workspace()->setActiveSubWindow(frame);
+        QTest::keyClick(reverb, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(waitFor([&] { return !reverb->isVisible(); }, 3000)) << "Ctrl+W did not close the reverb window";
+        qInstallMessageHandler(before);
+        EXPECT_TRUE(ambiguous.isEmpty()) << ambiguous.join(QLatin1Char(' ')).toStdString();
+        EXPECT_NE(windowOf("VoiceEdit"), nullptr);
+    }
 
     // Renamed in the voice edit window and stored into the library.
-    CNameEditor* name = nullptr;
-    for (CNameEditor* n : voiceEdit->findChildren<CNameEditor*>())
-        if (n->isVisible())
-            name = n;
-    ASSERT_NE(name, nullptr);
-    name->window()->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(name->window()));
-    QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
-    name->setFocus();
-    EXPECT_TRUE(waitFor([&] { return name->hasFocus(); }));
-    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(name, QStringLiteral("Musician"));
-    QTest::keyClick(name, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return session->doc()->getEditVoiceName().trimmed() == QLatin1String("Musician"); }))
-        << session->doc()->getEditVoiceName().toStdString();
+    ASSERT_NO_FATAL_FAILURE(renameEditVoice(voiceEdit, QStringLiteral("Musician")));
     expectEditBuffersAgree(0, "voice renamed");
     constexpr int kStoreSlot = 5;
     {
@@ -656,6 +732,52 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
         }
     EXPECT_EQ(fileBytes(file("session.hq1")), saved);
 
+    // Ctrl+S is the File menu's Save Library: a library with changes goes to
+    // its file again, without a question, and the host's project is not
+    // touched. The host's keys are none of the editor's.
+    EXPECT_TRUE(keysOf(session->editorWindow()->menuBar()->actions()).contains(QStringLiteral("Ctrl+S")));
+    EXPECT_TRUE((keysOf(session->window->menuBar()->actions()) &
+                 keysOf(session->editorWindow()->menuBar()->actions())).isEmpty());
+    // The File menu, as the musician looks at it: "Save Library Ctrl+S",
+    // greyed while the library is as saved.
+    {
+        QMenuBar* bar = session->editorWindow()->menuBar();
+        QMenu* fileMenu = menu(QStringLiteral("&File"));
+        ASSERT_NE(fileMenu, nullptr);
+        QAction* saveLibrary = nullptr;
+        for (QAction* a : fileMenu->actions())
+            if (a->text() == QLatin1String("&Save Library"))
+                saveLibrary = a;
+        ASSERT_NE(saveLibrary, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileMenu->menuAction()).center());
+        ASSERT_TRUE(waitFor([&] { return fileMenu->isVisible(); }));
+        EXPECT_FALSE(saveLibrary->isEnabled());
+        EXPECT_EQ(saveLibrary->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        keepPicture(fileMenu, QStringLiteral("file-menu"));
+        QTest::keyClick(fileMenu, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return !fileMenu->isVisible(); }));
+    }
+    // A change made after the menu was last open: Ctrl+S finds Save Library
+    // as the menu would show it now.
+    ASSERT_NO_FATAL_FAILURE(dragVoice(0, 0, 4));
+    const QByteArray library1 = editorBank(0);
+    ASSERT_NE(library1, library0);
+    const int dialogsBefore = fileDialogs;
+    QWidget* libraryWindow = windowOf("VoiceLibrary");
+    ASSERT_NE(libraryWindow, nullptr);
+    session->window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(session->window));
+    workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(libraryWindow->parentWidget()));
+    QTest::keyClick(libraryWindow, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return fileBytes(file("session.hq1")) != saved; }, 5000)) << "Ctrl+S did not save the library";
+    EXPECT_EQ(fileDialogs, dialogsBefore);
+    EXPECT_FALSE(QFileInfo::exists(file("project.corliss")));
+    choose(QStringLiteral("&File"), QStringLiteral("&New"));
+    ASSERT_TRUE(waitFor([&] { return editorBank(0) != library1; }));
+    fileAnswers << file("session.hq1");
+    choose(QStringLiteral("&File"), QStringLiteral("&Open Library..."));
+    ASSERT_TRUE(waitFor([&] { return editorBank(0) == library1; })) << "the library saved with Ctrl+S did not load back";
+
     // Transmit the bank that holds the stored voice.
     ASSERT_NE(simBank(0), editorBank(0));
     ASSERT_NO_FATAL_FAILURE(runBulk(QStringLiteral("Transmit Voice Bulk..."), "TransmitDialog", "TransmitTypeComboBox",
@@ -665,25 +787,39 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     EXPECT_EQ(simBank(0), editorBank(0));
     EXPECT_EQ(instrument.sim.voice(0, kStoreSlot), editorVoice(0, kStoreSlot));
 
-    // Save the project from the host's menu and quit.
+    // Save the project from the host's menu and quit: nothing is left to
+    // ask about.
+    // The normal voice again, with its element window, as the project keeps
+    // them.
+    ASSERT_NO_FATAL_FAILURE(openFromLibrary(0, 2));
+    ASSERT_NO_FATAL_FAILURE(clickControl(waitWindow("VoiceEdit"), "butt_normal_elt_1"));
+    ASSERT_NE(waitWindow("NormalElement"), nullptr);
     keepPicture(session->window, QStringLiteral("host-end"));
-    QMenuBar* hostBar = session->window->menuBar();
-    QAction* projectMenu = hostBar->actions().value(0);
-    ASSERT_NE(projectMenu, nullptr);
-    QTest::mouseClick(hostBar, Qt::LeftButton, {}, hostBar->actionGeometry(projectMenu).center());
-    QMenu* pm = projectMenu->menu();
-    ASSERT_TRUE(waitFor([&] { return pm->isVisible(); }));
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(pm));
-    QTest::mouseClick(pm, Qt::LeftButton, {}, pm->actionGeometry(pm->actions().value(0)).center());
+    const QStringList forms = {QStringLiteral("VoiceLibrary"), QStringLiteral("VoiceEdit"),
+                               QStringLiteral("NormalElement")};
+    const QMap<QString, QRect> places = placesOf(forms);
+    ASSERT_EQ(places.size(), forms.size()) << QStringList(places.keys()).join(QLatin1Char(' ')).toStdString();
+    const QString savedVoiceName = session->doc()->getEditVoiceName();
+    chooseInHost("saveProjectAction");
     ASSERT_TRUE(waitFor([&] { return QFileInfo(file("project.corliss")).size() > 0; }));
+    const int boxesBeforeQuit = int(boxes.size());
+    chooseInHost("quitAction");
+    ASSERT_TRUE(waitFor([&] { return session->closed; })) << "Quit did not end the session";
+    EXPECT_EQ(boxes.size(), boxesBeforeQuit);
     session->quit();
     session.reset();
 
-    // Started again, the project brings the library and the windows back.
+    // Started again, the project brings the library and every window back
+    // where it was.
     ASSERT_NO_FATAL_FAILURE(startHost());
     EXPECT_TRUE(session->projectLoaded) << session->project->lastMessage().toStdString();
+    ASSERT_TRUE(waitFor([&] { return placesOf(forms).size() == forms.size(); }))
+        << "the windows did not come back: " << QStringList(placesOf(forms).keys()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(placesOf(forms), places);
+    EXPECT_EQ(session->doc()->getEditVoiceName(), savedVoiceName);
+    keepPicture(session->window, QStringLiteral("host-reopened"));
     ASSERT_NE(windowOf("VoiceLibrary"), nullptr) << "the library window did not come back";
-    EXPECT_EQ(editorBank(0), library0) << "the library did not come back with the project";
+    EXPECT_EQ(editorBank(0), library1) << "the library did not come back with the project";
     for (int c : userBanks())
         EXPECT_EQ(editorBank(c), simBank(c)) << "bank " << c << " after the restart";
     // The ports chosen in Setup are still the instrument's: no question at
@@ -698,8 +834,151 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
                                     QStringLiteral("receive-after-restart")));
     EXPECT_GT(instrument.sim.requestsAnswered(), answered);
     EXPECT_EQ(editorBank(0), simBank(0));
-    EXPECT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxes.size(), boxesBeforeQuit) << boxes.join(QLatin1Char('\n')).toStdString();
     keepPicture(session->window, QStringLiteral("host-again"));
+
+    // A rename, then Quit: the host asks. Cancel stays in the session,
+    // Discard ends it without the rename.
+    ASSERT_NO_FATAL_FAILURE(renameEditVoice(windowOf("VoiceEdit"), QStringLiteral("Changed")));
+    const QByteArray projectBefore = fileBytes(file("project.corliss"));
+    boxAnswers << QMessageBox::Cancel;
+    chooseInHost("quitAction");
+    ASSERT_TRUE(waitFor([&] { return int(boxes.size()) == boxesBeforeQuit + 1; })) << "Quit did not ask about the changes";
+    EXPECT_TRUE(boxes.last().contains(QLatin1String("Save changes to the project"))) << boxes.last().toStdString();
+    EXPECT_TRUE(boxes.last().contains(file("project.corliss"))) << boxes.last().toStdString();
+    waitFor([] { return false; }, 300);
+    EXPECT_FALSE(session->closed);
+    EXPECT_TRUE(session->window->isVisible());
+    boxAnswers << QMessageBox::Discard;
+    chooseInHost("quitAction");
+    ASSERT_TRUE(waitFor([&] { return session->closed; })) << "Discard did not end the session";
+    EXPECT_EQ(fileBytes(file("project.corliss")), projectBefore);
+    session->quit();
+    session.reset();
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ASSERT_TRUE(waitFor([&] { return windowOf("VoiceEdit") != nullptr; }));
+    EXPECT_EQ(session->doc()->getEditVoiceName(), savedVoiceName) << "the discarded rename came back";
+
+    // A rename, then closing the window and Save: the project keeps it.
+    ASSERT_NO_FATAL_FAILURE(renameEditVoice(windowOf("VoiceEdit"), QStringLiteral("Kept")));
+    const QString keptName = session->doc()->getEditVoiceName();
+    const int boxesBeforeSave = int(boxes.size());
+    boxAnswers << QMessageBox::Save;
+    session->window->close();
+    ASSERT_TRUE(waitFor([&] { return session->closed; })) << "Save did not end the session";
+    EXPECT_EQ(boxes.size(), boxesBeforeSave + 1);
+    EXPECT_NE(fileBytes(file("project.corliss")), projectBefore);
+    session->quit();
+    session.reset();
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ASSERT_TRUE(waitFor([&] { return placesOf(forms).size() == forms.size(); }));
+    EXPECT_EQ(session->doc()->getEditVoiceName(), keptName) << "the saved rename did not come back";
+
+    // Save Project As..., then Open Project...: a file that is not a project
+    // is refused and the session stays; the saved copy opens with its
+    // windows in the editor started anew.
+    fileAnswers << file("copy");
+    chooseInHost("saveProjectAsAction");
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(file("copy.corliss")).size() > 0; }));
+    EXPECT_EQ(session->project->path(), file("copy.corliss"));
+    QFile letter(file("letter.txt"));
+    ASSERT_TRUE(letter.open(QIODevice::WriteOnly));
+    letter.write("Dear band, the rehearsal moves to Friday.\n");
+    letter.close();
+    IMemAPI* before = session->memAPI();
+    const int boxesBeforeOpen = int(boxes.size());
+    fileAnswers << file("letter.txt");
+    chooseInHost("openProjectAction");
+    ASSERT_TRUE(waitFor([&] { return boxes.size() == boxesBeforeOpen + 1; })) << "the letter was not refused";
+    EXPECT_TRUE(boxes.last().contains(file("letter.txt"))) << boxes.last().toStdString();
+    EXPECT_EQ(session->memAPI(), before);
+    EXPECT_EQ(session->project->path(), file("copy.corliss"));
+    fileAnswers << file("project.corliss");
+    QSignalSpy opened(session->window, &HostWindow::projectOpened);
+    chooseInHost("openProjectAction");
+    ASSERT_TRUE(waitFor([&] { return opened.size() == 1; }, 20000)) << "the project did not open";
+    EXPECT_EQ(session->project->path(), file("project.corliss"));
+    ASSERT_TRUE(waitFor([&] { return placesOf(forms).size() == forms.size(); }))
+        << "the opened project's windows did not come back";
+    EXPECT_EQ(session->doc()->getEditVoiceName(), keptName);
+    EXPECT_EQ(boxes.size(), boxesBeforeOpen + 1) << boxes.join(QLatin1Char('\n')).toStdString();
+    keepPicture(session->window, QStringLiteral("host-opened"));
+}
+
+// The instrument on a port of its own (as on a USB cable) goes away and
+// comes back under the same name: the status line follows, the editor's
+// chosen ports are connected again by themselves, and when it went and came
+// back before the host looked, choosing the ports again in Setup connects
+// them.
+TEST_F(MusicianSteps, TheInstrumentGoesAwayAndComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ASSERT_NO_FATAL_FAILURE(setupAndReceivePresets());
+    const QString stageName = QStringLiteral("Corliss Stage");
+    const QUuid outId = HostPortList::identityOf(stageName, true);
+    auto status = [&] { return session->window->statusText(); };
+    instrument.port.reset();
+    auto stage = std::make_unique<CSimMidiPort>(&instrument.sim, stageName);
+    ASSERT_TRUE(waitFor([&] { return status().contains(stageName); }, 5000)) << status().toStdString();
+
+    auto setup = [&](const QString& picture) {
+        WhenModal script(QStringLiteral("SetupDialog"), [&](QDialog* d) {
+            EXPECT_TRUE(pick(child<QComboBox>(d, "MIDIInComboBox"), stageName));
+            EXPECT_TRUE(pick(child<QComboBox>(d, "MIDIOutComboBox"), stageName));
+            keepPicture(d, picture);
+            click(child<QPushButton>(d, "OKButton"));
+        });
+        choose(QStringLiteral("&Setup"), QStringLiteral("Set&up..."));
+        ASSERT_TRUE(waitFor([&] { return script.ran; }));
+    };
+    auto receiveBank = [&](const QString& picture) {
+        const int answered = instrument.sim.requestsAnswered();
+        ASSERT_NO_FATAL_FAILURE(runBulk(QStringLiteral("Receive Voice Bulk"), "ReceiveDialog", "ReceiveTypeComboBox",
+                                        session->doc()->bankName(0), QStringLiteral("Receive completed successfully"),
+                                        picture));
+        EXPECT_GT(instrument.sim.requestsAnswered(), answered);
+        EXPECT_EQ(editorBank(0), simBank(0));
+    };
+    ASSERT_NO_FATAL_FAILURE(setup(QStringLiteral("setup-stage")));
+    TInputOutput* port = session->component()->portAt(0);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->portDescriptor(1), outId);
+    ASSERT_NO_FATAL_FAILURE(receiveBank(QStringLiteral("receive-stage")));
+
+    // Gone: off the status line, let go, and Setup says it is not there.
+    stage.reset();
+    ASSERT_TRUE(waitFor([&] { return !status().contains(stageName); }, 5000)) << status().toStdString();
+    EXPECT_FALSE(port->connected(true));
+    EXPECT_FALSE(session->host->isConnected(outId));
+    keepPicture(session->window, QStringLiteral("instrument-gone"));
+    {
+        QString shown;
+        WhenModal script(QStringLiteral("SetupDialog"), [&](QDialog* d) {
+            shown = child<QComboBox>(d, "MIDIOutComboBox")->currentText();
+            keepPicture(d, QStringLiteral("setup-instrument-gone"));
+            click(child<QPushButton>(d, "CancelButton"));
+        });
+        choose(QStringLiteral("&Setup"), QStringLiteral("Set&up..."));
+        ASSERT_TRUE(waitFor([&] { return script.ran; }));
+        EXPECT_EQ(shown, QStringLiteral("N/A - ") + stageName);
+    }
+
+    // Back: listed and connected again without Setup; a receive works.
+    stage = std::make_unique<CSimMidiPort>(&instrument.sim, stageName);
+    ASSERT_TRUE(waitFor([&] { return status().contains(stageName) && port->connected(true); }, 5000))
+        << status().toStdString();
+    EXPECT_TRUE(session->host->isConnected(outId));
+    ASSERT_NO_FATAL_FAILURE(receiveBank(QStringLiteral("receive-instrument-back")));
+    keepPicture(session->window, QStringLiteral("instrument-back"));
+
+    // Away and back while the host does not look: Setup lists the ports
+    // again and its OK connects the one that came back.
+    session->watch->stop();
+    stage.reset();
+    stage = std::make_unique<CSimMidiPort>(&instrument.sim, stageName);
+    ASSERT_NO_FATAL_FAILURE(setup(QStringLiteral("setup-instrument-back")));
+    ASSERT_NO_FATAL_FAILURE(receiveBank(QStringLiteral("receive-after-setup")));
+    session->watch->start();
 }
 
 int main(int argc, char** argv)

@@ -107,6 +107,48 @@ TEST_F(GraphsOnCore, FilterParametersHaveTheRangesTheLayoutAssumes)
     EXPECT_EQ(form->filter->pointList().at(2).xMax, 255); // distance
 }
 
+// The element's filter type, value by value: its pop-up text names the row
+// of the graph's type table with that number (written as a musician reads
+// it: "Dual LPF" for DualLPF, "LPF12+BPF6" for Lpf12_Bpf6), and choosing it
+// shows every parameter the graph then draws a point for, the distance of
+// the dual types only where the graph has a distance point.
+TEST_F(GraphsOnCore, EveryFilterTypeNamesAndShowsTheFilterTheGraphDraws)
+{
+    constexpr int kType = 0x00, kDistance = 0x0A, kFilter = 0x43;
+    const auto compact = [](QString text) {
+        return text.remove(QLatin1Char(' ')).replace(QLatin1Char('+'), QLatin1Char('_')).toUpper().toStdString();
+    };
+    const int lo = api->MAPI_minValue(kFilter, kType, 0, nullptr);
+    const int hi = api->MAPI_maxValue(kFilter, kType, 0, nullptr);
+    EXPECT_EQ(lo, CFilterEdit::Lpf24D);
+    EXPECT_EQ(hi, CFilterEdit::Thru);
+    for (int t = lo; t <= hi; ++t) {
+        SCOPED_TRACE(t);
+        const CFilterEdit::FilterTypeRow* row = CFilterEdit::findRow(t);
+        ASSERT_NE(row, nullptr);
+        QString text;
+        ASSERT_EQ(api->MAPI_valueText(0, 0, &text, nullptr, t, 0, kFilter, kType), S_OK);
+        EXPECT_EQ(compact(text), compact(QString::fromLatin1(row->name)));
+
+        api->MAPI_setValue(kFilter, kType, 0, t, 0, 0);
+        form->filter->setFilterType(CFilterEdit::FilterType(t));
+        bool distancePoint = false;
+        for (const GraphPoint& p : form->filter->pointList()) {
+            for (CSimpleNotifier* n : {p.xNotifier, p.yNotifier}) {
+                if (!n)
+                    continue;
+                bool available = false, editable = false;
+                EXPECT_EQ(api->MAPI_parameterState(n->high(), n->low(), n->middle(), &available, &editable), S_OK);
+                EXPECT_TRUE(available) << "point of low byte " << n->low();
+                distancePoint = distancePoint || (n->high() == kFilter && n->low() == kDistance);
+            }
+        }
+        bool available = false, editable = false;
+        EXPECT_EQ(api->MAPI_parameterState(kFilter, kDistance, 0, &available, &editable), S_OK);
+        EXPECT_EQ(available, distancePoint);
+    }
+}
+
 TEST_F(GraphsOnCore, BindingLeavesEveryGraphShown)
 {
     // The filter follows its cutoff's state; the graphs whose own binding

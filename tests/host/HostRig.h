@@ -8,9 +8,11 @@
 #include <ComponentSite.h>
 #include <CompIMPInitialise.h>
 #include <HostObject.h>
+#include <HostPortWatch.h>
 #include <HostPorts.h>
 #include <ServerIds.h>
 #include <ServerModule.h>
+#include <TInputOutput.h>
 
 #include <registry/registry.h>
 
@@ -19,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QMutex>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,7 @@ public:
         stop();
         ports->setInputHandler(nullptr);
         host->setPortScanner(nullptr);
+        m_watch.reset();
         host->Release();
         midi->Release();
         ServerModule::setAddOnFolder(QString());
@@ -68,6 +72,56 @@ public:
         pump(10);
     }
 
+    // The host's ports are looked at as the host program looks at them,
+    // here only when the test asks.
+    HostPortWatch& watchPorts()
+    {
+        m_watch = std::make_unique<HostPortWatch>(ports, host);
+        m_watch->scan();
+        HostPortWatch* w = m_watch.get();
+        host->setPortScanner([w] { w->scan(); });
+        return *m_watch;
+    }
+    // Starts the component with its main port pair on these ports, the
+    // input kept; null when that failed.
+    TInputOutput* startOn(const QUuid& in, const QUuid& out)
+    {
+        keepInput();
+        TInputOutput* port = start() ? component()->portAt(0) : nullptr;
+        if (!port)
+            return nullptr;
+        const QUuid ids[2] = {in, out};
+        port->setPortDescriptors(ids, 0);
+        if (m_watch)
+            m_watch->start(0);
+        return port->connected(false) && port->connected(true) ? port : nullptr;
+    }
+
+    // What arrives at the host's input ports is kept, then delivered as the
+    // host program delivers it.
+    void keepInput()
+    {
+        CHostObject* h = host;
+        ports->setInputHandler([this, h](uint64_t handle, const QByteArray& m) {
+            {
+                QMutexLocker guard(&m_inputLock);
+                m_input << qMakePair(handle, m);
+            }
+            h->deliverInput(handle, m);
+        });
+    }
+    QList<QPair<uint64_t, QByteArray>> input()
+    {
+        QMutexLocker guard(&m_inputLock);
+        return m_input;
+    }
+    // Runs the event loop until something arrived (or a while has passed).
+    QList<QPair<uint64_t, QByteArray>> waitForInput()
+    {
+        pumpUntil([&] { return !input().isEmpty(); });
+        return input();
+    }
+
     CompIMPInitialise* component() const
     {
         return site && site->component()
@@ -81,4 +135,9 @@ public:
     CHostObject* host = nullptr;
     CHostMidi* midi = nullptr;
     ComponentSite* site = nullptr;
+
+private:
+    std::unique_ptr<HostPortWatch> m_watch;
+    QMutex m_inputLock;
+    QList<QPair<uint64_t, QByteArray>> m_input;
 };

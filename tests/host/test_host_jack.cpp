@@ -7,10 +7,10 @@
 #include "HostRig.h"
 
 #include <HostDevicePorts.h>
+#include <HostPortWatch.h>
 #include <JackTestSupport.h>
 #include <TInputOutput.h>
 
-#include <QMutex>
 
 namespace {
 
@@ -46,17 +46,7 @@ TEST_F(HostJack, TheComponentSeesBothPortsOfAClientAndTalksThroughThem)
     ASSERT_TRUE(rig.ports->find(HostPortList::identityOf(QStringLiteral("Synth Box:out"), false), &in));
     ASSERT_TRUE(rig.ports->find(HostPortList::identityOf(QStringLiteral("Synth Box:in"), true), &out));
 
-    QMutex lock;
-    QList<QPair<uint64_t, QByteArray>> arrived;
-    CHostObject* host = rig.host;
-    rig.ports->setInputHandler([&, host](uint64_t handle, const QByteArray& m) {
-        {
-            QMutexLocker guard(&lock);
-            arrived << qMakePair(handle, m);
-        }
-        host->deliverInput(handle, m);
-    });
-
+    rig.keepInput();
     ASSERT_TRUE(rig.start());
     TInputOutput* port = rig.component()->portAt(0);
     ASSERT_NE(port, nullptr);
@@ -80,18 +70,8 @@ TEST_F(HostJack, TheComponentSeesBothPortsOfAClientAndTalksThroughThem)
 
     const QByteArray reply = QByteArray::fromHex("f07e7f060243000000000000f7");
     synth.play({reply});
-    pumpUntil([&] {
-        QMutexLocker guard(&lock);
-        return !arrived.isEmpty();
-    });
-    {
-        QMutexLocker guard(&lock);
-        ASSERT_EQ(arrived.size(), 1);
-        EXPECT_EQ(arrived[0].first, in.handle);
-        EXPECT_EQ(arrived[0].second, reply);
-    }
+    EXPECT_EQ(rig.waitForInput(), (QList<QPair<uint64_t, QByteArray>>{{in.handle, reply}}));
     rig.stop();
-    rig.ports->setInputHandler(nullptr);
 }
 
 TEST_F(HostJack, APortThatGoesAndComesBackKeepsItsIdentity)
@@ -139,4 +119,55 @@ TEST_F(HostJack, APortThatGoesAndComesBackKeepsItsIdentity)
     ASSERT_TRUE(synth->waitForReceived(1, 5000));
     EXPECT_EQ(synth->received().value(0), note);
     rig.stop();
+}
+
+// The instrument's client goes and comes back (as an instrument unplugged
+// and plugged in again does): the host reaches it again, and the component
+// connects the ports it had chosen, whether a look saw the client gone or
+// it came back before the next look (JACK dropped the old connections with
+// the old ports; the new ports need new ones).
+TEST_F(HostJack, AClientThatComesBackIsConnectedAgainByItself)
+{
+    const QUuid inId = HostPortList::identityOf(QStringLiteral("Comes Back:out"), false);
+    const QUuid outId = HostPortList::identityOf(QStringLiteral("Comes Back:in"), true);
+    const QByteArray note = QByteArray::fromHex("903c64");
+    const QByteArray reply = QByteArray::fromHex("f07e7f060243000000000000f7");
+    for (const bool seenGone : {true, false}) {
+        SCOPED_TRACE(seenGone ? "a look saw it gone" : "back before the next look");
+        auto synth = std::make_unique<JackPeer>();
+        ASSERT_TRUE(synth->open("Comes Back"));
+        HostRig rig;
+        HostPortWatch& watch = rig.watchPorts();
+        TInputOutput* port = rig.startOn(inId, outId);
+        ASSERT_NE(port, nullptr);
+
+        synth.reset();
+        if (seenGone) {
+            QDeadlineTimer gone(5000);
+            do
+                watch.look();
+            while (watch.outputs().contains(QStringLiteral("Comes Back:in")) && !gone.hasExpired());
+            EXPECT_FALSE(watch.inputs().contains(QStringLiteral("Comes Back:out")));
+            EXPECT_FALSE(port->connected(true));
+        }
+        synth = std::make_unique<JackPeer>();
+        ASSERT_TRUE(synth->open("Comes Back"));
+        QDeadlineTimer back(5000);
+        do
+            watch.look();
+        while (!(watch.outputs().contains(QStringLiteral("Comes Back:in")) && port->connected(true)) &&
+               !back.hasExpired());
+        EXPECT_TRUE(watch.inputs().contains(QStringLiteral("Comes Back:out")));
+        EXPECT_TRUE(port->connected(true));
+        EXPECT_TRUE(port->connected(false));
+
+        EXPECT_TRUE(port->outputData(int(note.size()), reinterpret_cast<const unsigned char*>(note.constData())));
+        ASSERT_TRUE(synth->waitForReceived(1, 5000)) << "the note did not reach the client that came back";
+        EXPECT_EQ(synth->received().value(0), note);
+        synth->play({reply});
+        const auto input = rig.waitForInput();
+        ASSERT_EQ(input.size(), 1);
+        EXPECT_EQ(input[0].second, reply);
+        rig.stop();
+    }
 }

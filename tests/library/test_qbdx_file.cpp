@@ -7,6 +7,7 @@
 
 #include <CHalvarFileConverter.h>
 #include <CLibFileQBDX.h>
+#include <HalvarIMemAPIQObject.h>
 
 #include <QBuffer>
 #include <QDataStream>
@@ -367,6 +368,32 @@ TEST_F(QbdxFile, BankWhoseDataChunkIsAbsentIsSkipped)
     QString name;
     imp.importVoiceName(&name, 2, 0);
     EXPECT_FALSE(name.isNull()) << "the names chunk is there";
+}
+
+// A bank whose names chunk is listed but absent still has its voices: the
+// document names each of them with an empty name, and only a number past
+// the bank's end with the null one, so the import window lists them all.
+TEST_F(QbdxFile, BankWhoseNamesChunkIsAbsentKeepsItsVoicesListable)
+{
+    auto c = variant({{"1=NMDR,DTDR", "1=UNDO,DTDR"}});
+    saved("nonames.hq1", c->ctrl.get());
+    CLibraryFile imp(c->ctrl.get(), path("nonames.hq1"));
+    ASSERT_TRUE(imp.openImportFile());
+    const int count = imp.bankVoiceCount(2);
+    ASSERT_GT(count, 0);
+    QString name = QStringLiteral("x");
+    imp.importVoiceName(&name, 2, 0);
+    ASSERT_TRUE(name.isNull()) << "the file has no name for it";
+
+    HalvarIMemAPIQObject doc(nullptr);
+    for (short v = 0; v < count; ++v) {
+        const QString n = doc.importVoiceName(&imp, 2, v);
+        EXPECT_FALSE(n.isNull()) << v;
+        EXPECT_TRUE(n.isEmpty()) << v;
+    }
+    EXPECT_TRUE(doc.importVoiceName(&imp, 2, short(count)).isNull());
+    imp.importVoiceName(&name, 3, 0);
+    EXPECT_EQ(doc.importVoiceName(&imp, 3, 0), name) << "another bank keeps its names";
 }
 
 TEST_F(QbdxFile, DataPositionsFromTheFileStayInsideTheImage)

@@ -73,14 +73,17 @@ TEST_F(ElementAddOn, FourEqualEditorsAndNoOthers)
     EXPECT_EQ(rig.lib->editorOpened(nullptr, 0), E_NOTIMPL);
 }
 
-// No window, and the code stays 0: the server tests the window.
-TEST_F(ElementAddOn, NoWindowAnswersNullWithCodeZero)
+// The code stays 0: the server tests the window.
+TEST_F(ElementAddOn, ANumberWithoutAnElementGivesAWindowOfNoElement)
 {
-    // A number without an element gives no window.
+    // createEditor leaves the number to setElement, which ignores it.
     for (int n : {0, 5}) {
         HRESULT hr = E_FAIL;
-        EXPECT_EQ(rig.lib->createEditor(n, &hr), nullptr) << n;
+        std::unique_ptr<QWidget> w(rig.lib->createEditor(n, &hr));
+        ASSERT_NE(w, nullptr) << n;
         EXPECT_EQ(hr, 0) << n;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Normal Element")) << n;
+        EXPECT_NE(rig.lib->editorExtensions(w.get(), nullptr), nullptr) << n;
     }
     // A window of another kind has no element window interface.
     QWidget foreign;

@@ -87,22 +87,43 @@ TEST_F(ElementWindow, ASecondBindingDoesNotDoubleTheObserversOrConnections)
     EXPECT_EQ(w.loadedCalls, sent);
 }
 
-TEST_F(ElementWindow, AWindowOfNoElementBindsNothing)
+// A window that never got an element still makes its five notifiers and
+// its connections; on the real core the connection number -1 binds none of
+// them and no control, and nothing is written.
+TEST_F(ElementWindow, AWindowOfNoElementMakesItsNotifiersAndConnectionsUnbound)
 {
-    NormalElementIEditorExtensions w(&core.services, nullptr);
+    CountingWindow w(&core.services, nullptr);
     EXPECT_EQ(w.element(), 0);
     w.setElement(0);
     w.setElement(5);
     EXPECT_EQ(w.element(), 0);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Normal Element"));
+    auto* wave = w.findChild<CHotspotLabel*>(QStringLiteral("waveSelectorHotspot"));
+    ASSERT_NE(wave, nullptr);
+    const QString waveBefore = wave->text();
     EXPECT_EQ(w.setMemAPI(core.memAPI()), 0);
     pump();
-    // No observer with the connection number -1, no control bound.
-    EXPECT_TRUE(w.findChildren<CSimpleNotifier*>().isEmpty());
+    EXPECT_EQ(w.loadedCalls, 1);
+    EXPECT_EQ(w.compareCalls, 1);
+    const QList<CSimpleNotifier*> notifiers = ownNotifiers(&w);
+    EXPECT_EQ(notifiers.size(), 5);
+    for (CSimpleNotifier* n : notifiers)
+        EXPECT_FALSE(n->isConnected()) << n->namedAddress().toStdString();
+    EXPECT_NE(w.halfDamperSwitchNotifier(), nullptr);
     auto* dial = w.findChild<CDial*>(QStringLiteral("pitchDial"));
     ASSERT_NE(dial, nullptr);
     EXPECT_FALSE(dial->isConnected());
-    EXPECT_EQ(w.halfDamperSwitchNotifier(), nullptr);
+    EXPECT_EQ(wave->text(), waveBefore);
+
+    // The document's compare mode reaches the window.
+    core.voiceData()->setCompareMode(true);
+    pump();
+    EXPECT_EQ(w.compareCalls, 2);
+    EXPECT_FALSE(wave->isEnabled());
+    core.voiceData()->setCompareMode(false);
+    pump();
+    EXPECT_TRUE(wave->isEnabled());
+    EXPECT_FALSE(core.voiceData()->isEditBufferDirty());
 }
 
 // A window that cannot be made: no window, the code still 0.

@@ -7,6 +7,8 @@
 
 #include <NamedPrmTables.h>
 
+#include <QRegularExpression>
+
 #include <cstring>
 #include <set>
 #include <string>
@@ -156,6 +158,42 @@ TEST_F(ShippedDataTest, EveryNamedParameterHasPlaceRangeAndDisplayStyle)
     for (int t = 0; t < g_auditionPrmTablesCount; ++t)
         checkTable(g_auditionPrmTables[t]);
     EXPECT_GT(checked, 844);
+}
+
+// The name a detail dialog shows above a parameter's control is made of
+// words a musician reads ("EQ1 Frequency", "Key On Delay Sync"), never the
+// control's identifier ("EQ1Freq", "KeyOnDelayTempoSync"): in the main
+// file, in what the links give their targets, and in every board's file.
+TEST_F(ShippedDataTest, EveryParameterNameReadsAsWords)
+{
+    // Two words run together, a blank at an end or twice, or no name.
+    const QRegularExpression unreadable(QStringLiteral("[a-z][A-Z]|^\\s|\\s$|\\s\\s|^$"));
+    std::set<std::string> bad;
+    auto check = [&](const QString& name) {
+        if (unreadable.match(name).hasMatch())
+            bad.insert(name.toStdString());
+    };
+    auto checkBlock = [&](const BLK& b) {
+        for (const BLKPRM& p : b.params)
+            for (int i = 0; i < p.names.count(); ++i)
+                check(p.names.at(i));
+    };
+    int blocks = 0;
+    for (int b = 0; b < map().blockCount(); ++b, ++blocks)
+        checkBlock(*map().block(b));
+    const CinitLink& links = map().initLinks();
+    for (int d = 0; d < links.dataSetCount(); ++d)
+        for (const INITDATAITEM& item : links.dataSet(d)->items)
+            check(item.name);
+    ASSERT_EQ(ctrl().boardCount(), 7);
+    for (int i = 0; i < ctrl().boardCount(); ++i)
+        for (const BLK& b : ctrl().boardRecord(i)->blocks)
+            checkBlock(b), ++blocks;
+    EXPECT_EQ(blocks, 127 + 7);
+    std::string list;
+    for (const std::string& n : bad)
+        list += "  \"" + n + "\"\n";
+    EXPECT_TRUE(bad.empty()) << bad.size() << " names do not read as words:\n" << list;
 }
 
 TEST_F(ShippedDataTest, ValuesRangesAndTextsAreThoseOfTheData)

@@ -105,7 +105,14 @@ TEST_F(ShippedBoards, SelectedBoardsBlockTakesTheMainBlocksPlace)
             const uint8_t adrs[] = {r->adrs[1], r->adrs[0], r->adrs[2]};
             ASSERT_TRUE(ctrl().paramInfo(kType, adrs, &info)) << r->name;
             EXPECT_NE(info.dispStyle, -1) << r->name;
-            EXPECT_EQ(QStringLiteral("kPlgNtv") + info.name, QString::fromLatin1(r->name));
+            // The name is the selected board's own for that byte.
+            const BLKPRM* own = nullptr;
+            for (const BLKPRM& p : boards.boardData(b)->blocks[0].params)
+                if (std::equal(p.adrs.begin(), p.adrs.end(), adrs))
+                    own = &p;
+            ASSERT_NE(own, nullptr) << r->name;
+            EXPECT_FALSE(info.name.isEmpty()) << r->name;
+            EXPECT_EQ(info.name.toStdString(), own->names.at(0).toStdString()) << r->name;
         }
     }
 

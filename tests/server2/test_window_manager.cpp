@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include <thread>
 
@@ -461,4 +462,47 @@ TEST_F(WindowManagerTest, AWindowAnAddOnTakesOutOfTheWorkspaceIsNotSavedUntilItC
     EXPECT_EQ(frame(alpha)->mdiArea(), area());
     EXPECT_EQ(savedKeys().size(), 2);
     EXPECT_TRUE(savedKeys().contains(editorKey(1, kAlpha)));
+}
+
+// A menu's key finds its item as the opened menu would show it: the menus
+// set themselves up first, so a key works for an item enabled since the menu
+// was last open and does nothing for one the menu would show disabled.
+TEST_F(WindowManagerTest, AMenuKeyChoosesItsItemAsTheOpenedMenuWouldShowIt)
+{
+    showPage();
+    QAction* alphaEditor = item("Edit", "Alpha Editor");
+    QAction* close = item("&Windows", "Close");
+    ASSERT_TRUE(alphaEditor && close);
+    int chosen = 0;
+    QObject::connect(alphaEditor, &QAction::triggered, [&] { ++chosen; });
+    bool enable = true;
+    QObject::connect(topMenu("Edit"), &QMenu::aboutToShow, [&] { alphaEditor->setEnabled(enable); });
+
+    pageWindow()->activateWindow();
+    auto press = [&](const QKeySequence& keys) {
+        QTest::keySequence(pageWindow(), keys);
+        pump();
+    };
+    // Left disabled the last time the menu was open; enabled by the menu now.
+    alphaEditor->setEnabled(false);
+    press(QKeySequence(QStringLiteral("Ctrl+E")));
+    EXPECT_EQ(chosen, 1);
+    // Enabled when the menu was last open, disabled by the menu now.
+    enable = false;
+    alphaEditor->setEnabled(true);
+    press(QKeySequence(QStringLiteral("Ctrl+E")));
+    EXPECT_EQ(chosen, 1);
+
+    // The Windows menu's Close, after the menu was open with no window.
+    const QStringList windows = windowNames();
+    ASSERT_FALSE(windows.isEmpty());
+    for (QMdiSubWindow* f : area()->subWindowList())
+        f->hide();
+    emit topMenu("&Windows")->aboutToShow();
+    ASSERT_FALSE(close->isEnabled());
+    for (QMdiSubWindow* f : area()->subWindowList())
+        f->show();
+    area()->setActiveSubWindow(frame(window(windows.first())));
+    press(QKeySequence(Qt::CTRL | Qt::Key_W));
+    EXPECT_EQ(window(windows.first()), nullptr) << "Ctrl+W closed nothing";
 }

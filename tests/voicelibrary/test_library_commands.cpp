@@ -7,6 +7,11 @@
 
 #include <converter_fixture.h>
 
+#include <CPrmCtrl.h>
+#include <CSimInstrument.h>
+#include <CVceMem.h>
+#include <HalvarIMemAPIQObject.h>
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -22,6 +27,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -438,6 +444,102 @@ TEST_F(ImportWindow, ItsCloseButtonClosesItsFrameAsWell)
     EXPECT_TRUE(frame->isHidden());
     EXPECT_TRUE(window->isHidden());
     EXPECT_EQ(label->text(), QStringLiteral("own.hq1"));
+}
+
+// A bank received from the instrument with two voices without a name (one
+// all blanks, one ending at its first byte), saved and opened in the import
+// window: every voice of the bank is listed, the nameless ones with an
+// empty name, so the voices after them can still be taken over.
+TEST_F(ImportWindow, ABankIsListedPastItsNamelessVoices)
+{
+    CSimInstrument sim;
+    ASSERT_TRUE(sim.load(QDir(qEnvironmentVariable("CORLISS_BIN_DIR"))
+                             .filePath(QStringLiteral("HTEDITOR/CORLISS/TLMCORLISS.tpm"))));
+    constexpr short kBank = 3; // the plug-in user bank: 64 voices
+    constexpr int kBlank = 4;
+    constexpr int kZero = 9;
+    int count = 0;
+    sim.withMemory([&](CPrmCtrl& c) {
+        const VCEMEM_INFO* info = c.vceMem().category(kBank);
+        ASSERT_NE(info, nullptr);
+        count = int(info->voices.size());
+        for (int v = 0; v < count; ++v) {
+            uint8_t* name = nullptr;
+            int size = 0;
+            uint8_t range = 0;
+            ASSERT_TRUE(c.vceMem().voiceDataLocation(kBank, v, info->nameAdrs.data(), &name, &size, &range));
+            ASSERT_GE(size, int(info->nameLength));
+            const QByteArray text = QByteArray("Pad ") + QByteArray::number(v + 1);
+            std::memset(name, ' ', info->nameLength);
+            if (v != kBlank)
+                std::memcpy(name, text.constData(), std::min<size_t>(text.size(), info->nameLength));
+            if (v == kZero)
+                name[0] = 0;
+        }
+    });
+    ASSERT_GT(count, kZero + 1);
+
+    // The editor's requests reach the instrument; its answers come back in.
+    HalvarIMemAPI* api = core.api();
+    sim.setOutput([api](const QByteArray& m) {
+        api->MAPI_receivePortMIDI(0, reinterpret_cast<const quint8*>(m.constData()), quint32(m.size()), 0, false);
+    });
+    core.port.clear();
+    int forwarded = 0;
+    core.document()->requestUserVoiceBulk(kBank);
+    auto received = [&] {
+        const QList<QByteArray> sent = core.port.sent();
+        for (; forwarded < sent.size(); ++forwarded)
+            sim.receive(reinterpret_cast<const unsigned char*>(sent[forwarded].constData()), int(sent[forwarded].size()));
+        for (int v = 0; v < count; ++v) {
+            uint32_t size = 0;
+            const uint8_t* p = api->synth()->controller()->vceMem().voicePointer(kBank, v, &size);
+            if (!p || QByteArray(reinterpret_cast<const char*>(p), int(size)) != sim.voice(kBank, v))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(waitFor(received, 10000));
+    sim.setOutput({});
+    core.document()->stopBulkRequest();
+    ASSERT_TRUE(nameOf(vd, kBank, kBlank).isEmpty());
+    ASSERT_TRUE(nameOf(vd, kBank, kZero).isEmpty());
+    ASSERT_FALSE(nameOf(vd, kBank, kZero + 1).isEmpty());
+
+    const QString path = tmp.filePath(QStringLiteral("received.hq1"));
+    ASSERT_TRUE(api->synth()->saveLibraryFile(path));
+    open(path);
+    const int index = banks->findData(int(kBank));
+    ASSERT_GE(index, 0);
+    banks->setCurrentIndex(index);
+    ASSERT_TRUE(QMetaObject::invokeMethod(window, "bankChanged", Q_ARG(int, index)));
+    ASSERT_EQ(list->topLevelItemCount(), count);
+    for (int v = 0; v < count; ++v) {
+        QTreeWidgetItem* item = list->topLevelItem(v);
+        EXPECT_EQ(item->text(0), QString::asprintf("%3d", v + 1)) << v;
+        EXPECT_EQ(item->text(1), nameOf(vd, kBank, short(v))) << v;
+    }
+    EXPECT_TRUE(list->topLevelItem(kBlank)->text(1).isEmpty());
+    EXPECT_TRUE(list->topLevelItem(kZero)->text(1).isEmpty());
+
+    // The voice after the nameless ones can be copied from the file.
+    list->clearSelection();
+    list->topLevelItem(kZero + 1)->setSelected(true);
+    list->setCurrentItem(list->topLevelItem(kZero + 1));
+    lib->createEditor(4, nullptr); // Copy from the import list
+    EXPECT_TRUE(vd->canPasteFromClipboard(kBank, 0));
+
+    window->setFont(QFont(QStringLiteral("Arial"), 8));
+    window->resize(320, 420);
+    window->show();
+    list->scrollToItem(list->topLevelItem(0));
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(
+        QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).filePath(QStringLiteral("../voicelibrary_import_nameless.png"))));
+    list->scrollToItem(list->topLevelItem(count - 1));
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(QDir(qEnvironmentVariable("CORLISS_BIN_DIR"))
+                                        .filePath(QStringLiteral("../voicelibrary_import_nameless_end.png"))));
 }
 
 // The import window on a document whose first bank is a preset bank.

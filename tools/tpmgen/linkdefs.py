@@ -4,6 +4,7 @@ each target keeps the high and middle byte of its source) and one map from
 the selector's data (upper-case hex) to a data set; a data set gives every
 target its definition and, unless KEEP, a new value."""
 
+import prmnames
 import texts
 
 KEEP = None  # the target keeps its value (clamped into a one-byte range)
@@ -11,7 +12,7 @@ KEEP = None  # the target keeps its value (clamped into a one-byte range)
 
 class Item:
     def __init__(self, name, lo, hi, value=KEEP, disp=0, size=1, asgn=None):
-        self.name = name
+        self.name = prmnames.link_item(name)
         self.lo, self.hi = lo, hi
         self.value = value
         self.disp = disp

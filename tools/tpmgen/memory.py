@@ -9,6 +9,7 @@ import sys
 
 import layout
 import linkdefs
+import prmnames
 import prmrules
 import styletables
 
@@ -94,10 +95,10 @@ def disp_number(disp):
     return styletables.disp(disp) if isinstance(disp, str) else disp
 
 
-def _name(named):
-    """The parameter's name in the definition file: the control name
-    without its kind prefix, so links shared by kinds name their targets
-    alike (kNrmElmEQ1Freq and kDrmKeyEQ1Freq are both EQ1Freq)."""
+def _short(named):
+    """The control name without its kind prefix, so links shared by kinds
+    name their targets alike (kNrmElmEQ1Freq and kDrmKeyEQ1Freq are both
+    EQ1Freq)."""
     for prefix in ('kNrmCom', 'kDrmCom', 'kPlgCom', 'kNrmElm', 'kPlgElm', 'kDrmKey',
                    'kNrmAud', 'kDrmAud', 'kPlgAud', 'kPlgNtv', 'kNrm', 'kDrm', 'kPlg'):
         if named.startswith(prefix):
@@ -131,13 +132,13 @@ def _fill(block, rows, ctx, reserved_only=False):
                 spec, number = prmrules.spec_of(named)
                 if spec is None:
                     raise AssertionError('no rule for %s' % named)
-                name = _name(named)
+                name = prmnames.shown(named, _short(named))
                 c = dict(ctx, number=number)
             elif (high, low) in ctx.get('own', {}):
                 name, spec = ctx['own'][(high, low)]
                 c = ctx
             if spec is None:
-                spec, name, c = prmrules.RESERVED, 'Reserved', ctx
+                spec, name, c = prmrules.RESERVED, prmnames.NAMES['Reserved'], ctx
             init = spec.init(c) if callable(spec.init) else spec.init
             if ctx.get('reserved_init') and not named and (high, low) in ctx['reserved_init']:
                 init = ctx['reserved_init'][(high, low)]
@@ -259,6 +260,8 @@ def build():
 
 
 def check(blocks, rows):
+    prmnames.check([p.name for b in blocks for p in b.params]
+                   + [item.name for s in linkdefs.data_sets() for item in s.items])
     spans = []
     for b in blocks:
         per_instance = b.ranges[0].instances()

@@ -115,7 +115,8 @@ CONTROLLER_DESTINATIONS = [
     'Ins B Param2', 'Ins B Param3', 'Rev Send', 'Cho Send', 'Rev Return', 'Cho Return',
     'Porta Time', 'ARP Velocity', 'ARP Gate', 'ARP Swing', 'Element Level', 'Wave Shift',
     'Filter Gain', 'Noise Level']
-LFO_PHASES = ['0 deg', '90 deg', '120 deg', '180 deg']
+# Degrees; the element columns show them in 24 pixels.
+LFO_PHASES = ['0\u00b0', '90\u00b0', '120\u00b0', '180\u00b0']
 LFO_WAVES = ['Tri', 'Tri+', 'Saw Up', 'Saw Down', 'Squ 1/4', 'Squ 1/3', 'Squ', 'Squ 2/3',
              'Squ 3/4', 'Trapezoid', 'S/H 1', 'S/H 2', 'User']
 TEMPO_NOTES = ['1/16', '1/8 Tri', '1/16 Dot', '1/8', '1/4 Tri', '1/8 Dot', '1/4',
@@ -133,10 +134,11 @@ WAVE_SELECT = ['Preset', 'User']
 INS_EFFECT_SWITCH = ['THRU', 'EF1/A', 'EF2/B']
 VELOCITY_CURVES = ['Linear', 'Soft', 'Hard', 'Wide', 'Narrow']
 TIME_VELOCITY_SEGMENTS = ['Attack', 'Atk+Dcy', 'Decay', 'All']
-# The graph rows of the element filter editor, in value order.
-FILTER_TYPES = ['LPF24D', 'LPF24A', 'LPF18', 'LPF18s', 'LPF12+HPF12', 'LPF6+HPF12',
-                'HPF24D', 'HPF12', 'BPF1', 'BPF2', 'BPF3', 'BPF6', 'BEF6', 'BEF12',
-                'Dual LPF', 'Dual HPF', 'Dual BPF', 'Dual BEF', 'Thru']
+# The element filter types in value order: each names the filter the
+# element editor's graph draws for that number.
+FILTER_TYPES = ['LPF24D', 'LPF24A', 'LPF18', 'LPF18S', 'LPF12', 'LPF6', 'HPF24D', 'HPF12A',
+                'BPF12D', 'BPFw', 'BPF6', 'BEF12', 'BEF6', 'Dual LPF', 'Dual HPF', 'Dual BPF',
+                'Dual BEF', 'LPF12+BPF6', 'Thru']
 EQ_TYPES = ['2 Band', 'Peaking', 'Flat 0.4h', 'Flat 0.3h', 'Flat 0.1h', 'Flat Middle']
 ELEMENT_LFO_WAVES = ['Saw', 'Tri', 'Squ']
 DRUM_WAVE_TYPES = ['Wave', 'Voice']
@@ -185,7 +187,7 @@ EFFECT_FAMILIES = {
         ('Delay Time R', 1, 7430, 2500, 6), ('Feedback R', 1, 127, 80, 8),
         ('High Damp', 1, 10, 8, 0), ('Dry/Wet', 0, 127, 64, 0)]),
     0x4: ('Cross Delay', ['Cross Delay'], [
-        ('L>R Delay', 1, 7430, 2000, 6), ('R>L Delay', 1, 7430, 2000, 6),
+        ('L to R Delay', 1, 7430, 2000, 6), ('R to L Delay', 1, 7430, 2000, 6),
         ('Feedback Level', 1, 127, 80, 8), ('Input Select', 0, 2, 0, 'DsFxInputSelect'),
         ('High Damp', 1, 10, 8, 0), ('Dry/Wet', 0, 127, 64, 0)]),
     0x5: ('Chorus', ['Chorus', 'Chorus Wide', 'Ensemble', 'Chorus Deep'], [

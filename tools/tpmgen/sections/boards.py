@@ -11,6 +11,7 @@ byte is a 1-byte reserved parameter (display style -1)."""
 
 import os
 
+import prmnames
 from tpm import DataError, Section, document, hexbytes, named_list
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -89,12 +90,12 @@ def native_params(rows):
             name, size = named[low]
             display, assign, lo, hi = _style(name, size)
             init = tuple(0x40 if display == STYLE_CENTRED else 0 for _ in range(size))
-            # Named like the main file's parameters: without the control prefix.
-            params.append((low, size, name[len('kPlgNtv'):], display, assign, lo, hi, init))
+            params.append((low, size, prmnames.board(name[len('kPlgNtv'):]), display, assign, lo, hi, init))
             low += size
         else:
-            params.append((low, 1, 'Reserved', STYLE_RESERVED, ASSIGN_PLAIN, (0,), (0x7F,), (0,)))
+            params.append((low, 1, prmnames.NAMES['Reserved'], STYLE_RESERVED, ASSIGN_PLAIN, (0,), (0x7F,), (0,)))
             low += 1
+    prmnames.check([p[2] for p in params])
     if sum(p[1] for p in params) != NATIVE_BYTES:
         raise DataError('native block is not %d bytes' % NATIVE_BYTES)
     return params
