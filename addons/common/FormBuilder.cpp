@@ -134,11 +134,17 @@ void FormBuilder::build(const Item* items, std::size_t count)
         w->setObjectName(QString::fromLatin1(item.name));
         m_widgets.insert(w->objectName(), w);
 
+        // A tab widget or stack shows only its current page and hides the
+        // others itself; showing them here would leave them under it.
+        bool pageOfContainer = false;
         if (item.kind == Kind::Page) {
-            if (auto* tabs = qobject_cast<QTabWidget*>(parent))
+            if (auto* tabs = qobject_cast<QTabWidget*>(parent)) {
                 tabs->addTab(w, QString::fromLatin1(item.address ? item.address : ""));
-            else if (auto* stack = qobject_cast<QStackedWidget*>(parent))
+                pageOfContainer = true;
+            } else if (auto* stack = qobject_cast<QStackedWidget*>(parent)) {
                 stack->addWidget(w);
+                pageOfContainer = true;
+            }
         }
         if (item.w > 0 && item.h > 0)
             w->setGeometry(item.x, item.y, item.w, item.h);
@@ -168,7 +174,8 @@ void FormBuilder::build(const Item* items, std::size_t count)
             }
         }
         // Shown first, so a "hidden" property stays the last word.
-        w->show();
+        if (!pageOfContainer)
+            w->show();
         applyProps(w, item.props, false);
     }
 }

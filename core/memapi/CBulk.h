@@ -199,6 +199,21 @@ public:
 
     // --- dump sending ---
 
+    // Send progress reported on a thread while one of these lives there
+    // reaches its receivers when the outermost one ends: in order, on that
+    // thread, once every lock taken inside it is let go. The receivers call
+    // into the memory API and the host, whose locks come before the
+    // engine's and the facade's; so every send opens one before it takes
+    // its lock, and so does a caller that holds a lock of its own around a
+    // send step.
+    class CORLISS_EXPORT ReportScope {
+    public:
+        ReportScope();
+        ~ReportScope();
+        ReportScope(const ReportScope&) = delete;
+        ReportScope& operator=(const ReportScope&) = delete;
+    };
+
     bool sendQueuedMessages();
     int sendProgress() const;
     // The voice sends answer false when nothing goes out: a lookup failed
@@ -211,6 +226,7 @@ public:
     template <typename ImportFile>
     bool sendImportVoiceBulk(ImportFile* file, int category, int voice)
     {
+        ReportScope reports;
         QMutexLocker lock(&m_lock);
         unsigned int table = 0;
         const uint8_t* data =
@@ -290,6 +306,9 @@ private:
     // A voice is sent whole or not at all: its queue is emptied and the
     // transfer reports what a stopped one does.
     void refuseSend();
+    // Stores the send progress (under m_lock) and reports it, held back
+    // while a ReportScope is open on this thread.
+    void reportSendProgress(int percent, int segment);
     const MIDI_FRMT* lastDumpFormat() const;
 
     void clear();

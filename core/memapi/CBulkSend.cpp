@@ -6,7 +6,50 @@
 #include "CMidiCtrl.h"
 #include "CPrmCtrl.h"
 
+#include <QPointer>
+
 #include <cstring>
+#include <vector>
+
+namespace {
+
+struct HeldReport {
+    QPointer<CBulk> bulk;
+    int percent;
+    int segment;
+};
+
+thread_local int t_reportScopes = 0;
+thread_local std::vector<HeldReport> t_heldReports;
+
+} // namespace
+
+CBulk::ReportScope::ReportScope()
+{
+    ++t_reportScopes;
+}
+
+CBulk::ReportScope::~ReportScope()
+{
+    if (--t_reportScopes > 0)
+        return;
+    // Taken out first: a receiver may start the next transfer from here.
+    std::vector<HeldReport> held;
+    held.swap(t_heldReports);
+    for (const HeldReport& r : held) {
+        if (r.bulk)
+            emit r.bulk->bulkSendProgressChanged(r.percent, r.segment);
+    }
+}
+
+void CBulk::reportSendProgress(int percent, int segment)
+{
+    m_sendProgress = percent;
+    if (t_reportScopes > 0)
+        t_heldReports.push_back({this, percent, segment});
+    else
+        emit bulkSendProgressChanged(percent, segment);
+}
 
 bool CBulk::forEachAddress(const BULK_ADRS& entry, const std::function<bool(const uint8_t*)>& fn)
 {
@@ -128,12 +171,12 @@ void CBulk::refuseSend()
 {
     clearQueue();
     m_state = kIdle;
-    m_sendProgress = 0;
-    emit bulkSendProgressChanged(0, 0);
+    reportSendProgress(0, 0);
 }
 
 bool CBulk::sendVoiceBulk(int category, int voice)
 {
+    ReportScope reports;
     QMutexLocker lock(&m_lock);
     if (!m_blocks || !m_voices)
         return false;
@@ -192,6 +235,7 @@ bool CBulk::sendVoiceBulk(int category, int voice)
 
 bool CBulk::sendMultiBulk()
 {
+    ReportScope reports;
     QMutexLocker lock(&m_lock);
     const bool sent = sendVoiceBulk(0, 0);
     if (sent && m_state == kSending)
@@ -201,6 +245,7 @@ bool CBulk::sendMultiBulk()
 
 bool CBulk::sendEditBufferBulk(int item, int category)
 {
+    ReportScope reports;
     QMutexLocker lock(&m_lock);
     if (!m_blocks)
         return false;
@@ -288,6 +333,7 @@ bool CBulk::finishImportVoice(int category)
 
 void CBulk::sendUserVoiceBulk(int bank)
 {
+    ReportScope reports;
     QMutexLocker lock(&m_lock);
     if (bank < 0 || bank >= bulkOutListSize() || !m_blocks || !m_voices)
         return;
@@ -371,6 +417,7 @@ void CBulk::sendMultipleHeader()
 
 void CBulk::sendMultipleFooter()
 {
+    ReportScope reports;
     QMutexLocker lock(&m_lock);
     if (hasMultipleFooter(0))
         queueControlMessage(m_multipleFooters[0].midiType, m_multipleFooters[0].adrs);
@@ -380,6 +427,7 @@ void CBulk::sendMultipleFooter()
 
 bool CBulk::sendQueuedMessages()
 {
+    ReportScope reports;
     QMutexLocker lock(&m_lock);
     const int n = static_cast<int>(m_queue.size());
     if ((m_state == kSendingMulti || m_state == kSending) && m_sendPos < n) {
@@ -389,10 +437,8 @@ bool CBulk::sendQueuedMessages()
         ++m_sendPos;
         if (!m_multipleMode || m_segmentEnds.empty()) {
             const int p = static_cast<int>(static_cast<double>(m_sendPos) / n * 100.0);
-            if (p < 100) {
-                m_sendProgress = p;
-                emit bulkSendProgressChanged(p, 0);
-            }
+            if (p < 100)
+                reportSendProgress(p, 0);
         } else if (m_sendPos < n) {
             // Messages past the last segment end (the footer) report nothing.
             for (std::size_t s = 0; s < m_segmentEnds.size(); ++s) {
@@ -401,10 +447,8 @@ bool CBulk::sendQueuedMessages()
                 const int lower = s == 0 ? 0 : m_segmentEnds[s - 1];
                 const int p =
                     static_cast<int>(static_cast<double>(m_sendPos - lower) / (m_segmentEnds[s] - lower) * 100.0);
-                if (p < 100) {
-                    m_sendProgress = p;
-                    emit bulkSendProgressChanged(p, static_cast<int>(s));
-                }
+                if (p < 100)
+                    reportSendProgress(p, static_cast<int>(s));
                 break;
             }
         }
@@ -419,13 +463,11 @@ bool CBulk::sendQueuedMessages()
         }
     }
     if (m_state != kSendingMulti && m_state != kSending) {
-        m_sendProgress = 0;
-        emit bulkSendProgressChanged(0, 0);
+        reportSendProgress(0, 0);
         return false;
     }
     m_state = kIdle;
-    m_sendProgress = 100;
-    emit bulkSendProgressChanged(100, static_cast<int>(m_segmentEnds.size()));
+    reportSendProgress(100, static_cast<int>(m_segmentEnds.size()));
     return false;
 }
 

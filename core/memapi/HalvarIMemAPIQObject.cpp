@@ -585,8 +585,17 @@ void HalvarIMemAPIQObject::setEditVoiceName(const QString& name, int kind)
 
 void HalvarIMemAPIQObject::selectPluginBoard(int board, bool check)
 {
-    if (CSynthMemory* synth = memory())
-        synth->controller()->selectPluginBoard(board, check ? 1u : 0u);
+    CSynthMemory* synth = memory();
+    if (!synth)
+        return;
+    CPrmCtrl* ctrl = synth->controller();
+    // A voice loaded while no board is current leaves its board settings in
+    // the main block; the board that becomes current takes them from there
+    // (without them it would show, send and store its initial data). The
+    // board already current keeps its own block: the musician's edits, or
+    // the bytes of the voice compare mode loaded into it.
+    const bool takeVoiceSettings = ctrl->boards().currentBoard() != board;
+    ctrl->selectPluginBoard(board, check ? 1u : 0u, takeVoiceSettings);
 }
 
 void HalvarIMemAPIQObject::initPluginBoardData()

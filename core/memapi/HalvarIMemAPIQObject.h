@@ -267,7 +267,11 @@ private:
     // One send step from the thread; answers whether a message went out.
     bool threadSendStep();
     void notifyAllNow();
-    void onReceiveCompleted();
+    // Ends the receive numbered `transfer`; a transfer started since keeps
+    // running.
+    void onReceiveCompleted(int transfer);
+    // Numbers the transfer the document is about to start.
+    void transferStarting();
     // The three request slots' toggling state machine.
     void runRequest(int kind, int bank);
     void disconnectRequestTimer();
@@ -319,4 +323,7 @@ private:
     int m_requestState = 0;
     int m_bankAwaitingIdentity = 0;
     QAtomicInt m_lastSendProgress{0};
+    // The number of the document's latest transfer start; a completion that
+    // reaches the GUI thread late compares it with its own.
+    QAtomicInt m_transfer{0};
 };

@@ -39,6 +39,16 @@ public:
     int a, b, c;
 };
 
+// A receive's completion, with the number of the transfer it ended.
+class ReceiveCompleted : public QEvent {
+public:
+    explicit ReceiveCompleted(int transfer)
+        : QEvent(QEvent::Type(HalvarIMemAPIQObject::kReceiveCompletedEvent)), transfer(transfer)
+    {
+    }
+    int transfer;
+};
+
 class RecallCompleted : public QEvent {
 public:
     RecallCompleted(bool uploading, bool docDirty, bool editBufferDirty)
@@ -241,6 +251,7 @@ void HalvarIMemAPIQObject::runRequest(int kind, int bank)
             g_requestBank.store(bank);
         {
             StdIMemAPI::Locker midiIn(s);
+            transferStarting();
             if (kind == kPresetRequest)
                 synth->requestPresetVoiceBulk(this, interval);
             else if (kind == kMultiRequest)
@@ -265,6 +276,7 @@ void HalvarIMemAPIQObject::runRequest(int kind, int bank)
     }
     {
         StdIMemAPI::Locker midiIn(s);
+        transferStarting();
         if (kind == kPresetRequest)
             synth->requestPresetVoiceBulk(this, -1);
         else if (kind == kMultiRequest)
@@ -312,16 +324,24 @@ void HalvarIMemAPIQObject::onRcvBulk()
 
 void HalvarIMemAPIQObject::onRcvProgressChanged(int percent)
 {
+    // Taken before the dialogs hear of the 100, so a transfer they start on
+    // it is never taken for this one.
+    const int transfer = m_transfer.loadAcquire();
     emit bulkProgressChanged(percent);
     if (percent < 100 || !server())
         return;
     if (NS_Utilities::mainThreadRunning())
-        onReceiveCompleted();
+        onReceiveCompleted(transfer);
     else
-        QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kReceiveCompletedEvent)));
+        QCoreApplication::postEvent(this, new ReceiveCompleted(transfer));
 }
 
-void HalvarIMemAPIQObject::onReceiveCompleted()
+void HalvarIMemAPIQObject::transferStarting()
+{
+    m_transfer.fetchAndAddOrdered(1);
+}
+
+void HalvarIMemAPIQObject::onReceiveCompleted(int transfer)
 {
     HalvarIMemAPI* s = server();
     if (!s)
@@ -334,7 +354,10 @@ void HalvarIMemAPIQObject::onReceiveCompleted()
         LibraryWaitCursor cursor;
         emit voiceLibraryModified();
     }
-    stopBulkRequest();
+    // A transfer started since (Start pressed again the moment this one
+    // showed 100) is not this completion's to stop.
+    if (transfer == m_transfer.loadAcquire())
+        stopBulkRequest();
     NotifyAll();
 }
 
@@ -374,6 +397,7 @@ void HalvarIMemAPIQObject::sendUserVoiceBulk(int bank)
     CSynthMemory* synth = memory();
     if (!synth)
         return;
+    transferStarting();
     int state = 0;
     {
         QMutexLocker lock(&m_mutex);
@@ -435,6 +459,7 @@ void HalvarIMemAPIQObject::sendMultiBulk()
     CSynthMemory* synth = memory();
     if (!synth)
         return;
+    transferStarting();
     m_lastSendProgress.storeRelease(0);
     synth->sendMultiBulk(this);
     m_bulkSendInterval.storeRelease(0);
@@ -446,6 +471,7 @@ bool HalvarIMemAPIQObject::monitorImportVoice(ImportFile file, short bank, short
     CSynthMemory* synth = memory();
     if (!synth || !file)
         return false;
+    transferStarting();
     m_lastSendProgress.storeRelease(0);
     if (!synth->monitorImportVoice(static_cast<CLibraryFile*>(file), static_cast<unsigned short>(bank),
                                    static_cast<unsigned short>(voice), this))
@@ -460,6 +486,7 @@ bool HalvarIMemAPIQObject::monitorVoice(short bank, short voice)
     CSynthMemory* synth = memory();
     if (!synth)
         return false;
+    transferStarting();
     m_lastSendProgress.storeRelease(0);
     if (!synth->monitorVoice(static_cast<unsigned short>(bank), static_cast<unsigned short>(voice), this))
         return false;
@@ -478,6 +505,7 @@ bool HalvarIMemAPIQObject::monitorEditBuffVoice(short bank, short)
     getEditBufferVoice(b, v, notStored);
     if (notStored)
         return false;
+    transferStarting();
     m_lastSendProgress.storeRelease(0);
     if (!synth->monitorEditBuffVoice(this, bank))
         return false;
@@ -601,9 +629,13 @@ void HalvarIMemAPIQObject::customEvent(QEvent* event)
         m_notifyPending.fetchAndAddOrdered(-1);
         NotifyAll();
         break;
-    case kReceiveCompletedEvent:
-        onReceiveCompleted();
+    case kReceiveCompletedEvent: {
+        // A bare event of this type (none of ours) ends the latest transfer,
+        // as it always did.
+        auto* e = dynamic_cast<ReceiveCompleted*>(event);
+        onReceiveCompleted(e ? e->transfer : m_transfer.loadAcquire());
         break;
+    }
     case kRecallCompletedEvent: {
         auto* e = static_cast<RecallCompleted*>(event);
         OnRecallComplete(e->uploading, e->docDirty, e->editBufferDirty);

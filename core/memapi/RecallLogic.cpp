@@ -17,11 +17,6 @@ namespace {
 // Set by every start, cleared when a special request timer expires.
 std::atomic<bool> g_specialRequestMode{false};
 
-// True while this thread is inside the facade's send step: its progress
-// reports arrive on this thread from within it, and the step's end must
-// wait until the send step has returned (the facade holds its lock there).
-thread_local bool t_inSendStep = false;
-
 class RecallTimerStartEvent : public QEvent {
 public:
     explicit RecallTimerStartEvent(int ms) : QEvent(static_cast<QEvent::Type>(RecallLogic::TimerStartEvent)), interval(ms) {}
@@ -492,7 +487,6 @@ void RecallLogic::resetState()
     m_docDirty = false;
     m_currentBufferDirty = false;
     m_stepDone.store(false);
-    m_stopAfterSend.store(false);
     m_interval = m_configuredInterval = 5;
     m_totalSteps = 0;
     m_startedSteps = 0;
@@ -611,9 +605,7 @@ void RecallLogic::onSendProgressChanged(int percent, int subIndex)
         QCoreApplication::postEvent(this, new RecallTimerStartEvent(receiveTimeout));
     if (!finishing)
         return;
-    if (t_inSendStep)
-        m_stopAfterSend.store(true);
-    else if (CSynthMemory* synth = m_synth.load())
+    if (CSynthMemory* synth = m_synth.load())
         synth->stopBulkRequest();
     m_stepDone.store(true);
     if (!m_uploading && receiveTimeout == 0)
@@ -645,11 +637,7 @@ void RecallLogic::timeOut()
         return;
     }
     if (m_uploading) {
-        t_inSendStep = true;
         const bool sent = synth->bulkSendStep();
-        t_inSendStep = false;
-        if (m_stopAfterSend.exchange(false))
-            synth->stopBulkRequest();
         if (sent) {
             if (!m_stepDone.load() && m_interval >= 20)
                 startRequestTimer(m_interval);

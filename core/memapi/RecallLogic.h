@@ -196,7 +196,6 @@ private:
     bool m_docDirty = false;
     bool m_currentBufferDirty = false;
     std::atomic<bool> m_stepDone{false};
-    std::atomic<bool> m_stopAfterSend{false};
     QVector<char16_t> m_stepLabel;
     QVector<char16_t> m_completionLabel;
     QTimer* m_requestTimer;

@@ -1060,6 +1060,8 @@ bool CSynthMemory::bulkSendStep()
 {
     if (!m_ready)
         return false;
+    // The step's progress goes out once this lock is let go.
+    CBulk::ReportScope reports;
     QMutexLocker lock(&m_mutex);
     return m_ctrl->bulk().sendQueuedMessages();
 }

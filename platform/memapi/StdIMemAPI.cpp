@@ -103,7 +103,8 @@ public:
 
     QPointer<QObject> document;
     TMIDIProxyInOut* mainPort = nullptr;
-    IPrefsQuery* prefs = nullptr;
+    // Read without the lock (MAPI_prefs), set under it.
+    std::atomic<IPrefsQuery*> prefs{nullptr};
     IClientServices* services = nullptr;
     QPointer<QWidget> workspace;
 
@@ -632,10 +633,10 @@ HRESULT StdIMemAPI::MAPI_attachMIDIPorts(TMIDIProxyInOut* port, IPrefsQuery* pre
     switch (pair) {
     case 0:
         d->mainPort = port;
-        d->prefs = prefs;
+        d->prefs.store(prefs, std::memory_order_release);
         return S_OK;
     case 1:
-        d->prefs = prefs;
+        d->prefs.store(prefs, std::memory_order_release);
         return S_OK;
     default:
         return E_INVALIDARG;
@@ -659,10 +660,12 @@ IClientServices* StdIMemAPI::MAPI_cs()
     return d->services;
 }
 
+// Without the lock: a transfer's progress asks for the preferences on the
+// sending thread while the GUI thread may hold the lock for as long as a
+// window takes to open, and that window may be waiting for the progress.
 IPrefsQuery* StdIMemAPI::MAPI_prefs()
 {
-    Locker lock(this);
-    return d->prefs;
+    return d->prefs.load(std::memory_order_acquire);
 }
 
 HRESULT StdIMemAPI::MAPI_setWorkspace(QWidget* workspace)
@@ -719,7 +722,7 @@ HRESULT StdIMemAPI::terminate()
     Locker lock(this);
     d->document = nullptr;
     d->mainPort = nullptr;
-    d->prefs = nullptr;
+    d->prefs.store(nullptr, std::memory_order_release);
     d->services = nullptr;
     d->workspace = nullptr;
     return S_OK;

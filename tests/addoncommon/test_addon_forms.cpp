@@ -16,6 +16,9 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -173,6 +176,64 @@ TEST(FormBuilderTable, AddressesTextsAndTipsGoThroughTheTranslator)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("Pegel"));
     EXPECT_EQ(label->toolTip(), QStringLiteral("Der Pegel"));
+}
+
+
+// Pages of a tab widget and of a stacked widget, each with a dial on it.
+const Item kPages[] = {
+    {Kind::TabWidget, "tabs", nullptr, 0, 0, 200, 100},
+    {Kind::Page, "tabA", "tabs", 0, 0, 0, 0, "A"},
+    {Kind::Dial, "dialA", "tabA", 10, 10, 26, 26},
+    {Kind::Page, "tabB", "tabs", 0, 0, 0, 0, "B"},
+    {Kind::Dial, "dialB", "tabB", 10, 10, 26, 26},
+    {Kind::Custom, "stack", nullptr, 0, 100, 200, 100},
+    {Kind::Page, "page0", "stack", 0, 0, 200, 100},
+    {Kind::Dial, "dial0", "page0", 10, 10, 26, 26},
+    {Kind::Page, "page1", "stack", 0, 0, 200, 100},
+    {Kind::Dial, "dial1", "page1", 10, 10, 26, 26},
+    {Kind::Page, "page2", "stack", 0, 0, 200, 100},
+    {Kind::Dial, "dial2", "page2", 10, 10, 26, 26, nullptr, nullptr, nullptr, "hidden"},
+};
+
+// Only a container's current page is shown, so the controls of the other
+// pages neither paint nor count as visible; raising a page shows it and
+// hides the one before, and a control hidden by its table stays hidden.
+TEST(FormBuilderTable, OnlyTheCurrentPageOfATabWidgetOrStackIsShown)
+{
+    QWidget root;
+    FormBuilder builder(&root, QStringLiteral("/none"));
+    builder.setCustomFactory([](const Item&, QWidget* parent) -> QWidget* { return new QStackedWidget(parent); });
+    builder.build(kPages);
+    auto* tabs = builder.get<QTabWidget>(QStringLiteral("tabs"));
+    auto* stack = builder.get<QStackedWidget>(QStringLiteral("stack"));
+    ASSERT_TRUE(tabs && stack);
+    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(stack->count(), 3);
+
+    auto shown = [&](const char* name) { return builder.widget(QString::fromLatin1(name))->isVisibleTo(&root); };
+    const struct {
+        int tab, page;
+        const char* visible[2];
+        const char* hidden[6];
+    } rows[] = {
+        {0, 0, {"dialA", "dial0"}, {"tabB", "dialB", "page1", "dial1", "page2", "dial2"}},
+        {1, 2, {"dialB", "page2"}, {"tabA", "dialA", "page0", "dial0", "page1", "dial2"}},
+        {0, 1, {"dialA", "dial1"}, {"tabB", "dialB", "page0", "dial0", "page2", "dial2"}},
+    };
+    for (const auto& r : rows) {
+        tabs->setCurrentIndex(r.tab);
+        stack->setCurrentIndex(r.page);
+        for (const char* name : r.visible)
+            EXPECT_TRUE(shown(name)) << name << " on tab " << r.tab << ", page " << r.page;
+        for (const char* name : r.hidden)
+            EXPECT_FALSE(shown(name)) << name << " on tab " << r.tab << ", page " << r.page;
+    }
+    // What the window system sees once the form is up.
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    EXPECT_TRUE(builder.widget(QStringLiteral("dial1"))->isVisible());
+    EXPECT_FALSE(builder.widget(QStringLiteral("dial0"))->isVisible());
+    EXPECT_FALSE(builder.widget(QStringLiteral("dialB"))->isVisible());
 }
 
 } // namespace

@@ -180,8 +180,9 @@ TEST(PendingSet, EightWritersOneTakerEveryEpisodeOnceInRotatingOrder)
         if (i > 0 && sequence[i] <= sequence[i - 1])
             ++pass;
         auto it = lastPass.find(sequence[i]);
-        if (it != lastPass.end())
+        if (it != lastPass.end()) {
             ASSERT_LT(it->second, pass) << "key " << std::hex << sequence[i] << " twice in one pass";
+        }
         lastPass[sequence[i]] = pass;
     }
 }

@@ -474,8 +474,9 @@ TEST_P(ControllerSets, BoundAndHiddenByVoiceKind)
     EXPECT_TRUE(b.unboundShown.isEmpty()) << b.unboundShown.join(' ').toStdString();
     // The bound pop-ups show their parameters' value texts.
     for (CPopup* popup : w->findChildren<CPopup*>())
-        if (popup->isConnected())
+        if (popup->isConnected()) {
             EXPECT_FALSE(popup->labels().isEmpty()) << popup->objectName().toStdString();
+        }
     EXPECT_EQ(w->palette().color(QPalette::Window), QColor(192, 192, 192));
 }
 

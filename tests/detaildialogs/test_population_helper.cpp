@@ -493,8 +493,9 @@ TEST(Adapter, LabelScanTakesNamedAddressesOnly)
     for (const Case& c : cases) {
         const QString name = QStringLiteral("label%1").arg(i++);
         EXPECT_EQ(map.contains(name), c.taken) << c.text;
-        if (c.taken)
+        if (c.taken) {
             EXPECT_EQ(map.value(name), QString::fromLatin1(c.text));
+        }
     }
     EXPECT_EQ(map.value(QStringLiteral("kept")), QStringLiteral("the form's own"));
 }

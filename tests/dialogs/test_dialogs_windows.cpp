@@ -647,8 +647,9 @@ TEST_P(SelectionByNumber, OpensOnTheParameterItsNumberNames)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull()) << "the dialog deletes itself after its run";
     EXPECT_EQ(shown, expected);
-    if (s.caption)
+    if (s.caption) {
         EXPECT_EQ(caption, QString::fromLatin1(s.caption));
+    }
     EXPECT_EQ(api->MAPI_getValue(block, param, instance, 0, nullptr), value) << "Cancel kept the value";
 }
 

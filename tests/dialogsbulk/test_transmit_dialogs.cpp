@@ -246,8 +246,9 @@ TEST_F(TransmitDialogs, ACompletionInsideTheStartLeavesNoDialogWaitingForIt)
             dialog, [&] { viaTransmit ? dialog->transmit() : dialog->execute(); },
             [&](QDialog*) { ADD_FAILURE() << "a modal run waits for a completion that came already"; }, 200);
         EXPECT_TRUE(ended);
-        if (viaTransmit)
+        if (viaTransmit) {
             EXPECT_EQ(dialog->starts, 1);
+        }
         settle();
         EXPECT_FALSE(alive);
     }

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QObject>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -311,6 +313,8 @@ TEST_F(DocumentTransfers, AnAuditionTheBuilderRefusesAnswersFalseAndSendsNothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The case before may still have its last progress events queued.
+        settle(200);
         QObject guard;
         QList<int> progress;
         QObject::connect(doc, &Doc::bulkProgressChanged, &guard, [&](int p) { progress.append(p); });
@@ -366,6 +370,91 @@ TEST_F(DocumentTransfers, AMultiReceiveThatFailsBeforeItsFirstVoiceChangesNoVoic
         settle();
         EXPECT_EQ(editorBank(0), before);
         sim.setFault(CSimInstrument::Fault::None);
+    }
+}
+
+// Start pressed again the moment a receive shows 100: the receive's
+// completion is still on its way to the GUI thread when the next transfer
+// starts, and must end only the receive it belongs to. The instrument stays
+// silent at first, so the next transfer is still running when the
+// completion arrives.
+TEST_F(DocumentTransfers, AReceivesLateCompletionLeavesATransferStartedAfterItRunning)
+{
+    struct Case {
+        const char* name;
+        bool send; // a bank send waiting for the identity reply, else a bank request
+    };
+    uint32_t seed = 41;
+    for (const Case& c : {Case{"bank request", false}, Case{"bank send", true}}) {
+        SCOPED_TRACE(c.name);
+        QObject guard;
+        std::atomic<bool> shown100{false};
+        std::atomic<bool> seen{false};
+        QList<int> progress;
+        int modified = 0;
+        // Heard on the instrument's thread, as the receive dialogs hear it;
+        // the first 100 is held there until this thread has seen it and
+        // taken everything posted before it.
+        QObject::connect(
+            doc, &Doc::bulkProgressChanged, &guard,
+            [&](int p) {
+                if (p < 100 || shown100.exchange(true))
+                    return;
+                QElapsedTimer held;
+                held.start();
+                while (!seen && held.elapsed() < 10000)
+                    QThread::msleep(1);
+            },
+            Qt::DirectConnection);
+        QObject::connect(doc, &Doc::bulkProgressChanged, &guard, [&](int p) { progress.append(p); });
+        QObject::connect(doc, &Doc::voiceLibraryModified, &guard, [&] { ++modified; });
+
+        sim.fillVoices(seed++);
+        doc->requestUserVoiceBulk(kPluginBank);
+        ASSERT_TRUE(pumpUntil([&] { return shown100.load(); }, 10000));
+        settle();
+        EXPECT_EQ(doc->requestState(), 0);
+        EXPECT_EQ(modified, 0);
+        EXPECT_EQ(editorBank(kPluginBank), simBank(kPluginBank));
+
+        // The next transfer starts before this thread takes its events again,
+        // so the completion reaches it afterwards.
+        port->absent = true;
+        seen = true;
+        if (c.send) {
+            fillEditorBank(kPluginBank, seed++);
+            doc->sendUserVoiceBulk(kPluginBank);
+        } else {
+            doc->requestUserVoiceBulk(kPluginBank);
+        }
+        ASSERT_TRUE(pumpUntil([&] { return modified == 1; }, 5000)) << "the first receive is reported";
+        settle();
+        // ... and the transfer started after it goes on.
+        if (c.send) {
+            EXPECT_TRUE(doc->identityTimer()->isActive());
+        } else {
+            EXPECT_EQ(doc->requestState(), 1);
+            EXPECT_TRUE(doc->requestTimer()->isActive());
+            EXPECT_EQ(controller()->bulk().state(), 2);
+        }
+        EXPECT_TRUE(host.thruOff()) << "the instrument's thru came back in the middle of a transfer";
+
+        // The instrument answers again; what its time-out would do, done at once.
+        port->absent = false;
+        progress.clear();
+        if (c.send) {
+            doc->identityReplyTimeOut();
+            ASSERT_TRUE(finishSend(doc, true, progress));
+            EXPECT_TRUE(pumpUntil([&] { return !doc->sendThread()->isRunning(); }, 5000));
+        } else {
+            sim.fillVoices(seed++);
+            doc->specialBulkRequestTimeOuted();
+            ASSERT_TRUE(pumpUntil([&] { return modified == 2 && doc->requestState() == 0; }, 10000));
+        }
+        settle();
+        EXPECT_EQ(progress.count(100), 1);
+        EXPECT_EQ(editorBank(kPluginBank), simBank(kPluginBank));
+        EXPECT_TRUE(host.thruOn()) << "the second transfer's own end restores the thru";
     }
 }
 

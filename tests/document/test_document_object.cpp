@@ -387,3 +387,68 @@ TEST_F(DocumentTest, DisplayBanksAndVoicesByBankSelect)
     EXPECT_EQ(told, 2);
     EXPECT_EQ(doc->getCurrDrumKeyChannel(), 7);
 }
+
+// A plug-in voice's board settings are part of it. Loaded as the library
+// loads it (board data re-initialised first) and taken up by the voice edit
+// window (on each load: board data re-initialised, then the voice's board
+// selected), its board shows them; an edit stays when the edit buffer is
+// replaced in place, and compare mode shows the stored voice's settings and
+// gives the edit back; storing keeps them, and the next voice brings its own.
+TEST_F(DocumentTest, APluginVoiceKeepsItsBoardSettingsThroughTheBoardsSelection)
+{
+    constexpr int kPluginBank = 3;
+    const PLUGIN_BOARD_DATA* board = ctrl()->boardRecord(1);
+    ASSERT_NE(board, nullptr);
+    CSynthMemory* synth = api->synth();
+    auto giveBoardSettings = [&](int voice, int seed) {
+        const uint8_t code[3] = {board->msb, board->lsb, board->productNo};
+        const uint8_t type[3] = {0x4C, 0x20, 0x40};
+        ASSERT_TRUE(vm().writeVoiceBytes(kPluginBank, voice, type, code));
+        for (int a = 0; a < 64; ++a) {
+            const uint8_t adrs[3] = {0x4C, 0x20, static_cast<uint8_t>(a)};
+            const uint8_t value = static_cast<uint8_t>((a * 7 + seed) & 0x7F);
+            ASSERT_TRUE(vm().writeVoiceBytes(kPluginBank, voice, adrs, &value));
+        }
+    };
+    giveBoardSettings(4, 3);
+    giveBoardSettings(5, 90);
+    ASSERT_NE(voiceBytes(kPluginBank, 4), voiceBytes(kPluginBank, 5));
+    QObject window;
+    QObject::connect(doc, &HalvarIMemAPIQObject::editBufferLoaded, &window, [&](short bank, short voice) {
+        if (bank != -2 && voice != -2)
+            doc->initPluginBoardData();
+        doc->selectPluginBoard(synth->paramValue(0x4C, 0x20, 0x40) - 1, false);
+    });
+    auto load = [&](int voice) {
+        doc->initPluginBoardData();
+        return doc->loadToEditBuffer(kPluginBank, static_cast<short>(voice), false);
+    };
+
+    ASSERT_TRUE(load(4));
+    EXPECT_EQ(synth->paramValue(0x4C, 0x20, 0x40), 2);
+    EXPECT_EQ(ctrl()->boards().currentBoard(), 1);
+    const QByteArray stored = voiceBytes(kPluginBank, 4);
+    EXPECT_EQ(editBytes(), stored);
+    EXPECT_EQ(synth->readValue(0x4C, 0x20, 0x05), uint32_t((5 * 7 + 3) & 0x7F));
+
+    ASSERT_TRUE(synth->setParamValue(0x4C, 0x20, 0x05, 0x11, 0));
+    const QByteArray edited = editBytes();
+    ASSERT_NE(edited, stored);
+    // Replaced in place (as after a recall), the edit buffer keeps what its
+    // board holds.
+    doc->flush(true);
+    EXPECT_EQ(editBytes(), edited);
+    doc->setCompareMode(true);
+    EXPECT_EQ(editBytes(), stored);
+    doc->setCompareMode(false);
+    EXPECT_EQ(editBytes(), edited);
+    EXPECT_EQ(synth->readValue(0x4C, 0x20, 0x05), 0x11u);
+
+    ASSERT_TRUE(doc->storeEditBuffer(kPluginBank, 6));
+    EXPECT_EQ(voiceBytes(kPluginBank, 6), edited);
+
+    ASSERT_TRUE(load(5));
+    EXPECT_EQ(editBytes(), voiceBytes(kPluginBank, 5));
+    ASSERT_TRUE(load(6));
+    EXPECT_EQ(editBytes(), edited);
+}

@@ -258,10 +258,7 @@ TEST_F(ManualInTheEditor, ThePicturesOfTheManual)
     QMdiSubWindow* library = waitFrame("VoiceLibrary");
     ASSERT_NO_FATAL_FAILURE(photograph(library, "library"));
 
-    // The edit voice counts as auditioned already, so that opening the
-    // windows sends nothing to the instrument meanwhile.
     ASSERT_TRUE(session->doc()->loadToEditBuffer(0, 0, false));
-    session->doc()->setMonitorVoice(-1, 0, nullptr, true);
     ASSERT_NO_FATAL_FAILURE(trigger(QStringLiteral("&Windows"), QStringLiteral("Common")));
     QMdiSubWindow* voiceEdit = waitFrame("VoiceEdit");
     ASSERT_NE(voiceEdit, nullptr);

@@ -325,9 +325,9 @@ protected:
                 out << i;
         return out;
     }
-    // The instrument's edit buffer is the editor's, but for the bytes that
-    // the editor's own edit buffer changed on loading without sending them
-    // (set by `loaded`, which also takes them as the ones to allow).
+    // The instrument's edit buffer is the editor's. Right after a voice was
+    // loaded (`loaded`) the bytes apart are reported, and none is allowed:
+    // the editor holds what it sent.
     void expectEditBuffersAgree(int category, const char* step, bool loaded = false)
     {
         ASSERT_TRUE(instrument.idle());
@@ -337,7 +337,7 @@ protected:
             return apart.size() <= (loaded ? 1 : m_allowed.size());
         }, 5000);
         if (loaded) {
-            m_allowed = apart;
+            m_allowed.clear();
             if (!apart.isEmpty())
                 std::fprintf(stderr, "%s: the editor's edit buffer holds %d byte(s) it did not send, the first at %d\n", step,
                             int(apart.size()), apart.first());

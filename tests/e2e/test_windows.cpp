@@ -89,8 +89,9 @@ protected:
     {
         QWidget* w = nullptr;
         EXPECT_EQ(session->component()->userInterfaceServer()->openEditor(&addOn, number, &w, nullptr, true), S_OK);
-        if (w)
+        if (w) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w->window()));
+        }
         return w;
     }
     QWidget* waitWindow(const char* className)
@@ -102,8 +103,9 @@ protected:
                     found = w->widget();
             return found != nullptr;
         });
-        if (found)
+        if (found) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(found->window()));
+        }
         return found;
     }
     void press(QWidget* window, const char* button)

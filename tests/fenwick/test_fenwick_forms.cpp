@@ -201,8 +201,9 @@ TEST_P(EveryBoard, BindsEveryAddressAndCoversItsNativeBlockOnce)
     core.voiceData()->selectPluginBoard(b.index, false);
     ASSERT_EQ(ext(w.get())->setMemAPI(api), S_OK);
     for (QWidget* c : w->findChildren<QWidget*>())
-        if (auto* proxy = dynamic_cast<TMemProxy*>(c))
+        if (auto* proxy = dynamic_cast<TMemProxy*>(c)) {
             EXPECT_TRUE(proxy->isConnected()) << c->objectName().toStdString() << " " << addressOf(c).toStdString();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, EveryBoard, ::testing::ValuesIn(kBoards));
@@ -304,8 +305,9 @@ TEST(FenwickDrumKits, SwAndUvAreOneForm)
         EXPECT_EQ(a[i]->objectName(), b[i]->objectName());
         EXPECT_STREQ(a[i]->metaObject()->className(), b[i]->metaObject()->className());
         EXPECT_EQ(a[i]->geometry(), b[i]->geometry());
-        if (auto* la = qobject_cast<QLabel*>(a[i]))
+        if (auto* la = qobject_cast<QLabel*>(a[i])) {
             EXPECT_EQ(la->text(), qobject_cast<QLabel*>(b[i])->text());
+        }
         if (!addressOf(a[i]).isEmpty()) {
             EXPECT_TRUE(addressOf(a[i]).startsWith(QLatin1String("FEkPluginNativeSW/kPlgNtvSW")));
             EXPECT_EQ(QString(addressOf(a[i])).replace(QLatin1String("SW"), QLatin1String("UV")), addressOf(b[i]));

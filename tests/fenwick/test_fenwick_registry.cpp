@@ -202,9 +202,10 @@ TEST_F(OneNativeDialog, OpenedInCompareModeIsGreyAtOnce)
     for (int p = 0; p < tabs->count(); ++p)
         for (QWidget* c : tabs->widget(p)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
-            if (auto* l = qobject_cast<QLabel*>(c))
+            if (auto* l = qobject_cast<QLabel*>(c)) {
                 EXPECT_EQ(l->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(128, 128, 128))
                     << "a greyed label fades into the page: " << l->text().toStdString();
+            }
             if (auto* s = qobject_cast<CTextSlider*>(c)) {
                 ++sliders;
                 EXPECT_EQ(s->palette().color(QPalette::WindowText), QColor(128, 128, 128)) << s->objectName().toStdString();

@@ -166,10 +166,11 @@ TEST_F(HostProjectTest, EveryFileThatIsNotAProjectIsRefusedByNameAndChangesNothi
             EXPECT_TRUE(project.loadFailed());
         }
         EXPECT_EQ(state(), before);
-        if (c.folder)
+        if (c.folder) {
             EXPECT_TRUE(QFileInfo(file).isDir());
-        else if (!c.missing)
+        } else if (!c.missing) {
             EXPECT_EQ(readFile(file), c.bytes);
+        }
     }
 }
 
@@ -405,8 +406,9 @@ TEST_F(HostProjectTest, QuittingWithChangesAsksToSaveThemDiscardThemOrStay)
         HostProject project(rig.site, file);
         window.setProject(&project);
         window.show();
-        if (c.changed)
+        if (c.changed) {
             ASSERT_NO_FATAL_FAILURE(change(rig));
+        }
         QSignalSpy closing(&window, &HostWindow::closing);
 
         window.findChild<QAction*>(QStringLiteral("quitAction"))->trigger();

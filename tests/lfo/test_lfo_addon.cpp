@@ -207,8 +207,9 @@ TEST_F(LFOAddOnObject, ComLFOPalettesAndFocus)
         EXPECT_EQ(group->id(child<QAbstractButton>(g, QStringLiteral("CSetAS2_%1").arg(n).toLatin1().constData())), 9);
     }
     for (QWidget* c : w->findChildren<QWidget*>())
-        if (QByteArray(c->metaObject()->className()) == "CPopup")
+        if (QByteArray(c->metaObject()->className()) == "CPopup") {
             EXPECT_EQ(c->focusPolicy(), Qt::StrongFocus) << c->objectName().toStdString();
+        }
     EXPECT_FALSE(child<COnOffButton>(w.get(), "cOnOffButton1")->focusColor().isValid());
     EXPECT_TRUE(child<COnOffButton>(w.get(), "cOnOffButton1")->invertedLogic());
     EXPECT_EQ(child<COnOffButton>(w.get(), "CSetEl2_3")->focusColor(), QColor(212, 255, 254));

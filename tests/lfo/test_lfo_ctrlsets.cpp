@@ -150,8 +150,9 @@ TEST_F(CtrlSetWindows, EveryValueFieldShowsItsTextAtOnceAlsoForZero)
             zeros += s->value() == 0;
             EXPECT_FALSE(s->valueText().isEmpty()) << number << " " << s->objectName().toStdString();
         }
-        if (number == 3)
+        if (number == 3) {
             EXPECT_GT(zeros, 0) << "the plug-in depths start at 0";
+        }
     }
 }
 

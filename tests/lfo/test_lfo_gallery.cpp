@@ -28,7 +28,8 @@ TEST(LFOGallery, TheFourWindows)
         EXPECT_TRUE(w->grab().save(path)) << path.toStdString();
         // Every control sits inside the window and is shown.
         for (QWidget* c : w->findChildren<QWidget*>())
-            if (!c->objectName().isEmpty() && !c->isWindow())
+            if (!c->objectName().isEmpty() && !c->isWindow()) {
                 EXPECT_TRUE(c->isVisibleTo(w)) << s.file << " " << c->objectName().toStdString();
+            }
     }
 }

@@ -106,8 +106,9 @@ protected:
             device->setOutputStalled(false);
         if (writer.joinable())
             writer.join();
-        if (api)
+        if (api) {
             EXPECT_EQ(api->Release(), 0u);
+        }
         if (transport) {
             transport->closeOutput();
             transport->Release();

@@ -1,8 +1,13 @@
 // The send side of the bulk engine: the queue, its progress, the address
-// series of a dump entry, multiple-bulk framing and a voice that cannot be
-// sent whole.
+// series of a dump entry, multiple-bulk framing, a voice that cannot be
+// sent whole, and progress that reaches its receivers with the engine's
+// lock let go.
 
 #include "SimRig.h"
+
+#include <chrono>
+#include <functional>
+#include <future>
 
 namespace {
 
@@ -121,6 +126,56 @@ TEST_F(Sending, AfterTheMultiEveryPartGetsItsStateAgain)
         }
     }
     EXPECT_TRUE(sawPart3);
+}
+
+// A receiver of the progress may wait for locks that come before the
+// engine's (the memory API's, the host's); the engine must not be holding
+// its own then. Each report is probed from another thread, which takes the
+// engine's lock, within a generous bound.
+TEST_F(Sending, EveryProgressReportComesWithTheEnginesLockLetGo)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CBulk&)> start;
+    };
+    const Case cases[] = {
+        {"voice", [](CBulk& b) { b.sendVoiceBulk(3, 0); }},
+        {"refused voice", [](CBulk& b) { b.sendVoiceBulk(13, 0); }},
+        {"multi", [](CBulk& b) { b.sendMultiBulk(); }},
+        {"edit buffer", [](CBulk& b) { b.sendEditBufferBulk(0, 0); }},
+        {"user bank", [](CBulk& b) { b.sendUserVoiceBulk(3); }},
+        {"framed banks",
+         [](CBulk& b) {
+             b.sendMultipleHeader();
+             b.sendUserVoiceBulk(3);
+             b.sendMultipleFooter();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int reports = 0;
+        // A probe that timed out ends once the engine lets go; it is
+        // waited for here, not inside the report.
+        std::future<int> stuck;
+        QObject guard;
+        QObject::connect(
+            &bulk(), &CBulk::bulkSendProgressChanged, &guard,
+            [&](int, int) {
+                ++reports;
+                if (stuck.valid())
+                    return; // one bounded wait is enough to tell
+                auto probe = std::async(std::launch::async, [this] { return bulk().queueLength(); });
+                if (probe.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+                    stuck = std::move(probe);
+            },
+            Qt::DirectConnection);
+        c.start(bulk());
+        sendAll();
+        EXPECT_GT(reports, 0);
+        EXPECT_FALSE(stuck.valid()) << "a report came while the engine held its lock";
+        if (stuck.valid())
+            stuck.wait();
+    }
 }
 
 } // namespace

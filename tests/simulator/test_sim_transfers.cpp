@@ -325,8 +325,9 @@ TEST_F(Transfers, FilledVoicesLookLikeAnInstrumentsVoices)
             const QString main = shownText(*editor, {info->cateAdrs[0], info->cateAdrs[1], info->cateAdrs[2]});
             EXPECT_EQ(main.size(), 2) << main.toStdString();
             EXPECT_NE(main, QStringLiteral("--"));
-            if (info->templ == 1)
+            if (info->templ == 1) {
                 EXPECT_EQ(main, QStringLiteral("Dr"));
+            }
             if (info->templ == 0) {
                 EXPECT_EQ(shownText(*editor, {0x41, 0x00, 0x00}), QStringLiteral("On")) << "the first element";
                 // Each element's notes and velocities make a zone that plays.
@@ -337,8 +338,9 @@ TEST_F(Transfers, FilledVoicesLookLikeAnInstrumentsVoices)
             for (uint8_t low : {0x19, 0x1B})
                 EXPECT_LE(byteAt(*editor, {info->cateAdrs[0], 0x70, low}),
                           byteAt(*editor, {info->cateAdrs[0], 0x70, uint8_t(low + 1)}));
-            if (info->templ == 2)
+            if (info->templ == 2) {
                 EXPECT_TRUE(shownText(*editor, {0x4C, 0x20, 0x40}).startsWith(QLatin1String("Fenwick-")));
+            }
         }
     }
     EXPECT_EQ(voices, 2 * 128 + 32 + 3 * 64 + 5 * 128 + 32 + 64);

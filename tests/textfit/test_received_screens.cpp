@@ -161,12 +161,13 @@ protected:
             auto* proxy = dynamic_cast<TMemProxy*>(w);
             const bool bound = proxy && proxy->isConnected();
             const std::string where = window->windowTitle().toStdString() + "/" + w->objectName().toStdString();
-            if (auto* slider = qobject_cast<CTextSlider*>(w); slider && bound)
+            if (auto* slider = qobject_cast<CTextSlider*>(w); slider && bound) {
                 EXPECT_FALSE(slider->valueText().trimmed().isEmpty()) << where;
-            else if (auto* popup = qobject_cast<CPopup*>(w); popup && bound && !popup->isImagePopup())
+            } else if (auto* popup = qobject_cast<CPopup*>(w); popup && bound && !popup->isImagePopup()) {
                 EXPECT_FALSE(popup->text().trimmed().isEmpty()) << where;
-            else if (w->inherits("CGraphEdit"))
+            } else if (w->inherits("CGraphEdit")) {
                 EXPECT_GT(curvePixels(w), 10) << where << ": no curve";
+            }
         }
     }
 

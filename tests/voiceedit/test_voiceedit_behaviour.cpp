@@ -217,9 +217,17 @@ TEST_F(Behaviour, TheLoadedVoiceRaisesItsPageAndCaption)
         {kPluginBank, 2, "Plugin", "cNameEditorPlugin"},
         {kNormalBank, 0, "Normal", "cNameEditorNormal"},
     };
+    const char* pages[] = {"NormalVoice", "DrumVoice", "PluginVoice"};
+    const char* editors[] = {"cNameEditorNormal", "cNameEditorDrum", "cNameEditorPlugin"};
     for (const auto& r : rows) {
         load(r.bank, 1);
         EXPECT_EQ(currentPage(), r.page) << r.kind;
+        // Only the raised page is shown: the other kinds' controls neither
+        // paint nor answer as visible.
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_EQ(find<QWidget>(pages[p])->isVisibleTo(window), p == r.page) << r.kind << ": " << pages[p];
+            EXPECT_EQ(find<QWidget>(editors[p])->isVisibleTo(window), p == r.page) << r.kind << ": " << editors[p];
+        }
         const QString name = doc()->getEditVoiceName();
         EXPECT_EQ(find<CNameEditor>(r.editor)->text(), name) << r.kind;
         EXPECT_EQ(window->windowTitle(), QStringLiteral("%1 - %2 - Common").arg(QLatin1String(r.kind), name));

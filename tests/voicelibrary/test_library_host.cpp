@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -140,6 +141,10 @@ TEST(LibraryInHost, AVoiceDraggedWithTheMouseMovesDownItsBank)
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("F2")}));
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("MOVED")}));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+
+    // The press that starts the drag must not make a double click with the
+    // click that chose the voice: that would open the voice instead.
+    QThread::msleep(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 200);
 
     // Press, move past the drag distance, move over the voice eight rows
     // further down, release.

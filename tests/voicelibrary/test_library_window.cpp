@@ -380,8 +380,9 @@ TEST_F(LibraryWindow, RenamingInPlaceKeepsToTheNameRules)
         EXPECT_EQ(nameOf(vd, 0, 2), c.stored) << c.what;
         EXPECT_EQ(item->text(0), c.stored) << c.what;
         EXPECT_EQ(boxes.shown.size(), c.warnings) << c.what;
-        if (c.warnings)
+        if (c.warnings) {
             EXPECT_EQ(boxes.shown.value(0), QStringLiteral("Corliss Editor: Use the ASCII characters only"));
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Voices of a preset bank are not renamed in place.

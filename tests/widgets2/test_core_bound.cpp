@@ -72,8 +72,9 @@ protected:
     void TearDown() override
     {
         form.reset();
-        if (api)
+        if (api) {
             EXPECT_EQ(api->Release(), 0u);
+        }
         if (factory)
             factory->Release();
     }
