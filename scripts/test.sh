@@ -27,12 +27,10 @@ if [ "${CORLISS_QUICK:-0}" != 1 ]; then
   # X display they want. Left out: the host's JACK tests as above; the two
   # that drag with the window system's own mouse through a whole session
   # (the session and the library in the host), whose drags under the
-  # slowdown leave the X server without the next popup or open a voice;
-  # and the receive dialog deleted while a value is on its way to it, whose
-  # race is still to be mended.
+  # slowdown leave the X server without the next popup or open a voice.
   (cd build-tsan && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$jobs" \
     -L 'addons|widgets|graphs|host|e2e' \
-    -E 'Jack\.|^test_e2e_session$|^test_voicelibrary_host$|^ReceiveDialogs\.ADialogDeletedWhileAValueIsPending' \
+    -E 'Jack\.|^test_e2e_session$|^test_voicelibrary_host$' \
     --no-tests=error)
 
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
