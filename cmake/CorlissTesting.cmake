@@ -3,9 +3,13 @@
 # SERIAL runs the target's tests one at a time, alone: for tests whose
 # time-outs stand for a silent instrument and must not be starved by the
 # rest of a parallel run.
-# The labels whose threads the ThreadSanitizer pass proves; the target
-# corliss_tsan_tests builds their tests and nothing else.
-set(CORLISS_TSAN_LABELS "params|memapi|library|remote|server|transport|simulator|appsupport")
+# The labels whose threads the ThreadSanitizer pass proves: the core's and
+# the server's, and the windows' (add-ons, controls, graphs, the host and
+# the whole session), whose teardown and observer deliveries meet the
+# memory API's lock. The target corliss_tsan_tests builds their tests and
+# nothing else.
+set(CORLISS_TSAN_LABELS
+  "params|memapi|library|remote|server|transport|simulator|appsupport|addons|widgets|graphs|host|e2e")
 if(CORLISS_TSAN)
   add_custom_target(corliss_tsan_tests)
 endif()
@@ -32,8 +36,7 @@ function(corliss_add_gtest target)
   if(CORLISS_TSAN)
     # Qt's thread primitives annotated for the sanitizer; any report fails
     # the test (the sanitizer's exit code).
-    list(APPEND env LD_PRELOAD=${CORLISS_BIN_DIR}/libcorliss_tsan_qt.so
-      "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/tsan/suppressions.txt second_deadlock_stack=1")
+    list(APPEND env ${CORLISS_TSAN_ENV})
     add_dependencies(${target} corliss_tsan_qt)
     if(T_LABEL MATCHES "^(${CORLISS_TSAN_LABELS})$")
       add_dependencies(corliss_tsan_tests ${target})

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the core's tests once
 # more under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded
-# parts (core, server, transport, simulator, application server) under
-# ThreadSanitizer, failing on any report, the fuzz
+# parts (core, server, transport, simulator, application server) and the
+# windows under ThreadSanitizer, failing on any report, the fuzz
 # targets of the readers for a fixed number of runs (clang), then the whole
 # suite.
 set -euo pipefail
@@ -23,6 +23,15 @@ if [ "${CORLISS_QUICK:-0}" != 1 ]; then
     bash scripts/build.sh -DCORLISS_TSAN=ON -DCORLISS_BUILD_BENCH=OFF
   (cd build-tsan && ctest --output-on-failure -j"$jobs" -L 'params|memapi|library|remote|server|transport|simulator|appsupport' \
     -E 'Jack\.' --no-tests=error)
+  # The windows (add-ons, controls, graphs, the host, the session) under the
+  # X display they want. Left out: the host's JACK tests as above; the two
+  # that drag with the window system's own mouse through a whole session
+  # (the session and the library in the host), whose drags under the
+  # slowdown leave the X server without the next popup or open a voice.
+  (cd build-tsan && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$jobs" \
+    -L 'addons|widgets|graphs|host|e2e' \
+    -E 'Jack\.|^test_e2e_session$|^test_voicelibrary_host$' \
+    --no-tests=error)
 
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCORLISS_FUZZ=ON >/dev/null

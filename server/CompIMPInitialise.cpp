@@ -157,11 +157,9 @@ HRESULT CompIMPInitialise::Initialise(IUnknown* host, IMPMIDIOutput* hostMidi, v
         host->AddRef();
         if (hostMidi)
             hostMidi->AddRef();
-        if (m_host)
-            m_host->Release();
+        replaceHost(host);
         if (m_hostMidi)
             m_hostMidi->Release();
-        m_host = host;
         m_hostMidi = hostMidi;
 
         if (!m_memAPI) {
@@ -214,10 +212,7 @@ HRESULT CompIMPInitialise::Uninitialise()
         m_hostMidi->Release();
         m_hostMidi = nullptr;
     }
-    if (m_host) {
-        m_host->Release();
-        m_host = nullptr;
-    }
+    replaceHost(nullptr);
     if (m_memAPI) {
         const int count = m_memAPI->MAPI_numMIDIPorts();
         for (int i = 0; i < count; ++i)
@@ -236,15 +231,29 @@ void CompIMPInitialise::deletePortObjects()
     m_ports.clear();
 }
 
+void CompIMPInitialise::replaceHost(IUnknown* host)
+{
+    IUnknown* old = nullptr;
+    {
+        QMutexLocker guard(&m_hostLock);
+        old = m_host;
+        m_host = host;
+    }
+    if (old)
+        old->Release();
+}
+
+IUnknown* CompIMPInitialise::hostReference() const
+{
+    QMutexLocker guard(&m_hostLock);
+    if (m_host)
+        m_host->AddRef();
+    return m_host;
+}
+
 void CompIMPInitialise::advise()
 {
-    IUnknown* host = nullptr;
-    {
-        QMutexLocker guard(m_mutex);
-        host = m_host;
-        if (host)
-            host->AddRef();
-    }
+    IUnknown* host = hostReference();
     if (!host)
         return;
     IConnectionPointContainer* container = nullptr;
@@ -264,16 +273,13 @@ void CompIMPInitialise::advise()
 
 void CompIMPInitialise::unadvise()
 {
-    IUnknown* host = nullptr;
     DWORD cookie = 0;
     {
         QMutexLocker guard(m_mutex);
-        host = m_host;
         cookie = m_cookie;
         m_cookie = 0;
-        if (host)
-            host->AddRef();
     }
+    IUnknown* host = hostReference();
     if (!host)
         return;
     if (cookie) {

@@ -62,12 +62,18 @@ public:
 
     IMemAPI* memAPI() const { return m_memAPI; }
     IUnknown* host() const { return m_host; }
+    // The host object with a reference of the caller's, or null. Takes only
+    // the host pointer's own lock, so any thread may ask whatever it holds.
+    IUnknown* hostReference() const;
     QRecursiveMutex* mutex() const { return m_mutex; }
     CUserInterfaceServer* userInterfaceServer() const;
     EditorIPrefsQuery* prefs() const { return m_prefs; }
     // Lock order: the server mutex may be held while the memory API's lock
     // is taken (initialisation, add-on set-up and notices), never the other
-    // way round. The add-on records are loaded by the constructor and freed
+    // way round. What the core asks of the lent preferences under its lock
+    // (the host's settings object) therefore reaches the host pointer
+    // through a lock of its own, under which nothing else is taken. The
+    // add-on records are loaded by the constructor and freed
     // only by the disposal on the GUI thread; their ids are written on the
     // GUI thread while menus are built. So the GUI thread reads them without
     // the mutex, which it must do where it may hold the memory API's lock
@@ -88,6 +94,8 @@ private:
     void finalRelease();
     void disposeOnGuiThread();
     void deletePortObjects();
+    // Takes over the caller's reference on host and gives up the old one.
+    void replaceHost(IUnknown* host);
     void advise();
     void unadvise();
 
@@ -112,7 +120,9 @@ private:
     CompIMPServices* m_services = nullptr;
 
     QVector<TInputOutput*> m_ports;
+    // Written under both the server mutex and m_hostLock; read under either.
     IUnknown* m_host = nullptr;
+    mutable QMutex m_hostLock;
     IMPMIDIOutput* m_hostMidi = nullptr;
     DWORD m_cookie = 0;
     int m_flags = 0;

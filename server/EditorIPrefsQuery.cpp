@@ -7,7 +7,6 @@
 #include <PrefsMapStream.h>
 
 #include <QDataStream>
-#include <QMutexLocker>
 #include <QUuid>
 
 namespace {
@@ -56,13 +55,9 @@ HRESULT EditorIPrefsQuery::hostPreferences(void** out)
     if (!out)
         return E_FAIL;
     *out = nullptr;
-    IUnknown* host = nullptr;
-    if (m_owner) {
-        QMutexLocker guard(m_owner->mutex());
-        host = m_owner->host();
-        if (host)
-            host->AddRef();
-    }
+    // The core asks this under its own lock: the server mutex, which is
+    // held while that lock is taken, must not be waited for here.
+    IUnknown* host = m_owner ? m_owner->hostReference() : nullptr;
     if (!host)
         return E_FAIL;
     const HRESULT hr = host->QueryInterface(IID_IMPPreferences, out);

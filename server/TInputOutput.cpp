@@ -46,7 +46,7 @@ TInputOutput::~TInputOutput()
 
 IUnknown* TInputOutput::hostObject() const
 {
-    return m_server ? m_server->host() : nullptr;
+    return m_server ? m_server->hostReference() : nullptr;
 }
 
 int TInputOutput::read(int length, const unsigned char* bytes, bool isSysex, bool isChannel)
@@ -218,6 +218,8 @@ void TInputOutput::refreshPortTables()
     if (!m_portConnection && host)
         host->QueryInterface(IID_IMPPortConnection, reinterpret_cast<void**>(&m_portConnection));
     rebuildNameMaps();
+    if (host)
+        host->Release();
 }
 
 void TInputOutput::selectPort(const QUuid& id, bool output, unsigned int portIndex)

@@ -64,6 +64,7 @@ private:
         bool connected = false;
     };
 
+    // The server's host object with a reference for the caller, or null.
     IUnknown* hostObject() const;
     void rebuildNameMaps();
 

@@ -166,8 +166,10 @@ ProgressGate::Admit ProgressGate::admit(int value, const std::function<void()>& 
         // waiting for the lock this thread holds) gets the completion after
         // the bound all the same.
         const QDeadlineTimer deadline(completionWaitMs);
+        ++m_waiting;
         while (m_pending && !m_closed && !deadline.hasExpired())
             m_changed.wait(&m_mutex, QDeadlineTimer(std::min<qint64>(kWaitStepMs, deadline.remainingTime())));
+        --m_waiting;
         if (m_closed)
             return Gone;
     }
@@ -212,6 +214,12 @@ bool ProgressGate::pending() const
 {
     QMutexLocker lock(&m_mutex);
     return m_pending;
+}
+
+int ProgressGate::waiting() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_waiting;
 }
 
 } // namespace NS_BulkDialogs

@@ -104,11 +104,14 @@ public:
     // A new run: nothing pending, open again.
     void reset();
     bool pending() const;
+    // How many completions wait for the value before them to be applied.
+    int waiting() const;
 
 private:
     mutable QMutex m_mutex; // not recursive: held only for the test, the mark and the wait
     QWaitCondition m_changed;
     bool m_pending = false;
+    int m_waiting = 0;
     bool m_closed = false;
 };
 

@@ -53,6 +53,10 @@ protected slots:
     virtual void languageChange();
     void reject() override;
 
+protected:
+    // The gate the MIDI thread's values pass, which outlives the dialog.
+    const NS_BulkDialogs::SharedProgressGate& progressGate() const { return m_gate; }
+
 private:
     void becomeIdle();
     void unlink();
@@ -92,6 +96,10 @@ signals:
 protected slots:
     virtual void languageChange();
     void reject() override;
+
+protected:
+    // The gate the MIDI thread's values pass, which outlives the dialog.
+    const NS_BulkDialogs::SharedProgressGate& progressGate() const { return m_gate; }
 
 private:
     void finish();

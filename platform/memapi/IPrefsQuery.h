@@ -20,7 +20,8 @@ public:
     virtual QUuid portGuid(bool output) = 0;
     virtual HRESULT setValue(int key, const QVariant& value) = 0;
     // The host's settings object (reference counted; the caller releases
-    // it), or E_FAIL.
+    // it), or E_FAIL. The core asks for it under the memory API's lock, so
+    // it must not wait for any lock that is held while that one is taken.
     virtual HRESULT hostPreferences(void** out) = 0;
     // Session payload: the preference map, then (after the core's own data)
     // the editor windows' state.

@@ -11,6 +11,7 @@ class TMemProxyBasic;
 struct TProxyLife {
     explicit TProxyLife(TMemProxyBasic* proxy) : target(proxy) {}
     // Held while the GUI thread delivers, and by the proxy's destructor.
+    // Taken under the memory API's lock, never the other way round.
     std::recursive_mutex mutex;
     TMemProxyBasic* target;
     // One delivery waiting at most.

@@ -98,7 +98,8 @@ void TObserverProxy::refresh(quint32 extra)
 class StdIMemAPIData {
 public:
     QAtomicInt refCount{1};
-    TMemAPIMutex mutex;
+    // Shared with the GUI-thread deliveries still posted when this goes.
+    std::shared_ptr<TMemAPIMutex> mutex = std::make_shared<TMemAPIMutex>();
 
     QPointer<QObject> document;
     TMIDIProxyInOut* mainPort = nullptr;
@@ -186,6 +187,11 @@ ULONG StdIMemAPI::Release()
 }
 
 TMemAPIMutex& StdIMemAPI::mutex()
+{
+    return *d->mutex;
+}
+
+std::shared_ptr<TMemAPIMutex> StdIMemAPI::sharedMutex() const
 {
     return d->mutex;
 }
@@ -541,15 +547,15 @@ void StdIMemAPI::refreshAllObservers(quint32 extra)
 HRESULT StdIMemAPI::MAPI_lock(bool lock)
 {
     if (lock) {
-        d->mutex.lock();
+        d->mutex->lock();
         return S_OK;
     }
-    return d->mutex.unlock() ? S_OK : E_FAIL;
+    return d->mutex->unlock() ? S_OK : E_FAIL;
 }
 
 HRESULT StdIMemAPI::MAPI_tryLock()
 {
-    return d->mutex.tryLock() ? S_OK : S_FALSE;
+    return d->mutex->tryLock() ? S_OK : S_FALSE;
 }
 
 HRESULT StdIMemAPI::MAPI_suspendNotifications(bool suspend)

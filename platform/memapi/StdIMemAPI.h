@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 class StdIMemAPIData;
 
@@ -217,6 +218,9 @@ public:
     // --- framework services for the core and the tests ---
 
     TMemAPIMutex& mutex();
+    // The same mutex, for what may outlive this object and must still take
+    // it first (an observer delivery posted to the GUI thread).
+    std::shared_ptr<TMemAPIMutex> sharedMutex() const;
     void setDocument(QObject* document);
 
     // Under the memory-API mutex and unless notifications are suspended:

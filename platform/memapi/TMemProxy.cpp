@@ -38,7 +38,8 @@ HRESULT MAPI_postObserverEvent(IMemAPI* memAPI, TMemProxyBasic* proxy)
 {
     if (!proxy)
         return E_POINTER;
-    if (StdIMemAPI* api = dynamic_cast<StdIMemAPI*>(memAPI); api && api->MAPI_suspended())
+    StdIMemAPI* api = dynamic_cast<StdIMemAPI*>(memAPI);
+    if (api && api->MAPI_suspended())
         return S_FALSE;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
@@ -46,13 +47,23 @@ HRESULT MAPI_postObserverEvent(IMemAPI* memAPI, TMemProxyBasic* proxy)
     std::shared_ptr<TProxyLife> life = proxy->m_life;
     if (life->posted.exchange(true))
         return S_FALSE;
+    // Proxies are destroyed under the memory API's lock (windows go under
+    // it), so the delivery takes that lock before the proxy's, not inside
+    // `process` while holding the proxy's.
+    std::shared_ptr<TMemAPIMutex> apiLock = api ? api->sharedMutex() : nullptr;
     QMetaObject::invokeMethod(
         app,
-        [life]() {
-            std::lock_guard<std::recursive_mutex> lock(life->mutex);
-            life->posted.store(false);
-            if (TMemProxyBasic* target = life->target)
-                target->process(nullptr, 0, 0);
+        [life, apiLock]() {
+            if (apiLock)
+                apiLock->lock();
+            {
+                std::lock_guard<std::recursive_mutex> lock(life->mutex);
+                life->posted.store(false);
+                if (TMemProxyBasic* target = life->target)
+                    target->process(nullptr, 0, 0);
+            }
+            if (apiLock)
+                apiLock->unlock();
         },
         Qt::QueuedConnection);
     return S_OK;

@@ -249,13 +249,29 @@ TEST_F(ReceiveDialogs, ACompletionWaitingForABlockedGuiThreadGivesUpAfterItsBoun
         });
 }
 
+// A bound dialog whose progress gate the test can watch.
+template <class Form>
+class Gated : public Bound<Form> {
+public:
+    using Bound<Form>::Bound;
+    NS_BulkDialogs::SharedProgressGate gate() const { return this->progressGate(); }
+};
+
+template <class Form>
+QDialog* makeGated(IMemAPI* api, NS_BulkDialogs::SharedProgressGate* gate)
+{
+    auto* dialog = new Gated<Form>(api);
+    *gate = dialog->gate();
+    return dialog;
+}
+
 // A dialog deleted while a value is on its way and a completion waits: the
 // waiting thread is let go at once and nothing reaches the dead dialog.
 TEST_F(ReceiveDialogs, ADialogDeletedWhileAValueIsPendingLetsTheWaitingThreadGo)
 {
-    for (auto make : {+[](IMemAPI* api) -> QDialog* { return new Bound<ReceiveDialog>(api); },
-                      +[](IMemAPI* api) -> QDialog* { return new Bound<ReceivingDialog>(api); }}) {
-        QDialog* dialog = make(core.memAPI());
+    for (auto make : {&makeGated<ReceiveDialog>, &makeGated<ReceivingDialog>}) {
+        NS_BulkDialogs::SharedProgressGate gate;
+        QDialog* dialog = make(core.memAPI(), &gate);
         QPointer<QDialog> alive(dialog);
         std::atomic<int> stage{0};
         std::thread midi;
@@ -274,9 +290,15 @@ TEST_F(ReceiveDialogs, ADialogDeletedWhileAValueIsPendingLetsTheWaitingThreadGo)
                     emit doc->bulkProgressChanged(50);
                     stage = 3;
                 });
-                while (stage.load() < 1)
+                // Closed from outside once the completion waits in the
+                // gate: a dialog deleted while a thread is still on its way
+                // into one of its slots is a use after free whatever the
+                // slot does.
+                QDeadlineTimer limit(5000);
+                while (gate->waiting() == 0 && !limit.hasExpired())
                     std::this_thread::yield();
-                // Closed from outside while the completion waits.
+                EXPECT_EQ(stage.load(), 1);
+                EXPECT_EQ(gate->waiting(), 1) << "the completion never waited";
                 delete d;
             });
         EXPECT_FALSE(alive);

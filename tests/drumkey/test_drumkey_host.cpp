@@ -62,6 +62,12 @@ TEST(DrumKeyOnTheHost, OneWindowSoundingItsKeysKeptAndShownAgain)
     ASSERT_TRUE(copyAddOn(rig, "corliss_tlm21_editor_voicedrumkey_addon"));
     ASSERT_TRUE(copyAddOn(rig, "corliss_tlm21_editor_dialogs_addon"));
     ASSERT_TRUE(rig.start());
+    IMemAPI* api = rig.component()->memAPI();
+    ASSERT_TRUE(api && api->MAPI_prefs());
+    // The instrument's preset voices count as received: else the dialogs
+    // add-on offers to receive them, a modal dialog a moment after the page
+    // is shown that nothing here would close.
+    api->MAPI_prefs()->setValue(518, 1);
     QWidget hostWidget;
     hostWidget.resize(900, 700);
     hostWidget.show();
@@ -73,8 +79,6 @@ TEST(DrumKeyOnTheHost, OneWindowSoundingItsKeysKeptAndShownAgain)
     port->setPortDescriptors(ids, 0);
     ASSERT_TRUE(port->connected(true));
     // The instrument's channel, as the setup dialog leaves it.
-    IMemAPI* api = rig.component()->memAPI();
-    ASSERT_TRUE(api && api->MAPI_prefs());
     api->MAPI_prefs()->setValue(519, 9);
     pump(10);
     CUserInterfaceServer* ui = rig.component()->userInterfaceServer();

@@ -10,6 +10,8 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -47,6 +49,34 @@ protected:
     {
         for (int n = keysToAlert.exchange(0); n > 0; --n)
             alertProxy(64, 1, 0);
+    }
+};
+
+// A control's refresh, which reads its parameter under the memory API's
+// lock: here with a time limit, so that a lock-order fault ends instead of
+// hanging.
+class ReadingProxy : public TMemProxy {
+public:
+    struct Seen {
+        std::atomic<int> calls{0};
+        std::atomic<bool> timedOut{false};
+    };
+    std::shared_ptr<Seen> seen = std::make_shared<Seen>();
+
+    ~ReadingProxy() override { disconnectMemAPI(); }
+    void process(const quint8*, int, quint32) override
+    {
+        ++seen->calls;
+        TMemAPIMutex& lock = static_cast<StdIMemAPI*>(memAPI())->mutex();
+        QDeadlineTimer deadline(3000);
+        while (!lock.tryLock()) {
+            if (deadline.hasExpired()) {
+                seen->timedOut = true;
+                return;
+            }
+            QThread::yieldCurrentThread();
+        }
+        lock.unlock();
     }
 };
 
@@ -125,4 +155,33 @@ TEST(ObserverEvents, NothingIsPostedForNoProxyOrWhileSuspended)
     api.MAPI_suspendNotifications(false);
     QCoreApplication::processEvents();
     EXPECT_EQ(proxy.onGui, 0);
+}
+
+TEST(ObserverEvents, AProxyDestroyedUnderTheMemoryAPIsLockWhileItsDeliveryIsDueIsNotCalled)
+{
+    // Windows are destroyed under the memory API's lock; a delivery due at
+    // that moment waits for the lock and then finds no proxy, instead of
+    // holding the proxy while it waits.
+    FakeMemAPI api;
+    auto* proxy = new ReadingProxy;
+    proxy->setMemAPI(&api);
+    const std::shared_ptr<ReadingProxy::Seen> seen = proxy->seen;
+    ASSERT_EQ(MAPI_postObserverEvent(&api, proxy), S_OK);
+    std::atomic<bool> holding{false};
+    std::thread teardown([&] {
+        api.MAPI_lock(true);
+        holding = true;
+        // The delivery's time to start on the GUI thread.
+        for (int i = 0; i < 500 && seen->calls == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        delete proxy;
+        api.MAPI_lock(false);
+    });
+    while (!holding)
+        QThread::yieldCurrentThread();
+    QCoreApplication::sendPostedEvents();
+    teardown.join();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(seen->calls, 0);
+    EXPECT_FALSE(seen->timedOut);
 }

@@ -7,10 +7,18 @@ function(corliss_add_generated_images target)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/images_${I_SET})
   set(qrc ${dir}/${I_SET}_images.qrc)
   set(cpp ${CMAKE_CURRENT_BINARY_DIR}/qrc_${I_SET}_images.cpp)
+  set(env QT_QPA_PLATFORM=offscreen)
+  set(deps corliss_image_gen)
+  if(CORLISS_TSAN)
+    # Instrumented like the tests, and run as they are: Qt's image scaling
+    # works on Qt's thread pool.
+    list(APPEND env ${CORLISS_TSAN_ENV})
+    list(APPEND deps corliss_tsan_qt)
+  endif()
   add_custom_command(OUTPUT ${qrc}
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+    COMMAND ${CMAKE_COMMAND} -E env ${env}
             $<TARGET_FILE:corliss_image_gen> ${I_SET} ${dir} ${I_PREFIX} ${I_SET}_images.qrc
-    DEPENDS corliss_image_gen
+    DEPENDS ${deps}
     COMMENT "Drawing the ${I_SET} images"
     VERBATIM)
   add_custom_command(OUTPUT ${cpp}

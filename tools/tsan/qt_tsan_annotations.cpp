@@ -6,7 +6,9 @@
 // reports the data those primitives guard as races. Each of them is wrapped
 // here and tells the sanitizer what it guarantees: a lock, an unlock, or an
 // acquire and a release on the object. (QMutex annotates itself through
-// Qt's inline code in our instrumented libraries.)
+// Qt's inline code in our instrumented libraries.) The way QProcess starts
+// its children is mended here too, which the sanitizer mistakes for a fork
+// of this very process.
 //
 // The library links neither Qt nor the sanitizer runtime: it finds both at
 // run time, so a process without them (ctest, cmake, a shell) that inherits
@@ -22,6 +24,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -208,6 +211,32 @@ int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*routin
         g_running->erase(arg);
     }
     return rc;
+}
+
+// clone(): QProcess starts its children with a clone that shares this
+// process's memory and stops the caller until the child execs (vfork's
+// way). The sanitizer takes every clone for a fork and does the child's
+// part of one in the child, which here is this very process's memory: the
+// process is then taken for a forked child of itself, its other threads
+// for gone, and every thread it starts afterwards ends it. The sanitizer
+// makes a plain fork of vfork for that reason; such a clone is made a
+// plain fork the same way (the child has its own copy of the memory and
+// only execs).
+int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...) noexcept
+{
+    using Clone = int (*)(int (*)(void*), void*, int, void*, ...);
+    static const auto real = next<Clone>("clone");
+    // The optional arguments, passed on as they came; the flags say which
+    // of them the call reads.
+    va_list more;
+    va_start(more, arg);
+    void* parentTid = va_arg(more, void*);
+    void* tls = va_arg(more, void*);
+    void* childTid = va_arg(more, void*);
+    va_end(more);
+    if ((flags & CLONE_VM) && (flags & CLONE_VFORK) && !(flags & CLONE_THREAD))
+        flags &= ~(CLONE_VM | CLONE_VFORK);
+    return real(fn, stack, flags, arg, parentTid, tls, childTid);
 }
 
 // QThread::start(Priority)
