@@ -24,14 +24,16 @@ if [ "${CORLISS_QUICK:-0}" != 1 ]; then
   (cd build-tsan && ctest --output-on-failure -j"$jobs" -L 'params|memapi|library|remote|server|transport|simulator|appsupport' \
     -E 'Jack\.' --no-tests=error)
   # The windows (add-ons, controls, graphs, the host, the session) under the
-  # X display they want. Left out: the host's JACK tests as above; the two
+  # X display they want, the host's JACK tests left out as above. The two
   # that drag with the window system's own mouse through a whole session
-  # (the session and the library in the host), whose drags under the
-  # slowdown leave the X server without the next popup or open a voice.
+  # (the session and the library in the host) run on their own afterwards:
+  # beside the others, the slowdown lets their drags miss the next popup.
   (cd build-tsan && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$jobs" \
     -L 'addons|widgets|graphs|host|e2e' \
     -E 'Jack\.|^test_e2e_session$|^test_voicelibrary_host$' \
     --no-tests=error)
+  (cd build-tsan && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j1 \
+    -R '^test_e2e_session$|^test_voicelibrary_host$' --no-tests=error)
 
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCORLISS_FUZZ=ON >/dev/null
