@@ -983,13 +983,5 @@ TEST_F(MusicianSteps, TheInstrumentGoesAwayAndComesBack)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    // The editor's settings and the host's data of this run only.
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return e2e::runAll(argc, argv);
 }
