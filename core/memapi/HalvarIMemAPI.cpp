@@ -7,6 +7,7 @@
 #include "NamedPrmMap.h"
 #include "RecallLogic.h"
 
+#include <NS_Utilities.h>
 #include <TDocuSaveLoad.h>
 #include <TMemProxy.h>
 
@@ -348,6 +349,15 @@ NS_Utilities::TDocuSaveLoad* HalvarIMemAPI::saveLoadDocument()
     return document ? m_saveLoad : nullptr;
 }
 
+bool HalvarIMemAPI::windowRereadingVoice() const
+{
+    // A window that re-reads the voice just loaded sets its notifiers to
+    // another value and back, with MIDI held back, on the GUI thread: when
+    // it is done the voice is as it was loaded, so the project has nothing
+    // new to save. Writes from other threads in the meantime still count.
+    return NS_Utilities::mainThreadRunning() && m_document && m_document->suppressCount() > 0;
+}
+
 HRESULT HalvarIMemAPI::MAPI_setValue(int block, int param, int channel, int value, quint32 flags, int)
 {
     const quint32 plainFlags = flags & ~MAPI_internalChangeFlag(nullptr);
@@ -374,8 +384,9 @@ HRESULT HalvarIMemAPI::MAPI_setValue(int block, int param, int channel, int valu
         // Only a value that landed changes the document: a refused write,
         // or a command sent again with its stored value, marks nothing.
         if (hr == S_OK && current != value) {
-            if (NS_Utilities::TDocuSaveLoad* dsl = saveLoadDocument())
-                dsl->DSL_setDocumentDirty(true);
+            if (!windowRereadingVoice())
+                if (NS_Utilities::TDocuSaveLoad* dsl = saveLoadDocument())
+                    dsl->DSL_setDocumentDirty(true);
             if (m_document)
                 m_document->dirty(true);
         }

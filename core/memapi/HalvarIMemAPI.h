@@ -159,6 +159,8 @@ private:
     // The save-load side of the document object, found once per object: a
     // knob write marks it dirty without a cast each time.
     NS_Utilities::TDocuSaveLoad* saveLoadDocument();
+    // A window is putting the loaded voice's values back (see the .cpp).
+    bool windowRereadingVoice() const;
     QPointer<QObject> m_saveLoadOwner;
     NS_Utilities::TDocuSaveLoad* m_saveLoad = nullptr;
 };

@@ -525,9 +525,6 @@ HRESULT HalvarIMemAPI::MAPI_loadFromIStream(IStream* stream)
         const qint64 left = bytesLeft(stream);
         if (n > kMaxPayload || (left >= 0 && n > left))
             return E_FAIL;
-        // A project saved without state: nothing to load, the document stays.
-        if (n == 0)
-            return S_OK;
         QByteArray payload(static_cast<qsizetype>(n), Qt::Uninitialized);
         hr = readExactly(stream, payload.data(), n);
         if (FAILED(hr))

@@ -572,15 +572,17 @@ bool CSynthMemory::setParamValue(int high, unsigned int middle, unsigned int low
     CPlugInBoardBlk& boards = m_ctrl->boards();
     const int v = static_cast<int>(value);
     if (middle == kBoardMiddle) {
-        // A number past the boards selects none: no board that does not
-        // exist is ever made current or asked for its voice list.
+        // A number past the boards is refused before anything changes: the
+        // stored board, the current one and the voice list stay as they were.
         const PLUGIN_BOARD_DATA* board = v >= 1 ? boards.boardData(v - 1) : nullptr;
-        if (v >= 1)
-            m_ctrl->selectPluginBoard(board ? v - 1 : -1, 0);
+        if (v != 0 && !board)
+            return false;
+        if (board)
+            m_ctrl->selectPluginBoard(v - 1, 0);
         const unsigned int code = board ? static_cast<unsigned int>(board->code()) : 0;
         writeRawValue(kBoardHigh, kBoardMiddle, kBoardLow, code, flags);
         if (!board)
-            return v == 0;
+            return true;
         int m = 0;
         if (boards.msbCount(v - 1) > 0)
             m = boards.msbValue(v - 1, 0);

@@ -61,10 +61,11 @@ void CFader::process(const quint8* data, int operation, quint32)
 void CFader::valueChange()
 {
     CSlider::valueChange();
-    if (memAPIReady()) {
+    // Only a fader bound to its parameter writes: an unbound one's address
+    // parts name no parameter of its own.
+    if (isBound() && silentCount() == 0) {
         IMemAPI* api = memAPI();
-        if (silentCount() == 0)
-            api->MAPI_setValue(high(), low(), middle(), value(), api->MAPI_undoFlags(nullptr), 1);
+        api->MAPI_setValue(high(), low(), middle(), value(), api->MAPI_undoFlags(nullptr), 1);
     }
     if (signalsBlocked())
         QTimer::singleShot(50, this, SLOT(emit_textualValueChange()));
@@ -78,7 +79,7 @@ void CFader::emit_textualValueChange()
     if (signalsBlocked())
         return;
     QString text;
-    if (memAPIReady())
+    if (isBound())
         memAPI()->MAPI_valueText(static_cast<short>(NS_WidgetSupport::valueTextChannel(*this)), m_tableId, &text,
                                  nullptr, value(), false, 0, 0);
     else

@@ -73,16 +73,19 @@ QFont fitted(const QFont& font, const QString& text, int width, const QPaintDevi
     if (natural <= width)
         return font;
     const int base = font.stretch() > 0 ? font.stretch() : 100;
+    // A font already narrower than the narrowest we condense to is never
+    // widened: it is only made smaller.
+    const int narrowest = std::min(base, kNarrowestStretch);
     QFont narrow = font;
     // Hinting makes the width step unevenly with the stretch: start at the
     // proportional guess and step down until the text fits.
-    int stretch = std::clamp(int(std::floor(base * width / natural)), kNarrowestStretch, base);
-    for (; stretch >= kNarrowestStretch; --stretch) {
+    int stretch = std::clamp(int(std::floor(base * width / natural)), narrowest, base);
+    for (; stretch >= narrowest; --stretch) {
         narrow.setStretch(stretch);
         if (advance(narrow, text, device) <= width)
             return narrow;
     }
-    narrow.setStretch(kNarrowestStretch);
+    narrow.setStretch(narrowest);
     for (int size = pixelSizeOf(font, device) - 1; size >= kSmallestPixelSize; --size) {
         narrow.setPixelSize(size);
         if (advance(narrow, text, device) <= width)

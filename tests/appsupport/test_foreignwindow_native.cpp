@@ -340,8 +340,10 @@ TEST_F(PlainXParent, KeysTypedInTheWrapperReachTheHostAsXKeyEvents)
 
 TEST_F(PlainXParent, DetachingLeavesTheHostsWindowsAsTheyWere)
 {
-    enum How { NoParent, RemoveParent, Delete };
-    for (How how : {NoParent, RemoveParent, Delete}) {
+    // The component server detaches with the style left alone just before
+    // it deletes the wrapper: that too takes it out of the host's window.
+    enum How { NoParent, NoParentStyleKept, RemoveParent, Delete };
+    for (How how : {NoParent, NoParentStyleKept, RemoveParent, Delete}) {
         SCOPED_TRACE(how);
         g_reports.clear();
         auto* w = new CForeignWindowWrapper(host.lent(), nullptr, nullptr, &recordActivation);
@@ -353,6 +355,10 @@ TEST_F(PlainXParent, DetachingLeavesTheHostsWindowsAsTheyWere)
         switch (how) {
         case NoParent:
             w->mySetParent(nullptr, nullptr, nullptr, true);
+            break;
+        case NoParentStyleKept:
+            w->mySetParent(nullptr, nullptr, nullptr, false);
+            EXPECT_EQ(nativeParent(*w), nullptr);
             break;
         case RemoveParent:
             w->myRemoveParent();

@@ -818,6 +818,12 @@ TEST_F(MusicianSteps, FromTheFirstStartToTheProjectLoadedAgain)
     EXPECT_EQ(placesOf(forms), places);
     EXPECT_EQ(session->doc()->getEditVoiceName(), savedVoiceName);
     keepPicture(session->window, QStringLiteral("host-reopened"));
+    // The windows put back the loaded voice as they open, and a voice opened
+    // from the library goes into the open voice edit window: neither is a
+    // change the project has to save.
+    EXPECT_FALSE(session->project->changed());
+    ASSERT_NO_FATAL_FAILURE(openFromLibrary(0, 3));
+    EXPECT_FALSE(session->project->changed());
     ASSERT_NE(windowOf("VoiceLibrary"), nullptr) << "the library window did not come back";
     EXPECT_EQ(editorBank(0), library1) << "the library did not come back with the project";
     for (int c : userBanks())

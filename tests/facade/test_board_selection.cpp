@@ -80,7 +80,7 @@ TEST_F(BoardSelectionTest, SelectingABoardStoresItsCodeAndFirstBankAndNotifies)
     EXPECT_EQ(m->readValue(B, 0x10, 0x00), 0u);
 }
 
-TEST_F(BoardSelectionTest, BoardZeroAndABoardPastTheLastSelectNothing)
+TEST_F(BoardSelectionTest, BoardZeroSelectsNothing)
 {
     CPlugInBoardBlk& boards = m->controller()->boards();
     ASSERT_TRUE(m->setParamValue(B, 0x20, 0x40, 1, 0));
@@ -97,15 +97,37 @@ TEST_F(BoardSelectionTest, BoardZeroAndABoardPastTheLastSelectNothing)
     EXPECT_EQ(available, 0);
     EXPECT_EQ(m->paramMax(B, 0x10, 0x00), 0);
     EXPECT_EQ(m->paramMax(B, 0x10, 0x02), 127);
-
-    EXPECT_FALSE(m->setParamValue(B, 0x20, 0x40, static_cast<unsigned int>(boards.boardCount() + 1), 0));
-    EXPECT_EQ(m->readValue(B, 0x20, 0x40), 0u);
-    EXPECT_EQ(boards.currentBoard(), -1);
     EXPECT_EQ(m->paramValue(B, 0x10, 0x00), 0);
     EXPECT_FALSE(m->paramValueText(B, 0x10, 0x00, text, 0));
     // Positions without a board store 0.
     ASSERT_TRUE(m->setParamValue(B, 0x10, 0x01, 3, 0));
     EXPECT_EQ(m->readValue(B, 0x10, 0x01), 0u);
+}
+
+// A board number past the last is refused and changes nothing: the board
+// stored, the current board, the bank and the voice all stay, and no
+// observer is told of a change.
+TEST_F(BoardSelectionTest, ABoardPastTheLastIsRefusedAndChangesNothing)
+{
+    CPlugInBoardBlk& boards = m->controller()->boards();
+    ASSERT_GE(boards.boardCount(), 2);
+    ASSERT_TRUE(m->setParamValue(B, 0x20, 0x40, 2, 0));
+    ASSERT_TRUE(m->setParamValue(B, 0x10, 0x02, 9, 0));
+    drainPending(m->controller());
+    const unsigned int code = m->readValue(B, 0x20, 0x40);
+    const unsigned int msb = m->readValue(B, 0x10, 0x00);
+    const unsigned int lsb = m->readValue(B, 0x10, 0x01);
+
+    for (unsigned int past : {static_cast<unsigned int>(boards.boardCount() + 1), 0xFFFFFFFFu}) {
+        EXPECT_FALSE(m->setParamValue(B, 0x20, 0x40, past, 0)) << past;
+        EXPECT_EQ(m->readValue(B, 0x20, 0x40), code) << past;
+        EXPECT_EQ(m->paramValue(B, 0x20, 0x40), 2) << past;
+        EXPECT_EQ(boards.currentBoard(), 1) << past;
+        EXPECT_EQ(m->readValue(B, 0x10, 0x00), msb) << past;
+        EXPECT_EQ(m->readValue(B, 0x10, 0x01), lsb) << past;
+        EXPECT_EQ(m->readValue(B, 0x10, 0x02), 9u) << past;
+        EXPECT_TRUE(drainPending(m->controller()).empty()) << past;
+    }
 }
 
 } // namespace

@@ -129,13 +129,29 @@ TEST(MemAPIStreams, DamagedTaggedStreamsChangeNothing)
     EXPECT_EQ(target.voice(), source.voice());
 }
 
-TEST(MemAPIStreams, EmptyPayloadLoadsAndKeepsTheDocument)
+// Our own save never writes an empty payload (the document's part always
+// has its tag), so a tagged stream without one holds no state: it is
+// refused, the settings are read all the same, and the document and the
+// preferences stay as they were.
+TEST(MemAPIStreams, EmptyPayloadIsRefusedAndKeepsTheDocument)
 {
     Api a;
     a.scribble(5);
     const QByteArray before = a.voice();
-    EXPECT_EQ(a.load(tagged(QByteArray(), 0)), S_OK);
+    a.prefs.setValue(HalvarIMemAPI::kPrefTransmitInterval, 40);
+    a.prefs.setValue(HalvarIMemAPI::kPrefDevice, 7);
+    ASSERT_NE(a.api->synth()->controller()->deviceNumber(), 7u);
+    EXPECT_EQ(a.load(tagged(QByteArray(), 0)), E_FAIL);
     EXPECT_EQ(a.voice(), before);
+    EXPECT_EQ(a.prefs.value(HalvarIMemAPI::kPrefTransmitInterval).toInt(), 40);
+    EXPECT_EQ(a.api->synth()->controller()->deviceNumber(), 7u) << "the settings step still ran";
+
+    // What our save writes for a document that was never touched is a
+    // payload of its own and loads.
+    Api fresh;
+    const QByteArray saved = fresh.save();
+    ASSERT_GT(saved.size(), 12);
+    EXPECT_EQ(a.load(saved), S_OK);
 }
 
 TEST(MemAPIStreams, OlderLayoutSetsPortsChannelAndDevice)

@@ -163,21 +163,28 @@ TEST_F(MemAPI, WriteSendsAtOnceUnlessTheValueIsUnchanged)
 
 TEST_F(MemAPI, WriteThatLandsNothingMarksNothing)
 {
-    // Neither a write the core refuses (no such parameter) nor a command
-    // sent again with the value it holds changes the voice.
+    // Neither a write the core refuses (no such parameter, a plug-in board
+    // past the last) nor a command sent again with the value it holds
+    // changes the voice.
     const int program = api->MAPI_getValue(55, 2, 0, 0, nullptr);
+    const int pastTheBoards = api->MAPI_maxValue(0x4C, 0x40, 0x20, nullptr) + 1;
+    ASSERT_GE(pastTheBoards, 2);
+    ASSERT_TRUE(api->synth()->setParamValue(0x4C, 0x20, 0x40, 1, 0)); // a board is chosen
+    const int board = api->MAPI_getValue(0x4C, 0x40, 0x20, 0, nullptr);
     struct Case {
         const char* what;
-        int block, param, value;
+        int block, param, channel, value;
         HRESULT result;
         int sent;
     } cases[] = {
-        {"no parameter", 0, 0, 1, E_FAIL, 0},
-        {"part program again", 55, 2, program, S_OK, 1},
+        {"no parameter", 0, 0, 0, 1, E_FAIL, 0},
+        {"board past the last", 0x4C, 0x40, 0x20, pastTheBoards, E_FAIL, 0},
+        {"part program again", 55, 2, 0, program, S_OK, 1},
     };
     for (const Case& c : cases) {
         port.clear();
-        EXPECT_EQ(api->MAPI_setValue(c.block, c.param, 0, c.value, 0, 1), c.result) << c.what;
+        EXPECT_EQ(api->MAPI_setValue(c.block, c.param, c.channel, c.value, 0, 1), c.result) << c.what;
+        EXPECT_EQ(api->MAPI_getValue(0x4C, 0x40, 0x20, 0, nullptr), board) << c.what;
         EXPECT_EQ(port.sent().size(), c.sent) << c.what;
         EXPECT_FALSE(api->document()->DSL_documentDirty()) << c.what;
         EXPECT_FALSE(api->document()->isEditBufferDirty()) << c.what;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using textfit::TextRecorder;
@@ -69,6 +71,27 @@ TEST(FittedFont, NothingToFitKeepsTheFont)
     QImage device(10, 10, QImage::Format_RGB32);
     EXPECT_EQ(NS_TextFit::fitted(serverFont(), QString(), 10, &device), serverFont());
     EXPECT_EQ(NS_TextFit::fitted(serverFont(), QStringLiteral("Hall"), 0, &device), serverFont());
+}
+
+// A font condensed beyond what fitting condenses to keeps its own stretch
+// and is only made smaller, never widened.
+TEST(FittedFont, AFontNarrowerThanTheNarrowestIsNeverWidened)
+{
+    QImage device(200, 20, QImage::Format_RGB32);
+    const QString text = QStringLiteral("EG Time Key Follow Cntr Note");
+    for (const int stretch : {int(QFont::UltraCondensed), NS_TextFit::kNarrowestStretch - 1}) {
+        SCOPED_TRACE(stretch);
+        QFont font = serverFont();
+        font.setStretch(stretch);
+        const qreal natural = QFontMetricsF(font, &device).horizontalAdvance(text);
+        const int width = int(natural * 0.8);
+        const QFont fit = NS_TextFit::fitted(font, text, width, &device);
+        EXPECT_EQ(fit.stretch(), stretch);
+        ASSERT_GT(fit.pixelSize(), 0) << "made smaller";
+        EXPECT_LT(fit.pixelSize(), std::lround(font.pointSizeF() * device.logicalDpiY() / 72.0));
+        if (fit.pixelSize() > NS_TextFit::kSmallestPixelSize)
+            EXPECT_LE(QFontMetricsF(fit, &device).horizontalAdvance(text), width);
+    }
 }
 
 // What a label draws: within its width when its font cannot fit the text,

@@ -14,6 +14,7 @@
 #include <CSimpleNotifier.h>
 #include <IHalvarVoiceData.h>
 #include <SharedSettings.h>
+#include <TDocuSaveLoad.h>
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -22,6 +23,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <functional>
 
 using testsupport::RecordingServices;
 using voiceedit_test::WindowFixture;
@@ -482,4 +485,47 @@ TEST_F(Behaviour, BoardChoiceIsAnnouncedWithNameAndIndex)
     ASSERT_EQ(native.size(), 1);
     EXPECT_EQ(native[0][0].toString(), board->labelList().value(3));
     EXPECT_EQ(native[0][1].toInt(), 2);
+}
+
+// With the window open, every load into the edit buffer has the window put
+// the loaded voice's category values back through its notifiers. That
+// changes nothing the host's project holds, so the project stays as it was
+// saved; a value the musician changes still marks it.
+TEST_F(Behaviour, LoadsLeaveTheProjectUnchangedAndAnEditMarksIt)
+{
+    bind();
+    auto* project = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(core.memAPI()->MAPI_qself());
+    ASSERT_NE(project, nullptr);
+    project->DSL_setDocumentDirty(false);
+    doc()->setEditBufferDirty(false);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } loads[] = {
+        {"normal voice", [&] { load(kNormalBank, 1); }},
+        {"drum voice", [&] { load(kDrumBank, 1); }},
+        {"plug-in voice", [&] { load(kPluginBank, 0); }},
+        {"another normal voice", [&] { load(kNormalBank, 5); }},
+        {"compare on", [&] { doc()->setCompareMode(true); }},
+        {"compare off", [&] { doc()->setCompareMode(false); }},
+    };
+    for (const auto& l : loads) {
+        l.act();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(project->DSL_documentDirty()) << l.what;
+        EXPECT_FALSE(doc()->isEditBufferDirty()) << l.what;
+    }
+
+    auto* dial = find<CDial>("AmpVolumeNormal");
+    ASSERT_NE(dial, nullptr);
+    ASSERT_TRUE(dial->isConnected());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const int before = dial->value();
+    dial->setFocus();
+    QTest::keyClick(dial, before < dial->maximum() ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_NE(coreValue(dial), before);
+    EXPECT_TRUE(project->DSL_documentDirty());
+    EXPECT_TRUE(doc()->isEditBufferDirty());
 }

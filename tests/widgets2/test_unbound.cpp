@@ -3,6 +3,7 @@
 // them as the window made them, and working them writes nothing.
 
 #include "CDial.h"
+#include "CFader.h"
 #include "COnOffButton.h"
 #include "CPopup.h"
 #include "CPopupItem.h"
@@ -78,6 +79,16 @@ const UnboundCase kCases[] = {
      },
      [](QWidget* w) { return static_cast<CDial*>(w)->value() == 77 && static_cast<CDial*>(w)->maximum() == 127; },
      [](QWidget* w) { static_cast<CDial*>(w)->setValue(80); }},
+    {"CFader",
+     [](QWidget* w) {
+         auto* f = new CFader(w, "fader");
+         f->setGeometry(0, 0, 20, 40);
+         f->setRange(0, 127);
+         f->setValue(77);
+         return f;
+     },
+     [](QWidget* w) { return static_cast<CFader*>(w)->value() == 77 && static_cast<CFader*>(w)->maxValue() == 127; },
+     [](QWidget* w) { static_cast<CFader*>(w)->setValue(80); }},
     {"CPullDownMenu",
      [](QWidget* w) {
          auto* m = new CPullDownMenu(w);
@@ -125,8 +136,10 @@ TEST_P(UnboundControl, BindingLeavesItAloneAndWorkingItWritesNothing)
     proxy->process(nullptr, 0, 1);
     EXPECT_TRUE(GetParam().keptOwnState(control));
 
+    const int reads = core.valueCalls();
     GetParam().work(control);
     EXPECT_EQ(core.asked(), 0);
+    EXPECT_EQ(core.valueCalls(), reads) << "an unbound control asks nothing of its parameter";
     EXPECT_EQ(core.value("00Blk/kFirst"), 5);
     EXPECT_EQ(core.sentCount(), 0);
 }
