@@ -43,6 +43,11 @@ void styleValueField(CTextSlider* field)
 void styleValuePopup(CPopup* popup, const QColor& text)
 {
     setColours(popup, text, kFace);
+    stylePopup(popup);
+}
+
+void stylePopup(CPopup* popup)
+{
     popup->setFocusColor(kFocus);
     popup->setColumnsCount(1);
     popup->setButtonTextColor(kValueText);

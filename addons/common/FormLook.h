@@ -29,10 +29,13 @@ void setColours(QWidget* w, const QColor& foreground, const QColor& background);
 // while disabled. Its face and table id are the window's.
 void styleValueField(CTextSlider* field);
 
-// A pop-up that draws its value's text: `text` as its palette's text on a
-// black face, cyan button text, the pale cyan focus and its rectangle, one
-// column of labels sized to their contents, no grouping, grey while
-// disabled. A table's own column count, set after, wins.
+// A pop-up's behaviour and button look, its palette left alone: cyan
+// button text, the pale cyan focus and its rectangle, one column of labels
+// sized to their contents, no grouping, grey while disabled. A table's own
+// column count, set after, wins.
+void stylePopup(CPopup* popup);
+// The same for a pop-up that draws its value's text: `text` as its
+// palette's text on a black face.
 void styleValuePopup(CPopup* popup, const QColor& text);
 
 // A clickable name (a wave, a voice): cyan on a filled black face, shown

@@ -34,10 +34,8 @@ void CtrlSetForm::connectMemAPI()
     // do not start it, and their page should not stand out.
     if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("tabWidget2"))) {
         for (int i = 0; i < tabs->count(); ++i) {
-            if (QWidget* page = tabs->widget(i)) {
-                DetailLook::setBackground(page, DetailLook::page());
-                page->setAutoFillBackground(true);
-            }
+            if (QWidget* page = tabs->widget(i))
+                DetailLook::paintPage(page);
         }
     }
 }

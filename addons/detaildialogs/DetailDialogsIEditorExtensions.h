@@ -104,8 +104,11 @@ public:
         if (m == memAPI())
             return 0;
         m_memAPI = m;
-        if (!m)
+        if (!m) {
+            // Nothing left to edit: a modal run of execute() ends.
+            this->endModalRun();
             return 0;
+        }
         m_population->memAPI = m;
         m_population->setVoiceKind(m_kind);
         memAPI()->MAPI_connectEditor(this, 0);

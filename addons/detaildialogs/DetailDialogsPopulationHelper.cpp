@@ -249,8 +249,7 @@ void DetailDialogsPopulationHelper::pairControlsWithLabels(QWidget* page)
         int bestDistance = 0;
         for (const auto& [key, record] : m_labelRecords) {
             if (record.page != page || qobject_cast<CPullDownMenu*>(record.label)
-                || qobject_cast<CHotspotLabel*>(record.label)
-                || record.label->property(DetailForm::kOwnVisibility).toBool())
+                || qobject_cast<CHotspotLabel*>(record.label))
                 continue;
             const QPoint l = record.label->pos();
             const int dy = c.y() - l.y();
@@ -330,8 +329,7 @@ void DetailDialogsPopulationHelper::slotInitialise()
             QWidget* page = tabs->widget(i);
             if (!page)
                 continue;
-            DetailLook::setBackground(page, DetailLook::page());
-            page->setAutoFillBackground(true);
+            DetailLook::paintPage(page);
             fillValueLists(page);
             collectLabels(page);
             pairControlsWithLabels(page);

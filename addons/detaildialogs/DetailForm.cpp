@@ -46,6 +46,17 @@ void setBackground(QWidget* w, const QColor& c)
     w->setPalette(pal);
 }
 
+void paintPage(QWidget* page)
+{
+    setBackground(page, DetailLook::page());
+    page->setAutoFillBackground(true);
+    // The style's own disabled text is a grey close to the page's: labels
+    // of a page in compare mode would all but vanish.
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, compareText());
+    page->setPalette(pal);
+}
+
 } // namespace DetailLook
 
 namespace DetailWaves {
@@ -99,12 +110,20 @@ void DetailForm::execute()
 {
     QPointer<DetailForm> self(this);
     if (memAPI()) {
-        show();
-        raise();
-        return;
+        m_modalRun = true;
+        exec();
+        // A dialog closed with WA_DeleteOnClose is gone by now.
+        if (self)
+            self->m_modalRun = false;
     }
     if (self)
-        deleteLater();
+        self->deleteLater();
+}
+
+void DetailForm::endModalRun()
+{
+    if (m_modalRun)
+        done(QDialog::Rejected);
 }
 
 void DetailForm::fixSize(int w, int h)
@@ -113,12 +132,13 @@ void DetailForm::fixSize(int w, int h)
     setMaximumSize(w, h);
 }
 
-void DetailForm::buildForm(const FormTable::Item* items, std::size_t count, int popupColumns)
+void DetailForm::buildForm(const FormTable::Item* items, std::size_t count, int popupColumns,
+                           const QColor& popupText)
 {
-    buildForm(std::vector<FormPart>{{items, count}}, popupColumns);
+    buildForm(std::vector<FormPart>{{items, count}}, popupColumns, popupText);
 }
 
-void DetailForm::buildForm(const std::vector<FormPart>& parts, int popupColumns)
+void DetailForm::buildForm(const std::vector<FormPart>& parts, int popupColumns, const QColor& popupText)
 {
     FormBuilder b(this, QStringLiteral("/corliss_detaildialogs"));
     const QPixmap groove = image("halvar_horzfader.png");
@@ -129,7 +149,7 @@ void DetailForm::buildForm(const std::vector<FormPart>& parts, int popupColumns)
             if (auto* frame = qobject_cast<QFrame*>(w))
                 frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
         if (auto* popup = qobject_cast<CPopup*>(w)) {
-            setForeground(popup, valueText());
+            setForeground(popup, popupText);
             setBackground(popup, valueBack());
             popup->setEnableFocusRect(true);
             popup->setFocusPolicy(Qt::StrongFocus);

@@ -75,10 +75,6 @@ void DrumKeyDetail::initForm()
     for (CHotspotLabel* label : {m_waveLabel, m_voiceSelect})
         if (label)
             label->setHotButtons(Qt::LeftButton | Qt::RightButton);
-    // The Assign display stands beside "Type" too, but the label names the
-    // wave type: it must not come and go with the Assign display.
-    if (auto* type = findChild<QLabel*>(QStringLiteral("textLabel2308")))
-        type->setProperty(kOwnVisibility, true);
 }
 
 void DrumKeyDetail::languageChange()
@@ -93,9 +89,12 @@ IHalvarVoiceData* DrumKeyDetail::voiceData()
     return NS_AddOn::voiceData(memAPI());
 }
 
-CSimpleNotifier* DrumKeyDetail::observe(CSimpleNotifier* existing, const char* address, int key, const char* slot)
+CSimpleNotifier* DrumKeyDetail::observe(CSimpleNotifier* last, const char* address, int key, const char* slot)
 {
-    CSimpleNotifier* n = existing ? existing : new CSimpleNotifier(this, nullptr);
+    // The one made for an earlier memory API would be bound again with the
+    // dialog and call its slot a second time on every change.
+    delete last;
+    auto* n = new CSimpleNotifier(this, nullptr);
     CSimpleNotifier::Create(*memAPI(), this, QString::fromLatin1(address), key, slot, n, nullptr);
     return n;
 }
@@ -115,11 +114,14 @@ void DrumKeyDetail::connectMemAPI()
     m_waveType = observe(m_waveType, kWaveType, data->getCurrDrumKeyChannel(), "1slotWaveTypeChanged(int)");
     m_voiceNumber = observe(m_voiceNumber, kVoiceNumber, data->getCurrDrumKeyChannel(), "1slotVoiceChanged(int)");
     m_eqType = observe(m_eqType, kEqType, data->getCurrDrumKeyChannel(), "1slotEQTypeChanged(int)");
-    if (!m_documentConnected) {
-        api->MAPI_signalSlot("2signalDrumKeyNoteChange(int)", this, "1slotNoteChanged(int)", 1);
-        api->MAPI_signalSlot("2enterCompareMode(bool)", this, "1OnEnterCompareMode(bool)", 1);
-        m_documentConnected = true;
-    }
+    // The dialog follows one document: the key an earlier one makes current
+    // would rebind it to a key this one never chose, and that one's compare
+    // mode would enable or disable the names.
+    if (m_document)
+        QObject::disconnect(m_document, nullptr, this, nullptr);
+    m_document = api->MAPI_qself();
+    api->MAPI_signalSlot("2signalDrumKeyNoteChange(int)", this, "1slotNoteChanged(int)", 1);
+    api->MAPI_signalSlot("2enterCompareMode(bool)", this, "1OnEnterCompareMode(bool)", 1);
     showKeyState();
     OnEnterCompareMode(data->compareMode());
 }
@@ -209,7 +211,9 @@ void DrumKeyDetail::cPullDownMenu2250_slotWaveTypeChanged(int)
         wave->setVisible(!playsVoice);
     if (auto* voice = findChild<QLabel*>(QStringLiteral("textLabel2289")))
         voice->setVisible(playsVoice);
-    followWaveTypePopup();
+    if (playsVoice)
+        if (auto* type = findChild<QLabel*>(QStringLiteral("textLabel2308")))
+            type->show();
     if (m_waveLabel) {
         m_waveLabel->setVisible(!playsVoice);
         if (!playsVoice)
@@ -221,14 +225,6 @@ void DrumKeyDetail::cPullDownMenu2250_slotWaveTypeChanged(int)
             m_voiceSelect->setEnabled(!compare);
     }
     slotWaveChanged(0);
-}
-
-void DrumKeyDetail::followWaveTypePopup()
-{
-    auto* popup = findChild<CPopup*>(QStringLiteral("cPullDownMenu2250"));
-    auto* type = findChild<QLabel*>(QStringLiteral("textLabel2308"));
-    if (popup && type)
-        type->setVisible(!popup->isHidden());
 }
 
 void DrumKeyDetail::OnEnterCompareMode(bool on)

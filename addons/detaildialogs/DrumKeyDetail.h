@@ -62,7 +62,7 @@ protected:
     // Shows the wave name of the observer's value on the label.
     virtual void showValueText(CSimpleNotifier* notifier, CHotspotLabel* label);
     // The constructor's last step: no observers yet, both names answer
-    // the left and the right button, the "Type" label is the wave type's.
+    // the left and the right button.
     virtual void initForm();
     // A press on the dialog itself, between the controls, goes no further.
     void mousePressEvent(QMouseEvent* event) override;
@@ -72,9 +72,8 @@ private:
     // Binding tells the observers nothing: what follows the key's values
     // (wave or voice side, the names) is shown from them now.
     void showKeyState();
-    // "Type" names the wave type pop-up: shown exactly while it is.
-    void followWaveTypePopup();
-    CSimpleNotifier* observe(CSimpleNotifier* existing, const char* address, int key, const char* slot);
+    // A new observer of the key's parameter, replacing `last`.
+    CSimpleNotifier* observe(CSimpleNotifier* last, const char* address, int key, const char* slot);
 
     CHotspotLabel* m_waveLabel = nullptr;
     CHotspotLabel* m_voiceSelect = nullptr;
@@ -82,5 +81,6 @@ private:
     QPointer<CSimpleNotifier> m_waveType;
     QPointer<CSimpleNotifier> m_voiceNumber;
     QPointer<CSimpleNotifier> m_eqType;
-    bool m_documentConnected = false;
+    // The document whose key and compare mode the dialog follows.
+    QPointer<QObject> m_document;
 };

@@ -57,7 +57,8 @@ ELDetail::ELDetail(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
     std::vector<FormPart> parts{{kElDetailFrame, FormTable::count(kElDetailFrame)}};
     for (const ElTablePart& page : kElDetailPages)
         parts.push_back({page.items, page.count});
-    buildForm(parts, 1);
+    // Its pull-downs are black on black; their button text is cyan.
+    buildForm(parts, 1, Qt::black);
     finishForm(kElDetailWidth, kElDetailHeight);
     if (auto* wave = findChild<CHotspotLabel*>(QStringLiteral("cWaveLabel453")))
         connect(wave, SIGNAL(hotspotClicked()), this, SLOT(slotWaveTypeClicked()));
@@ -151,18 +152,20 @@ void ELDetail::connectMemAPI()
         return;
     const int channel = m_element - 1;
     if (validElement(m_element)) {
-        if (!m_waveNotifier) {
-            m_waveNotifier = new CSimpleNotifier(this, nullptr);
-            CSimpleNotifier::Create(*api, this, QString::fromLatin1(kWaveAddress), channel,
-                                    "1waveChangedNormal(int)", m_waveNotifier, nullptr);
-            // The wave shows by its name alone.
-            if (auto* select = findChild<CPopup*>(QStringLiteral("waveSelect"))) {
-                select->setNamedAddress(QString());
-                select->hide();
-            }
-            if (auto* type = findChild<QLabel*>(QStringLiteral("textLabel495_2")))
-                type->hide();
+        // Each memory API gets a notifier of its own. The one made for the
+        // last would be bound again with the dialog and report every wave
+        // change a second time.
+        delete m_waveNotifier;
+        m_waveNotifier = new CSimpleNotifier(this, nullptr);
+        CSimpleNotifier::Create(*api, this, QString::fromLatin1(kWaveAddress), channel, "1waveChangedNormal(int)",
+                                m_waveNotifier, nullptr);
+        // The wave shows by its name alone.
+        if (auto* select = findChild<CPopup*>(QStringLiteral("waveSelect"))) {
+            select->setNamedAddress(QString());
+            select->hide();
         }
+        if (auto* type = findChild<QLabel*>(QStringLiteral("textLabel495_2")))
+            type->hide();
         setWindowTitle(tr("Element") + QStringLiteral(" %1 ").arg(m_element) + tr("Detail"));
         // The adapter bound everything on channel 0; now the element's own.
         api->MAPI_connectEditor(this, channel);

@@ -6,10 +6,6 @@
 #include <IMemAPI.h>
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QLabel>
-#include <QPalette>
-#include <QTabWidget>
 
 namespace FenwickBoards {
 
@@ -39,41 +35,8 @@ FenwickForm::FenwickForm(QWidget* parent, const char* name, bool modal, Qt::Wind
     : DetailForm(parent, name, modal, flags, board.className), m_board(board)
 {
     fixSize(board.width, board.height);
-    // Compare mode disables the labels too; they stay readable, greyed as
-    // the value texts are, rather than fading into the page.
-    QPalette pal = palette();
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, DetailLook::compareText());
-    setPalette(pal);
     buildForm(board.items, board.count, 1);
     finishForm(board.width, board.height);
-    fitLabels();
-}
-
-void FenwickForm::changeEvent(QEvent* event)
-{
-    DetailForm::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        fitLabels();
-}
-
-void FenwickForm::fitLabels()
-{
-    auto* tabs = findChild<QTabWidget*>(QStringLiteral("tabWidget2"), Qt::FindDirectChildrenOnly);
-    if (!tabs)
-        return;
-    for (int p = 0; p < tabs->count(); ++p) {
-        QWidget* page = tabs->widget(p);
-        const auto labels = page->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        for (QLabel* l : labels) {
-            int room = width() - l->x() - 4;
-            for (QLabel* other : labels)
-                if (other != l && other->x() > l->x() && qAbs(other->y() - l->y()) <= 1)
-                    room = qMin(room, other->x() - l->x() - 4);
-            const int needed = l->fontMetrics().horizontalAdvance(l->text()) + 2;
-            if (needed > l->width())
-                l->resize(qMax(l->width(), qMin(needed, room)), l->height());
-        }
-    }
 }
 
 void FenwickForm::languageChange()

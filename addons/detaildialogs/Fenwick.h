@@ -33,14 +33,7 @@ signals:
 protected slots:
     void languageChange() override;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    // Widens a label whose text the font makes longer than its drawn width,
-    // as far as the next label of its row leaves room; never narrows one.
-    void fitLabels();
-
     const FenwickBoard& m_board;
 };
 

@@ -104,8 +104,8 @@ void classDefaults(const Item& item, QWidget* w)
     }
     case Kind::TextSlider: {
         auto* s = static_cast<CTextSlider*>(w);
+        // Its face is the frame's, which it inherits.
         FormLook::styleValueField(s);
-        FormLook::setBackground(s, FormLook::kFace);
         helvetica(s);
         s->setFocusPolicy(Qt::StrongFocus);
         s->setRangeDiv(1);
@@ -116,7 +116,6 @@ void classDefaults(const Item& item, QWidget* w)
     case Kind::Label: {
         FormLook::setColours(w, QColor(155, 255, 255), FormLook::kFace);
         w->setAutoFillBackground(true);
-        static_cast<QLabel*>(w)->setAlignment(Qt::AlignCenter);
         break;
     }
     case Kind::PixmapSwitcher: static_cast<CPixmapSwitcher*>(w)->setnSubImages(2); break;

@@ -40,9 +40,13 @@ void classDefaults(const Item& item, QWidget* w)
         break;
     }
     case Kind::Popup:
-        // The slope draws its value's text; the template chooser its face.
+        // The slope draws its value's text in cyan on black; the template
+        // chooser shows its face and keeps the palette it inherits.
         w->setFocusPolicy(Qt::StrongFocus);
-        FormLook::styleValuePopup(static_cast<CPopup*>(w), item.address ? FormLook::kValueText : QColor(Qt::black));
+        if (item.address)
+            FormLook::styleValuePopup(static_cast<CPopup*>(w), FormLook::kValueText);
+        else
+            FormLook::stylePopup(static_cast<CPopup*>(w));
         break;
     default:
         break;
@@ -101,6 +105,10 @@ void userLFO::connectMemAPI()
     api->MAPI_signalSlot("2enterCompareMode(bool)", this, "1onEnterCompareMode(bool)", true);
     if (IHalvarVoiceData* voices = NS_AddOn::voiceData(api))
         onEnterCompareMode(voices->compareMode());
+    // One total-step notifier, on the memory API the window has now: the
+    // last one would be bound again with the window and count every change
+    // twice.
+    delete m_stepCount;
     m_stepCount = CSimpleNotifier::Create(*api, this, QStringLiteral("FEkNormalCommonLFO/kNrmComUserWaveTotalStep"), 0,
                                           "1stepsChanged(int)", nullptr, nullptr);
     stepsChanged(0);

@@ -42,7 +42,7 @@ inline constexpr Item kItems[] = {
      "Amplitude", nullptr, CaptionAt::Above},
     // Its image "halvar_HLV_DETAIL.png" (3 frames) is given by the form:
     // the frame count must come first.
-    {Kind::OnOffButton, "detailButton", "MainFrame", 436, 106, 40, 11, nullptr, nullptr, nullptr, "on;cursor=hand"},
+    {Kind::OnOffButton, "detailButton", "MainFrame", 436, 106, 40, 11, nullptr, nullptr, nullptr, "on"},
     {Kind::StateDisplay, "stateDisplayWidget1", "MainFrame", 381, 0, 2, 2},
     {Kind::Popup, "eqTypePulldown", "MainFrame", 409, 132, 65, 14, "FEkNormalElementEQ/kNrmElmEQType", nullptr, "Type",
      nullptr, CaptionAt::Left},

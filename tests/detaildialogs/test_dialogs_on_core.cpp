@@ -9,7 +9,12 @@
 #include <CPopupItem.h>
 #include <CTextSlider.h>
 
+#include <QImage>
 #include <QSignalSpy>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <memory>
 
@@ -284,6 +289,77 @@ TEST(NativeOnCore, ClosingABoardDialogReportsItsBoard)
     bare->setAttribute(Qt::WA_DeleteOnClose, false);
     bare->show();
     EXPECT_TRUE(bare->close());
+}
+
+namespace {
+
+// The pixels of a page's picture within a label that stand out from the
+// page's grey: 48 or more apart in a colour.
+int inkOf(const QImage& page, const QColor& grey, const QRect& label)
+{
+    int ink = 0;
+    const QRect r = label.intersected(page.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (std::max({std::abs(c.red() - grey.red()), std::abs(c.green() - grey.green()),
+                          std::abs(c.blue() - grey.blue())})
+                >= 48)
+                ++ink;
+        }
+    return ink;
+}
+
+} // namespace
+
+// Compare mode disables what stands on a page, labels too; every label of
+// every detail dialog still reads on its grey page.
+TEST(CompareModeOnCore, EveryDialogsLabelsReadOnTheirPage)
+{
+    struct Group {
+        const char* kind;
+        int first;
+        int last;
+    };
+    for (const Group& g : {Group{"Norm", 1, 12}, Group{"Plug", 13, 20}, Group{"Drum", 21, 28}, Group{"Plug", 29, 35}}) {
+        Rig rig;
+        ASSERT_TRUE(rig.ready());
+        ASSERT_TRUE(rig.loadVoiceOfKind(g.kind)) << g.kind;
+        rig.data()->setCompareMode(true);
+        for (int n = g.first; n <= g.last; ++n) {
+            // A board dialog shows its parameters with its board in the voice.
+            if (n >= 29)
+                rig.data()->selectPluginBoard(n - 29, false);
+            QWidget* w = rig.open(n);
+            ASSERT_NE(w, nullptr) << n;
+            Rig::settle();
+            int labels = 0;
+            int disabled = 0;
+            for (QTabWidget* tabs : w->findChildren<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                for (int i = 0; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    QWidget* page = tabs->widget(i);
+                    const QImage picture = page->grab().toImage();
+                    const QColor grey = page->palette().color(QPalette::Window);
+                    for (QLabel* l : page->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+                        if (QLatin1String(l->metaObject()->className()) != QLatin1String("QLabel") || l->isHidden()
+                            || l->text().trimmed().isEmpty())
+                            continue;
+                        ++labels;
+                        disabled += l->isEnabled() ? 0 : 1;
+                        EXPECT_GT(inkOf(picture, grey, l->geometry()), 0)
+                            << w->objectName().toStdString() << ": " << l->objectName().toStdString() << " \""
+                            << l->text().toStdString() << "\"";
+                    }
+                }
+            // The controller sets have no labels of their own.
+            const bool controllerSet = n == 10 || n == 11 || n == 18 || n == 19 || n == 26 || n == 27;
+            EXPECT_EQ(labels > 0, !controllerSet) << n;
+            EXPECT_EQ(disabled, labels) << n;
+            delete w;
+        }
+        rig.data()->setCompareMode(false);
+    }
 }
 
 // The element detail dialog is made for the element of its number.

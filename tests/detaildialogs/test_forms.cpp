@@ -19,12 +19,14 @@
 #include <CTextSlider.h>
 #include <SharedSettings.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "VoiceBanks.h"
 
@@ -112,16 +114,40 @@ TEST(InsertionForms, BareFormsAsDrawn)
     }
 }
 
-// A workspace window runs no modal loop: execute shows it and returns.
-TEST_F(OnCore, ExecuteShowsTheWindowAndReturns)
+// execute runs the dialog modally while it has a memory API: the run ends
+// when the dialog is closed or its memory API is taken away, and the dialog
+// goes afterwards (closing itself only hides it, as the server keeps these
+// windows).
+TEST_F(OnCore, ExecuteRunsTheDialogModallyUntilItCloses)
 {
     load("Norm");
-    auto w = open<InsertionEFA>(kVoiceKindNormal, "Insertion Effect 1");
-    QPointer<QWidget> guard(w.get());
-    EXPECT_EQ(static_cast<IEditorExtensions*>(w.get())->execute(), S_OK);
-    EXPECT_TRUE(w->isVisible());
-    QTest::qWait(20);
-    EXPECT_FALSE(guard.isNull());
+    for (bool byClosing : {true, false}) {
+        auto* w = open<InsertionEFA>(kVoiceKindNormal, "Insertion Effect 1").release();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        QPointer<QWidget> guard(w);
+        IEditorExtensions* ext = w;
+        bool modal = false;
+        bool forced = false;
+        // Runs inside the modal loop; the second ends a run that would not.
+        QTimer::singleShot(0, w, [&] {
+            modal = QApplication::activeModalWidget() == w && w->isVisible();
+            if (byClosing)
+                w->close();
+            else
+                ext->setMemAPI(nullptr);
+        });
+        QTimer::singleShot(3000, w, [&] {
+            forced = w->isVisible();
+            w->done(QDialog::Rejected);
+        });
+        EXPECT_EQ(ext->execute(), S_OK);
+        EXPECT_TRUE(modal) << byClosing;
+        EXPECT_FALSE(forced) << byClosing;
+        ASSERT_FALSE(guard.isNull()) << "deleted later, not at once";
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 3000)) << byClosing;
+        delete guard.data();
+    }
 }
 
 // --- reverb and chorus

@@ -1,7 +1,7 @@
 // The drum key and plug-in element detail dialogs with their forms linked
 // in: the forms as drawn (bare dialogs), the order of what they ask of the
-// population helper when bound, and the "Type" label, which names the wave
-// type and belongs to it alone.
+// population helper when bound, the "Type" label beside the key's Assign
+// display, and a second document's memory API.
 
 #include <DetailDialogsIEditorExtensions.h>
 #include <DrumKeyDetail.h>
@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -294,43 +295,76 @@ TEST(PluginElementDetailOnCore, BindingAsksOnlyForTheSetUpAndARefresh)
     EXPECT_EQ(rig.dialog->populationHelper()->labelOf(child<QWidget>(d, QStringLiteral("cFader2472"))), label);
 }
 
-// "Type" names the wave type pop-up beside it. The key's Assign display
-// stands on the same line, near enough for the helper to take it for the
-// display's label; then the label would come and go with the display and
-// with the wave and voice sides. It follows the pop-up alone.
-TEST(DrumKeyDetailOnCore, TheTypeLabelFollowsTheWaveTypeAlone)
+// "Type" stands on the line of the key's Assign display, the nearest label
+// above it: the helper pairs the two, and the label shows while the display
+// does. With the data's Assign parameter that is on every key, whatever the
+// key plays; an Assign display without its parameter takes the label along.
+TEST(DrumKeyDetailOnCore, TheTypeLabelShowsWithTheAssignDisplay)
 {
     OnCore<DrumKeyDetail> rig(kVoiceKindDrum, "Drum Key", "Drum");
     ASSERT_NE(rig.dialog, nullptr);
     DrumKeyDetail* d = rig.dialog.get();
     const int key = rig.core.voiceData()->getCurrDrumKeyChannel();
     IMemAPI* api = rig.core.memAPI();
-    // An Assign display without a parameter (as data without one would
-    // leave it) hides itself.
-    auto* assign = child<CTextSlider>(d, QStringLiteral("cTextSlider2251"));
-    assign->setNamedAddress(QStringLiteral("FEkDrumKey/kDrmKeyNoSuchParameter"));
-    api->MAPI_setValue(0x47, 0x01, key, 0, 0, 1);
     rig.attach();
-    ASSERT_TRUE(assign->isHidden());
+    auto* assign = child<CTextSlider>(d, QStringLiteral("cTextSlider2251"));
     auto* type = child<QLabel>(d, QStringLiteral("textLabel2308"));
-    auto* popup = child<CPopup>(d, QStringLiteral("cPullDownMenu2250"));
-    ASSERT_FALSE(popup->isHidden());
-    EXPECT_EQ(rig.dialog->populationHelper()->labelOf(assign), nullptr);
+    ASSERT_TRUE(assign && type);
+    EXPECT_EQ(rig.dialog->populationHelper()->labelOf(assign), type);
     for (int waveType : {0, 1, 0, 1}) {
         api->MAPI_setValue(0x47, 0x01, key, waveType, 0, 1);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return child<QWidget>(d, QStringLiteral("cDrumVoiceSelect2253"))->isHidden() == (waveType != 1); },
             3000));
-        EXPECT_FALSE(type->isHidden()) << "wave type " << waveType;
         emit d->signalUpdateTabs();
-        EXPECT_FALSE(type->isHidden()) << "refreshed, wave type " << waveType;
+        EXPECT_FALSE(assign->isHidden()) << "wave type " << waveType;
+        EXPECT_FALSE(type->isHidden()) << "wave type " << waveType;
     }
     rig.core.voiceData()->setCurrDrumKeyChannel(key + 1);
     EXPECT_FALSE(type->isHidden()) << "another key";
 
-    // Without its pop-up (data with no wave type to name) the label goes too.
-    popup->setNamedAddress(QStringLiteral("FEkDrumKey/kDrmKeyNoSuchParameter"));
+    assign->setNamedAddress(QStringLiteral("FEkDrumKey/kDrmKeyNoSuchParameter"));
     rig.core.voiceData()->setCurrDrumKeyChannel(key);
-    ASSERT_TRUE(popup->isHidden());
+    ASSERT_TRUE(assign->isHidden());
     EXPECT_TRUE(type->isHidden());
+}
+
+// Another document's memory API: the dialog follows that document's current
+// key, with one set of observers on it, and no longer the first document's.
+TEST(DrumKeyDetailOnCore, ANewMemoryApiFollowsThatDocumentAlone)
+{
+    OnCore<DrumKeyDetail> rig(kVoiceKindDrum, "Drum Key", "Drum");
+    ASSERT_NE(rig.dialog, nullptr);
+    DrumKeyDetail* d = rig.dialog.get();
+    rig.attach();
+    QPointer<CSimpleNotifier> firstWave = d->waveNumberNotifier();
+    ASSERT_FALSE(firstWave.isNull());
+
+    testsupport::CoreRig other;
+    ASSERT_TRUE(other.ready());
+    const short bank = bankOfKind(other.voiceData(), "Drum");
+    ASSERT_GE(bank, 0);
+    ASSERT_TRUE(other.voiceData()->loadToEditBuffer(bank, 0, false));
+    other.voiceData()->setCompareMode(false);
+    other.voiceData()->setCurrDrumKeyChannel(7);
+    EXPECT_EQ(rig.dialog->setMemAPI(other.memAPI()), S_OK);
+    EXPECT_TRUE(firstWave.isNull());
+    for (CSimpleNotifier* n : {d->waveNumberNotifier(), d->waveTypeNotifier(), d->voiceNumberNotifier(),
+                               d->eqTypeNotifier()}) {
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->memAPI(), other.memAPI());
+        EXPECT_EQ(n->middle(), 7);
+    }
+    auto* level = child<CTextSlider>(d, QStringLiteral("cTextSlider2266"));
+    ASSERT_EQ(level->middle(), 7);
+
+    rig.core.voiceData()->setCurrDrumKeyChannel(3);
+    EXPECT_EQ(level->middle(), 7) << "the first document's key";
+    EXPECT_EQ(d->waveNumberNotifier()->middle(), 7);
+    other.voiceData()->setCurrDrumKeyChannel(9);
+    EXPECT_EQ(level->middle(), 9);
+    EXPECT_EQ(d->waveNumberNotifier()->middle(), 9);
+
+    // Unbound before the other core goes.
+    rig.dialog.reset();
 }

@@ -99,7 +99,18 @@ TEST(DrumKeyForm, LayoutNamesTabOrderAndImages)
     EXPECT_EQ(form.findChildren<CPopup*>().size(), 5);
     // Unbound: no keyboard yet and the key shown as the first one.
     EXPECT_EQ(form.findChild<CKeyboard*>(), nullptr);
-    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("DrumKeyNoteLabel"))->text(), QStringLiteral("C 0"));
+    auto* note = form.findChild<QLabel*>(QStringLiteral("DrumKeyNoteLabel"));
+    EXPECT_EQ(note->text(), QStringLiteral("C 0"));
+    // Pale cyan on black, placed as a label places its text.
+    EXPECT_EQ(note->palette().color(QPalette::WindowText), QColor(155, 255, 255));
+    EXPECT_EQ(note->palette().color(QPalette::Window), QColor(0, 0, 0));
+    EXPECT_EQ(note->alignment(), QLabel().alignment());
+    // The alternate group draws cyan on the face it inherits from the frame.
+    auto* group = form.findChild<CTextSlider*>(QStringLiteral("cTextSliderDrumKeyAlternateGroup"));
+    auto* frame = form.findChild<QWidget*>(QStringLiteral("frame"));
+    ASSERT_TRUE(group && frame);
+    EXPECT_EQ(group->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+    EXPECT_EQ(group->palette().brush(QPalette::Window), frame->palette().brush(QPalette::Window));
 
     // The graphs lie on the form above the frame, with their kinds.
     auto* eq = form.findChild<CEQEdit*>(QStringLiteral("drumkey_eq_edit"));

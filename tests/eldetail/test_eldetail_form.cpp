@@ -19,6 +19,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -114,6 +115,12 @@ TEST(ELDetailForm, DrawnAsSevenFixedPagesOfValuePairs)
         EXPECT_EQ(labelText(&d, QString::fromLatin1(name)), QStringLiteral("StaticText")) << name;
     EXPECT_TRUE(child<CPopup>(&d, QStringLiteral("cPullDownMenu455"))->text().isEmpty());
     EXPECT_TRUE(child<CHotspotLabel>(&d, QStringLiteral("cWaveLabel453"))->text().isEmpty());
+    // The pull-downs are black on black and draw their text in cyan.
+    for (CPopup* p : d.findChildren<CPopup*>()) {
+        EXPECT_EQ(p->palette().color(QPalette::WindowText), QColor(0, 0, 0)) << p->objectName().toStdString();
+        EXPECT_EQ(p->palette().color(QPalette::Window), QColor(0, 0, 0)) << p->objectName().toStdString();
+        EXPECT_EQ(p->buttonTextColor(), QColor(0, 255, 255)) << p->objectName().toStdString();
+    }
     EXPECT_EQ(labelText(&d, QStringLiteral("textLabel638")), QStringLiteral("FEkNormalElementFilter/kNrmElmFilterGain"));
     EXPECT_EQ(labelText(&d, QStringLiteral("textLabel793")), QStringLiteral("Key On Reset"));
     EXPECT_EQ(child<QWidget>(&d, QStringLiteral("cPullDownMenu592"))->geometry(), QRect(20, 46, 75, 16));
@@ -423,6 +430,38 @@ TEST_F(OnCore, ALaterElementRebindsTheControlsOnly)
         }
     }
     EXPECT_GT(bound, 100);
+}
+
+// Another document's memory API: one wave notifier, on that memory API and
+// the element's channel; a wave change there names the wave and refreshes
+// the pages once.
+TEST_F(OnCore, ANewMemoryApiReplacesTheWaveNotifier)
+{
+    testsupport::CoreRig other;
+    ASSERT_TRUE(other.ready());
+    auto d = make(2);
+    d->setMemAPI(core.memAPI());
+    QPointer<CSimpleNotifier> first = d->waveNotifier();
+    ASSERT_FALSE(first.isNull());
+    d->setMemAPI(other.memAPI());
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(d->waveNotifier(), nullptr);
+    EXPECT_EQ(d->waveNotifier()->memAPI(), other.memAPI());
+    EXPECT_EQ(d->waveNotifier()->middle(), 1);
+
+    const int was = other.memAPI()->MAPI_getValue(0x41, 0x03, 1, 0, nullptr);
+    const int wave = was == 1 ? 2 : 1;
+    QString name;
+    other.memAPI()->MAPI_valueText(1, 0, &name, nullptr, wave, 0, 0x41, 0x03);
+    ASSERT_FALSE(name.isEmpty());
+    auto* label = child<CHotspotLabel>(d.get(), QStringLiteral("cWaveLabel453"));
+    QSignalSpy updates(d.get(), SIGNAL(signalUpdateTabs()));
+    other.memAPI()->MAPI_setValue(0x41, 0x03, 1, wave, 0, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == name; }, 3000)) << label->text().toStdString();
+    QTest::qWait(50);
+    EXPECT_EQ(updates.count(), 1);
+    // Unbound before the other core goes.
+    d.reset();
 }
 
 // Numbers that name no element reach the real core's binding and label

@@ -10,6 +10,9 @@
 
 #include <CFader.h>
 #include <CTextSlider.h>
+#include <TextFit.h>
+
+#include <QFontMetricsF>
 
 #include <QLabel>
 #include <QPointer>
@@ -92,6 +95,16 @@ QLabel* labelOf(QWidget* page, const QWidget* slider)
     return nullptr;
 }
 
+// A label's place and size in the board's table.
+QRect drawnGeometry(const Board& b, const QLabel* l)
+{
+    const FenwickBoard& board = FenwickBoards::kAll[b.index];
+    for (std::size_t i = 0; i < board.count; ++i)
+        if (QLatin1String(board.items[i].name) == l->objectName())
+            return {board.items[i].x, board.items[i].y, board.items[i].w, board.items[i].h};
+    return {};
+}
+
 class EveryBoard : public ::testing::TestWithParam<Board> {};
 
 TEST_P(EveryBoard, HasTheSharedFrameAndPairsEveryParameter)
@@ -140,9 +153,13 @@ TEST_P(EveryBoard, HasTheSharedFrameAndPairsEveryParameter)
             QLabel* l = labelOf(page, s);
             ASSERT_NE(l, nullptr) << "no label above " << s->objectName().toStdString();
             EXPECT_FALSE(l->text().isEmpty());
-            EXPECT_GE(l->width(), 130);
-            // The label's text is not cut.
-            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
+            // The label keeps its drawn size; a text the font makes longer
+            // is drawn condensed, in letters of the label's own height.
+            EXPECT_EQ(l->geometry(), drawnGeometry(b, l)) << l->objectName().toStdString();
+            const int room = l->contentsRect().width();
+            const QFont drawn = NS_TextFit::fitted(l->font(), l->text(), room, l);
+            EXPECT_LE(QFontMetricsF(drawn, l).horizontalAdvance(l->text()), room) << l->text().toStdString();
+            EXPECT_EQ(drawn.pixelSize(), l->font().pixelSize()) << l->text().toStdString();
             EXPECT_EQ(f->orientation(), Qt::Horizontal);
         }
     }

@@ -8,8 +8,12 @@
 #include <CPopupItem.h>
 #include <IHalvarVoiceData.h>
 
+#include <QImage>
 #include <QMap>
 #include <QPair>
+#include <QPointer>
+
+#include <cstdlib>
 
 using namespace lfotest;
 
@@ -75,6 +79,30 @@ TEST_F(UserLFOWindow, OpensOnceWithNoTemplateChosenAndAllItsControlsShown)
     EXPECT_TRUE(child(window, "m_Step16")->isVisibleTo(window));
 }
 
+// Another document's memory API: the window keeps one total-step notifier,
+// on that memory API.
+TEST_F(UserLFOWindow, ANewMemoryApiReplacesTheTotalStepNotifier)
+{
+    auto totalSteps = [this] {
+        QList<CSimpleNotifier*> out;
+        for (CSimpleNotifier* n : window->findChildren<CSimpleNotifier*>(QString(), Qt::FindDirectChildrenOnly))
+            if (n->namedAddress() == kTotal)
+                out << n;
+        return out;
+    };
+    ASSERT_EQ(totalSteps().size(), 1);
+    QPointer<CSimpleNotifier> first = totalSteps().first();
+    testsupport::CoreRig other;
+    ASSERT_TRUE(other.ready());
+    HRESULT hr = E_FAIL;
+    EXPECT_EQ(rig.lib->editorExtensions(window, &hr)->setMemAPI(other.memAPI()), S_OK);
+    ASSERT_EQ(totalSteps().size(), 1);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(totalSteps().first()->memAPI(), other.memAPI());
+    // Unbound before the other core goes.
+    rig.windows.clear();
+}
+
 TEST_F(UserLFOWindow, SawUpOnSixteenStepsSendsZeroToOneTwentySeven)
 {
     sixteenSteps();
@@ -132,6 +160,43 @@ TEST_F(UserLFOWindow, CompareModeDisablesFieldsAndPopupsButNotTheDials)
     doc->setCompareMode(false);
     pump();
     EXPECT_TRUE(disabledNames(window).isEmpty());
+}
+
+// The slope draws its value in cyan on black. The template chooser shows
+// its face and keeps the window's palette; the choices it opens read dark
+// on light.
+TEST_F(UserLFOWindow, TheTemplateChooserKeepsTheWindowsPaletteAndItsChoicesRead)
+{
+    auto* slope = child<CPopup>(window, "SlopeComboBox");
+    ASSERT_NE(slope, nullptr);
+    EXPECT_EQ(slope->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+    EXPECT_EQ(slope->palette().color(QPalette::Window), QColor(0, 0, 0));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::Button,
+                                     QPalette::Base})
+        EXPECT_EQ(templates->palette().color(role), window->palette().color(role)) << role;
+    EXPECT_EQ(templates->palette().brush(QPalette::Window), window->palette().brush(QPalette::Window));
+
+    templates->dynamicPopup();
+    CPopupItem* choices = templates->PopupItem();
+    ASSERT_NE(choices, nullptr);
+    const QList<CPopupLabel*> cells = choices->findChildren<CPopupLabel*>();
+    ASSERT_EQ(cells.size(), 8);
+    for (CPopupLabel* cell : cells) {
+        const QImage drawn = cell->grab().toImage();
+        const QColor face = cell->currentButtonColour();
+        int ink = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                if (std::abs(c.red() - face.red()) + std::abs(c.green() - face.green())
+                        + std::abs(c.blue() - face.blue())
+                    > 192)
+                    ++ink;
+            }
+        EXPECT_GT(ink, 10) << cell->text().toStdString();
+    }
+    templates->cancel();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(UserLFOWindow, SlopeListsItsRangeAndTemplatesKeepTheirNames)

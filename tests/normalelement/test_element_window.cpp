@@ -172,10 +172,13 @@ TEST_F(ElementWindow, TheFormBeforeBinding)
         EXPECT_EQ(next, chain[i + 1]) << chain[i]->objectName().toStdString() << " -> "
                                       << (next ? next->objectName().toStdString() + " " + next->metaObject()->className() : "");
     }
-    // The detail button is one frame of its three-frame image.
+    // The detail button is one frame of its three-frame image, under the
+    // cursor every widget has.
     auto* detail = form.findChild<QWidget*>(QStringLiteral("detailButton"));
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->size(), QSize(40, 11));
+    EXPECT_FALSE(detail->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(detail->cursor().shape(), Qt::ArrowCursor);
     auto* hidden = form.findChild<CPopup*>(QStringLiteral("waveSelectPresetUserPulldown"));
     ASSERT_NE(hidden, nullptr);
     EXPECT_TRUE(hidden->isHidden());
@@ -264,6 +267,8 @@ TEST_F(ElementWindow, TheImagesHaveTheirSizes)
     for (const Case& c : cases) {
         const QImage image(QStringLiteral(":/corliss_normalelement/") + QString::fromLatin1(c.name));
         EXPECT_EQ(image.size(), c.size) << c.name;
+        // 32 bits a pixel, none of them alpha.
+        EXPECT_EQ(image.format(), QImage::Format_RGB32) << c.name;
         EXPECT_FALSE(image.hasAlphaChannel()) << c.name;
     }
 }

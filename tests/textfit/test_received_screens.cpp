@@ -195,14 +195,51 @@ TEST_F(ReceivedScreens, WindowsOfReceivedVoices)
     show(GUID_DetailDialogsAddOn, 1, QStringLiteral("element_detail_filter"), 2);
     show(GUID_LFOAddOn, 1, QStringLiteral("common_lfo"));
     show(GUID_DetailDialogsAddOn, 5, QStringLiteral("insertion_a"));
+    if (QWidget* lfo = show(GUID_LFOAddOn, 4, QStringLiteral("user_lfo")))
+        if (auto* templates = lfo->findChild<CPopup*>(QStringLiteral("templateComboBox"))) {
+            // The choices it opens, a window of their own.
+            templates->dynamicPopup();
+            if (CPopupItem* choices = templates->PopupItem()) {
+                QTest::qWait(100);
+                const QString path =
+                    QDir(QStringLiteral(CORLISS_SCREENS_DIR)).filePath(QStringLiteral("received_user_lfo_templates.png"));
+                EXPECT_TRUE(choices->grab().save(path)) << qPrintable(path);
+                std::printf("picture: %s\n", qPrintable(path));
+            }
+            templates->cancel();
+        }
+    // Compare mode disables the detail dialogs' pages; their labels read.
+    m_data->setCompareMode(true);
+    QTest::qWait(300);
+    show(GUID_DetailDialogsAddOn, 1, QStringLiteral("element_detail_compare"));
+    show(GUID_DetailDialogsAddOn, 5, QStringLiteral("insertion_a_compare"));
+    show(GUID_DetailDialogsAddOn, 8, QStringLiteral("arpeggio_compare"));
+    show(GUID_DetailDialogsAddOn, 12, QStringLiteral("portamento_compare"));
+    m_data->setCompareMode(false);
 
     ASSERT_TRUE(m_data->loadToEditBuffer(2, 5, false));
     QTest::qWait(300);
     show(GUID_VoiceEditAddOn, 1, QStringLiteral("voiceedit_drum"));
     show(GUID_DrumKeyAddOn, 1, QStringLiteral("drum_key"));
     show(GUID_DetailDialogsAddOn, 28, QStringLiteral("drum_key_detail"));
+    m_data->setCompareMode(true);
+    QTest::qWait(300);
+    show(GUID_DetailDialogsAddOn, 28, QStringLiteral("drum_key_detail_compare"));
+    m_data->setCompareMode(false);
 
     ASSERT_TRUE(m_data->loadToEditBuffer(3, 5, false));
     QTest::qWait(300);
     show(GUID_VoiceEditAddOn, 1, QStringLiteral("voiceedit_plugin"));
+    // Board dialogs, each with its board in the voice: the labels in their
+    // drawn widths.
+    m_data->selectPluginBoard(0, false);
+    show(GUID_DetailDialogsAddOn, 29, QStringLiteral("fenwick_qm"));
+    m_data->selectPluginBoard(2, false);
+    show(GUID_DetailDialogsAddOn, 31, QStringLiteral("fenwick_sw"));
+    m_data->selectPluginBoard(6, false);
+    show(GUID_DetailDialogsAddOn, 35, QStringLiteral("fenwick_xj"));
+    m_data->setCompareMode(true);
+    QTest::qWait(300);
+    show(GUID_DetailDialogsAddOn, 35, QStringLiteral("fenwick_xj_compare"));
+    m_data->setCompareMode(false);
 }

@@ -127,7 +127,7 @@ QImage buttonStrip(QSize frame, const QString& text, int frames)
         p.end();
         all.push_back(img);
     }
-    return toIndexed(stackFrames(all));
+    return stackFrames(all);
 }
 
 QImage lampStrip(QSize frame, int frames)
