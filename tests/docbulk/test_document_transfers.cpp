@@ -452,7 +452,17 @@ TEST_F(DocumentTransfers, AReceivesLateCompletionLeavesATransferStartedAfterItRu
             ASSERT_TRUE(pumpUntil([&] { return modified == 2 && doc->requestState() == 0; }, 10000));
         }
         settle();
-        EXPECT_EQ(progress.count(100), 1);
+        if (c.send) {
+            // Each queued progress event of the send thread reports the
+            // engine's progress when it is handled, so a GUI thread that
+            // lags behind hears the end more than once; nothing comes after it.
+            ASSERT_FALSE(progress.isEmpty());
+            const qsizetype end = progress.indexOf(100);
+            ASSERT_GE(end, 0);
+            EXPECT_EQ(progress.count(100), progress.size() - end) << "only the end follows the end";
+        } else {
+            EXPECT_EQ(progress.count(100), 1);
+        }
         EXPECT_EQ(editorBank(kPluginBank), simBank(kPluginBank));
         EXPECT_TRUE(host.thruOn()) << "the second transfer's own end restores the thru";
     }
