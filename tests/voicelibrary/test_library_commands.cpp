@@ -689,6 +689,54 @@ TEST_F(LibraryCommands, TheMonitorWindowRefusesItsCloseWhileSendingAndHearsNothi
     EXPECT_TRUE(waitFor([&] { return guard.isNull(); }));
 }
 
+// Escape ends the monitor window at any time, and the transmission it shows
+// stops with it; a dump of which part went out is reported.
+TEST_F(LibraryCommands, EscapeOnTheMonitorWindowStopsItsTransmissionAndSaysWhenPartWentOut)
+{
+    StandInDocument document;
+    document.monitorSends = true;
+    auto* api = new StandInMemAPI(&document);
+    vd->setMonitorVoice(0, 5, nullptr, true);
+    const QString told = QStringLiteral("Corliss Editor: The transmission was stopped before it was complete: the "
+                                        "instrument now holds only part of the bulk data.");
+    struct Case {
+        const char* name;
+        QList<int> progress; // reported before Escape
+        bool escape;
+        int stops;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"nothing out yet", {}, true, 1, {}},
+        {"part-way", {0, 40}, true, 1, {told}},
+        {"complete", {40, 100}, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boxes boxes;
+        document.stops = 0;
+        QWidget* w = lib->createEditor(3, nullptr);
+        ASSERT_NE(w, nullptr);
+        QPointer<QWidget> guard(w);
+        IEditorExtensions* ext = lib->editorExtensions(w, nullptr);
+        ext->setMemAPI(api);
+        bool shown = false;
+        QTimer::singleShot(0, w, [&] {
+            shown = w->isVisible();
+            for (int p : c.progress)
+                emit document.bulkProgressChanged(p);
+            if (c.escape && guard)
+                QTest::keyClick(w, Qt::Key_Escape);
+        });
+        EXPECT_EQ(ext->execute(), S_OK);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(document.stops, c.stops);
+        EXPECT_EQ(boxes.shown, c.boxes);
+        EXPECT_TRUE(waitFor([&] { return guard.isNull(); }));
+    }
+    api->Release();
+}
+
 TEST_F(LibraryCommands, AMonitorRequestForTheSameVoiceOpensNoSecondWindow)
 {
     vd->setMonitorMode(true);
