@@ -542,7 +542,7 @@ TEST_F(ImportWindow, ABankIsListedPastItsNamelessVoices)
                                         .filePath(QStringLiteral("../voicelibrary_import_nameless_end.png"))));
 }
 
-// The import window on a document whose first bank is a preset bank.
+// The import window on a document of a bank layout of the test's own.
 class ImportStandIn : public LibraryCommands {
 protected:
     void SetUp() override
@@ -570,17 +570,19 @@ protected:
     QTreeWidget* list = nullptr;
 };
 
-TEST_F(ImportStandIn, ListsTheFilesBanksWhenAPresetBankComesFirst)
+TEST_F(ImportStandIn, TheBankListEndsAtTheFirstBankWithoutAName)
 {
+    document.banks = {QStringLiteral("User A"), QStringLiteral("User B"), QStringLiteral("Preset A"),
+                      QStringLiteral("User C")};
+    document.editable = {true, true, false, true};
     ASSERT_TRUE(QMetaObject::invokeMethod(window, "openPath", Q_ARG(QString, QStringLiteral("/tmp/a.hq2"))));
     ASSERT_EQ(banks->count(), 2);
     EXPECT_EQ(banks->itemText(0), QStringLiteral("User A"));
     EXPECT_EQ(banks->itemText(1), QStringLiteral("User B"));
-    // The first listed bank is the document's bank 1.
     ASSERT_EQ(list->topLevelItemCount(), 3);
-    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("B1 V0"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("B0 V0"));
     ASSERT_TRUE(QMetaObject::invokeMethod(window, "bankChanged", Q_ARG(int, 1)));
-    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("B2 V0"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("B1 V0"));
 }
 
 TEST_F(ImportStandIn, TheImportFileIsClosedWithTheWindow)
