@@ -16,8 +16,8 @@ class StandInDocument : public QObject, public IHalvarVoiceData {
     Q_INTERFACES(IHalvarVoiceData)
 public:
     // Bank names; banks marked editable are the file's banks.
-    QStringList banks{QStringLiteral("Preset A"), QStringLiteral("User A"), QStringLiteral("User B")};
-    QList<bool> editable{false, true, true};
+    QStringList banks{QStringLiteral("User A"), QStringLiteral("User B"), QStringLiteral("Preset A")};
+    QList<bool> editable{true, true, false};
     QList<ImportFile> opened;
     QList<ImportFile> closed;
     quintptr nextHandle = 0x1000;
