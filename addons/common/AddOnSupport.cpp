@@ -81,6 +81,41 @@ void warnVoiceNotSent(QWidget* parent, int number, const QString& name)
                       QMessageBox::Ok);
 }
 
+void TransmissionRun::begin()
+{
+    m_running = true;
+    m_partSent = false;
+    m_cut = false;
+}
+
+void TransmissionRun::progress(int percent)
+{
+    if (m_running && percent > 0 && percent < 100)
+        m_partSent = true;
+}
+
+void TransmissionRun::stop(IMemAPI* memAPI)
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    if (IHalvarVoiceData* vd = voiceData(memAPI)) {
+        vd->stopBulkRequest();
+        m_cut = m_partSent;
+    }
+}
+
+void TransmissionRun::reportStop(QWidget* parent)
+{
+    if (!m_cut)
+        return;
+    m_cut = false;
+    WinUI::messageBox(parent, QMessageBox::Warning, QCoreApplication::translate("@default", kMessageTitle),
+                      QCoreApplication::translate("@default", "The transmission was stopped before it was complete: "
+                                                              "the instrument now holds only part of the bulk data."),
+                      QMessageBox::Ok);
+}
+
 void chainFocus(const QList<QWidget*>& widgets)
 {
     QWidget* previous = nullptr;

@@ -2,7 +2,8 @@
 
 // Small services every add-on's windows share: reaching the voice document
 // through the memory API, opening another add-on's editor, greying a group
-// of controls, and the voice-name rule.
+// of controls, the voice-name rule, and the stop of a transmission that a
+// progress window shows.
 
 #include <QList>
 #include <QString>
@@ -45,6 +46,32 @@ void warnAsciiOnly(QWidget* parent);
 // naming the voice by its number (counted from 1) and name; titled
 // kMessageTitle.
 void warnVoiceNotSent(QWidget* parent, int number, const QString& name);
+
+// One transmission that a progress window shows: whether it still runs
+// and whether any of it went out, so that Escape can stop it and the
+// musician hears what the instrument was left with. GUI thread only.
+class TransmissionRun {
+public:
+    // The transmission starts (its first message may already be out when
+    // the start returns).
+    void begin();
+    // A progress report of the document, in percent; one between 1 and 99
+    // means part of the dump went out.
+    void progress(int percent);
+    // Complete, or never started: nothing left to stop.
+    void end() { m_running = false; }
+    bool running() const { return m_running; }
+    // Escape: while the transmission runs, the document stops it.
+    void stop(IMemAPI* memAPI);
+    // After the window's run: when stop() cut a dump of which part went
+    // out, the musician is told that the instrument holds only that part.
+    void reportStop(QWidget* parent);
+
+private:
+    bool m_running = false;
+    bool m_partSent = false;
+    bool m_cut = false;
+};
 
 // Keyboard focus moves through the widgets in this order; null entries
 // are passed over.

@@ -390,7 +390,8 @@ DialogsAddOn::DialogsAddOn() = default;
 DialogsAddOn::~DialogsAddOn()
 {
     // A pending request must not reach an add-on that is gone.
-    delete m_presetHelper.data();
+    for (const QPointer<QObject>& helper : std::as_const(m_presetHelpers))
+        delete helper.data();
 }
 
 HRESULT DialogsAddOn::initialise(IMemAPI* memAPI, IClientServices* services)
@@ -428,12 +429,13 @@ HRESULT DialogsAddOn::notify(int event)
         }
         break;
     case AddOnWindowsReopened:
-        if (!m_presetHelper) {
-            auto* helper = new DialogsAddOnHelper(this);
-            m_presetHelper = helper;
-            QTimer::singleShot(250, helper, SLOT(performAction()));
-        }
+    {
+        m_presetHelpers.removeAll(QPointer<QObject>());
+        auto* helper = new DialogsAddOnHelper(this);
+        m_presetHelpers.append(helper);
+        QTimer::singleShot(250, helper, SLOT(performAction()));
         break;
+    }
     default:
         break;
     }

@@ -6,6 +6,7 @@
 #include <CAddOnObject.h>
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
 
 class IMemAPI;
@@ -65,9 +66,9 @@ private:
     IClientServices* m_services = nullptr;
     QPointer<QWidget> m_toolbar;
     IMemAPI* m_memAPI = nullptr;
-    // The preset receive request still waiting; a second notice meanwhile
-    // does not ask twice.
-    QPointer<QObject> m_presetHelper;
+    // The preset receive requests still waiting; they go with the add-on,
+    // so that none reaches it once it is gone.
+    QList<QPointer<QObject>> m_presetHelpers;
 
     friend struct ToolbarMaking;
 };

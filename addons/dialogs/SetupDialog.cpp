@@ -361,9 +361,7 @@ void SetupDialog::SetupMidiComboBox(IPrefsQuery* prefs, QSettings& settings, TMI
         }
     }
     if (!selected && !wanted.isNull()) {
-        QString shownName = name;
-        shownName.remove(marker);
-        combo->addItem(tr("N/A - ") + (shownName.isEmpty() ? wanted.toString() : shownName));
+        combo->addItem(tr("N/A - ") + (name.isEmpty() ? wanted.toString() : name));
         combo->setCurrentIndex(combo->count() - 1);
     }
 }

@@ -259,7 +259,7 @@ void TransmittingDialog::run(bool byAction)
         // Cleared before the start: a completion inside the call keeps its
         // mark, and there is then no modal run to wait for one.
         m_closeAllowed = false;
-        m_running = true;
+        m_transmission.begin();
         if (byAction)
             startTransmit();
         else
@@ -269,6 +269,9 @@ void TransmittingDialog::run(bool byAction)
         if (!self)
             return;
         unlink();
+        m_transmission.reportStop(parentWidget());
+        if (!self)
+            return;
     }
     if (self)
         deleteLater();
@@ -281,9 +284,10 @@ void TransmittingDialog::setProgress(int value)
         return;
     }
     m_progress->setValue(value);
+    m_transmission.progress(value);
     if (value == 100) {
         m_closeAllowed = true;
-        m_running = false;
+        m_transmission.end();
         close();
     }
 }
@@ -308,9 +312,6 @@ void TransmittingDialog::reject()
     // dump was built when it started, so edits made once the window is gone
     // would be overwritten in the instrument by the older values still
     // queued.
-    if (m_running) {
-        m_running = false;
-        stopDocumentTransfer(memAPI());
-    }
+    m_transmission.stop(memAPI());
     QDialog::reject();
 }

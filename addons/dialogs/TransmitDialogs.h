@@ -7,6 +7,8 @@
 
 #include "BulkDialogSupport.h"
 
+#include <AddOnSupport.h>
+
 #include <QDialog>
 
 class IMemAPI;
@@ -87,7 +89,7 @@ protected:
     void transmissionNotStarted()
     {
         m_closeAllowed = true;
-        m_running = false;
+        m_transmission.end();
     }
 
 protected slots:
@@ -102,7 +104,7 @@ private:
 
     QProgressBar* m_progress;
     bool m_closeAllowed = false;
-    bool m_running = false; // between the start of a transmission and its completion or stop
+    NS_AddOn::TransmissionRun m_transmission;
     IMemAPI* m_linked = nullptr;
     bool m_linkedForTransmit = false;
     NS_BulkDialogs::SharedProgressGate m_gate = std::make_shared<NS_BulkDialogs::ProgressGate>();

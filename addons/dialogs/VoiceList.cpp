@@ -376,12 +376,6 @@ void VoiceList::setupAudition()
 {
     if (m_building)
         return;
-    // The list is filled and its opening row set before the dialog shows:
-    // opening it writes nothing (not even the fall-back to the first bank
-    // when the key's voice is in no list); only what the user moves to is
-    // written.
-    if (!isVisible())
-        return;
     int voice = 0, position = 0;
     if (searchMode() != 0) {
         if (!currentCategoryRow(voice, position))

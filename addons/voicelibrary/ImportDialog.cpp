@@ -222,13 +222,13 @@ void ImportDialog::updateLists()
     if (!vd || !m_importFile)
         return;
     ImportBankList->clear();
-    // The file's banks, wherever they stand in the bank table: banks the
-    // file has no voices for (the preset banks) are passed over, not taken
-    // as the end of the list.
-    for (short bank = 0; !vd->bankName(bank).isEmpty(); ++bank) {
+    // The document names the banks a file brings; they lead its bank table,
+    // so the first bank without a name ends the list.
+    for (short bank = 0; bank >= 0; ++bank) {
         const QString name = vd->importBankName(m_importFile, bank);
-        if (!name.isEmpty())
-            ImportBankList->addItem(name, int(bank));
+        if (name.isEmpty())
+            break;
+        ImportBankList->addItem(name, int(bank));
     }
     ImportBankList->setCurrentIndex(0);
     bankChanged(0);

@@ -37,17 +37,22 @@ void TransmittingDialog::transmit()
     TransmitProgressBar->setValue(0);
     m_refusedNumber = 0;
     m_refusedName.clear();
+    m_transmission.begin();
     if (startTransmission()) {
         if (self)
             exec();
-    } else if (self && m_refusedNumber > 0) {
-        NS_AddOn::warnVoiceNotSent(parentWidget(), m_refusedNumber, m_refusedName);
+    } else if (self) {
+        m_transmission.end();
+        if (m_refusedNumber > 0)
+            NS_AddOn::warnVoiceNotSent(parentWidget(), m_refusedNumber, m_refusedName);
     }
     if (!self)
         return;
     if (document)
         api->MAPI_signalSlot("2bulkProgressChanged(int)", this, "1setProgress(int)", false);
-    deleteLater();
+    m_transmission.reportStop(parentWidget());
+    if (self)
+        deleteLater();
 }
 
 void TransmittingDialog::runMultiBulk()
@@ -59,6 +64,7 @@ void TransmittingDialog::runMultiBulk()
         api->MAPI_slotSignal("1sendMultiBulk()", this, "2startBulkTransfer()", true);
         api->MAPI_signalSlot("2bulkProgressChanged(int)", this, "1setProgress(int)", true);
         TransmitProgressBar->setValue(0);
+        m_transmission.begin();
         emit startBulkTransfer();
         if (self)
             exec();
@@ -66,6 +72,8 @@ void TransmittingDialog::runMultiBulk()
             api->MAPI_slotSignal("1sendMultiBulk()", this, "2startBulkTransfer()", false);
             api->MAPI_signalSlot("2bulkProgressChanged(int)", this, "1setProgress(int)", false);
         }
+        if (self)
+            m_transmission.reportStop(parentWidget());
     }
     if (self)
         deleteLater();
@@ -80,10 +88,21 @@ void TransmittingDialog::refuse(int number, const QString& name)
 void TransmittingDialog::setProgress(int percent)
 {
     TransmitProgressBar->setValue(qBound(0, percent, 100));
+    m_transmission.progress(percent);
     if (percent >= 100) {
         m_finished = true;
+        m_transmission.end();
         close();
     }
+}
+
+void TransmittingDialog::reject()
+{
+    // The voice's dump was built when it started: left to go on without
+    // its window, its older values would overwrite in the instrument what
+    // the musician edits next.
+    m_transmission.stop(memAPI());
+    QDialog::reject();
 }
 
 void TransmittingDialog::closeEvent(QCloseEvent* e)

@@ -4,6 +4,8 @@
 // for monitoring; it closes itself when the document reports 100 percent
 // and refuses to be closed from its title bar before that.
 
+#include <AddOnSupport.h>
+
 #include <QDialog>
 
 class IMemAPI;
@@ -32,6 +34,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Escape: the window ends, and the transmission it shows with it.
+    void reject() override;
     // For startTransmission, when the document would not send the voice:
     // the window then closes with a message naming it, instead of waiting
     // for progress that never comes.
@@ -41,6 +45,7 @@ protected:
 
 private:
     bool m_finished = false;
+    NS_AddOn::TransmissionRun m_transmission;
     // The voice refused during this transmission (number from 1, name).
     int m_refusedNumber = 0;
     QString m_refusedName;

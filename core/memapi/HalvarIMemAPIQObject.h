@@ -291,8 +291,12 @@ private:
     // A directory record naming the bank's template voice, empty when unknown.
     QByteArray templateDirectoryRecord(CLibraryFile* file, int bank, const uint8_t* templ, unsigned int size);
     // A sibling file opened as library: the voices its kind has (as its
-    // bytes show it, whatever its name) into the voice memory.
-    bool convertImportFile(const QString& path);
+    // bytes show it, whatever its name) into the voice memory. `approximate`
+    // learns whether its kind converts by approximate tables.
+    bool convertImportFile(const QString& path, bool* approximate);
+    // Once such a file is opened as the library, the musician is told that
+    // its waves and envelope times are approximations.
+    void reportApproximateConversion(const QString& name);
 
     int m_remoteFocus[3] = {-1, -1, -1};
     mutable QMutex m_serverLock;

@@ -122,13 +122,26 @@ void HalvarIMemAPIQObject::fileOpen(const QString& name, const bool)
         emit editBufferLoaded(-1, -1);
         return;
     }
-    if (!convertImportFile(name))
+    bool approximate = false;
+    if (!convertImportFile(name, &approximate))
         return;
     markLibraryChanged();
     NotifyAll();
     setCurrentFileName(name);
     loadToEditBuffer(0, 0, false);
     emit voiceLibraryOpened();
+    if (approximate)
+        reportApproximateConversion(name);
+}
+
+void HalvarIMemAPIQObject::reportApproximateConversion(const QString& name)
+{
+    // The import window says so beside the file's name; opened as the
+    // library, the file has no window, so the same line comes as a message.
+    const QString text = QFileInfo(name).fileName() + QLatin1Char('\n') +
+                         QCoreApplication::translate("@default", "Waves and envelope times converted approximately.");
+    WinUI::messageBox(topLevelWidget(), QMessageBox::Information,
+                      QCoreApplication::translate("@default", "Corliss Editor"), text, QMessageBox::Ok);
 }
 
 void HalvarIMemAPIQObject::reportShortLibrary(const QString& name, const LibraryShortfall& shortfall)

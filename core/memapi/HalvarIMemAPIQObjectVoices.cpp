@@ -274,11 +274,13 @@ bool HalvarIMemAPIQObject::copyToMainVoices(ImportFile file, short srcBank, shor
     return true;
 }
 
-bool HalvarIMemAPIQObject::convertImportFile(const QString& path)
+bool HalvarIMemAPIQObject::convertImportFile(const QString& path, bool* approximate)
 {
     CSynthMemory* synth = memory();
     CLibraryFile* file = synth ? synth->openImportFile(path) : nullptr;
     const int type = file ? file->contentType() : -1;
+    if (approximate)
+        *approximate = importIsApproximate(file);
     if (type < 0 || type > kThisModel) {
         closeImportFile(file);
         errorBox(QCoreApplication::translate("@default", "Error opening file"));

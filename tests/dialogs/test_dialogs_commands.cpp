@@ -253,7 +253,9 @@ TEST_F(DialogsFixture, EventZeroOpensTheToolbarAndOtherEventsAreIgnored)
     EXPECT_EQ(core.services.opened.size(), 1);
 }
 
-TEST_F(DialogsFixture, EventTwoAsksForThePresetReceiveDialogOnceAQuarterSecondLater)
+// Every notice asks once, a quarter second after it came; two notices
+// before then ask twice (the server keeps the dialog to one window).
+TEST_F(DialogsFixture, EventTwoAsksForThePresetReceiveDialogAQuarterSecondLaterOncePerNotice)
 {
     QElapsedTimer clock;
     QList<qint64> at;
@@ -266,19 +268,20 @@ TEST_F(DialogsFixture, EventTwoAsksForThePresetReceiveDialogOnceAQuarterSecondLa
     EXPECT_EQ(lib->notify(2), S_OK);
     EXPECT_EQ(lib->notify(2), S_OK);
     EXPECT_TRUE(at.isEmpty());
-    ASSERT_TRUE(waitFor([&] { return !at.isEmpty(); }, 3000));
+    ASSERT_TRUE(waitFor([&] { return at.size() == 2; }, 3000));
     EXPECT_GE(at.first(), 250);
-    // A second request would come at the same time; none comes.
-    EXPECT_FALSE(waitFor([&] { return at.size() > 1; }, 600));
-    // Once that request went out, the next notice asks again.
+    EXPECT_GE(at.last(), 250);
+    EXPECT_FALSE(waitFor([&] { return at.size() > 2; }, 600));
+    // A later notice asks again.
     lib->notify(2);
-    EXPECT_TRUE(waitFor([&] { return at.size() == 2; }, 3000));
+    EXPECT_TRUE(waitFor([&] { return at.size() == 3; }, 3000));
 }
 
 TEST_F(DialogsFixture, APendingPresetRequestDiesWithTheAddOn)
 {
     lib->notify(2);
-    // The add-on goes before its timer fires: nothing may reach it.
+    lib->notify(2);
+    // The add-on goes before the timers fire: nothing may reach it.
     lib.take()->Release();
     EXPECT_FALSE(waitFor([&] { return !core.services.opened.isEmpty(); }, 600));
 }

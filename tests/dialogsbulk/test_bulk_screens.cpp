@@ -106,6 +106,47 @@ TEST_F(Screens, TransmitOfABank)
     EXPECT_EQ(editorBank(3), simBank(3));
 }
 
+// A bank received from the instrument goes back; Escape stops it part-way
+// and the musician is told what the instrument was left with.
+TEST_F(Screens, ATransmissionStoppedPartWay)
+{
+    sim.fillVoices(5);
+    transfer(new Bound<ReceiveDialog>(api), "ReceiveTypeComboBox", "ReceiveProgressBar",
+             QStringLiteral("Plug-in 1 User"), QStringLiteral("receive_before_stop"));
+    ASSERT_EQ(editorBank(3), simBank(3));
+
+    class BankSend : public Bound<TransmittingDialog> {
+    public:
+        using Bound::Bound;
+        void startTransmit() override { QMetaObject::invokeMethod(doc, "sendUserVoiceBulk", Q_ARG(int, 3)); }
+        QObject* doc = nullptr;
+    };
+    prefs.setValue(516, 30); // paced, so that the bar has a middle
+    QStringList boxes;
+    WinUI::setMessageBoxHook([&](QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                 const QString& text, QMessageBox::StandardButtons buttons) {
+        boxes << text;
+        QMessageBox box(icon, caption, text, buttons, parent);
+        box.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+        save(&box, QStringLiteral("transmit_stopped_box"));
+        return QMessageBox::Ok;
+    });
+    auto* dialog = new BankSend(api);
+    dialog->doc = api->MAPI_qself();
+    runModal(dialog, [&] { dialog->transmit(); },
+             [&](QDialog* d) {
+                 ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+                 EXPECT_TRUE(bulktest::pumpUntil(
+                     [&] { return child<QProgressBar>(d, "TransmitProgressBar")->value() > 0; }, 20000));
+                 EXPECT_TRUE(save(d, QStringLiteral("transmit_stopped_mid")));
+                 QTest::keyClick(d, Qt::Key_Escape);
+             });
+    WinUI::setMessageBoxHook(nullptr);
+    EXPECT_EQ(boxes.size(), 1);
+    settle();
+}
+
 TEST_F(Screens, TheOtherWindows)
 {
     // The setup dialog over two port pairs, one of them gone since it was

@@ -148,6 +148,9 @@ TEST_F(Setup, PortsAreListedWithoutTheirMarkerAndARememberedPortThatIsGoneShowsA
         {"connected", beta, QStringLiteral("Beta<[Inp]>"), {"Not Assigned", "Alpha ", "Beta"}, "Beta"},
         {"gone, with its name", gone, QStringLiteral("Old Synth"),
          {"Not Assigned", "Alpha ", "Beta", "N/A - Old Synth"}, "N/A - Old Synth"},
+        // The name is shown as it was stored, the transport's marker and all.
+        {"gone, with its name as the transport gave it", gone, QStringLiteral("Old Synth<[Inp]>"),
+         {"Not Assigned", "Alpha ", "Beta", "N/A - Old Synth<[Inp]>"}, "N/A - Old Synth<[Inp]>"},
         {"gone, without a name", gone, {},
          {"Not Assigned", "Alpha ", "Beta", "N/A - " + gone.toString()}, "N/A - " + gone.toString()},
         {"none", QUuid(), {}, {"Not Assigned", "Alpha ", "Beta"}, "Not Assigned"},

@@ -7,6 +7,7 @@
 #include <AddOnRig.h>
 #include <MapMemAPI.h>
 #include <TransmitDialogs.h>
+#include <winui/winui.h>
 
 
 #include <QComboBox>
@@ -266,7 +267,8 @@ TEST_F(TransmitDialogs, TheFormsEmptyStartSendsNothingAndEscapeEndsTheWait)
 
 // Escape ends the window at any time; the transmission it showed ends too,
 // or its queued dump would later overwrite what the musician edits once the
-// window is gone.
+// window is gone. When part of the dump went out, the musician hears that
+// the instrument holds only that part.
 TEST_F(TransmitDialogs, EscapeOnTheTransmittingDialogStopsTheTransmission)
 {
     class BankSend : public Bound<TransmittingDialog> {
@@ -275,25 +277,48 @@ TEST_F(TransmitDialogs, EscapeOnTheTransmittingDialogStopsTheTransmission)
         void startTransmit() override { QMetaObject::invokeMethod(doc, "sendUserVoiceBulk", Q_ARG(int, 3)); }
         QObject* doc = nullptr;
     };
-    core.prefs.setValue(516, 30); // paced by the document's timer
-    auto* dialog = new BankSend(core.memAPI());
-    dialog->doc = doc;
-    bool sending = false;
-    const bool ended = runModal(
-        dialog, [&] { dialog->transmit(); },
-        [&](QDialog* d) {
-            // No instrument answers the identity request: its time-out, then the bank.
-            doc->identityReplyTimeOut();
-            sending = bulktest::pumpUntil([&] { return doc->bulkTimerObject()->isActive(); }, 5000);
-            QTest::keyClick(d, Qt::Key_Escape);
+    const QString told = QStringLiteral("Corliss Editor: The transmission was stopped before it was complete: the "
+                                        "instrument now holds only part of the bulk data.");
+    struct Case {
+        const char* name;
+        bool partOut; // Escape once the bar has moved, else while the identity request waits
+        QStringList boxes;
+    };
+    for (const Case& c : {Case{"before the dump", false, {}}, Case{"part-way", true, {told}}}) {
+        SCOPED_TRACE(c.name);
+        QStringList boxes;
+        WinUI::setMessageBoxHook([&](QWidget*, QMessageBox::Icon, const QString& caption, const QString& text,
+                                     QMessageBox::StandardButtons) {
+            boxes << caption + QStringLiteral(": ") + text;
+            return QMessageBox::Ok;
         });
-    EXPECT_TRUE(sending);
-    EXPECT_TRUE(ended);
-    // The pacing timer's turns send nothing more once the transfer stopped.
-    const int sent = int(core.port.sent().size());
-    for (int i = 0; i < 5; ++i)
-        doc->bulkTimer();
-    EXPECT_EQ(int(core.port.sent().size()), sent) << "the transmission goes on without its window";
+        core.prefs.setValue(516, 30); // paced by the document's timer
+        auto* dialog = new BankSend(core.memAPI());
+        dialog->doc = doc;
+        bool sending = !c.partOut;
+        const bool ended = runModal(
+            dialog, [&] { dialog->transmit(); },
+            [&](QDialog* d) {
+                if (c.partOut) {
+                    // No instrument answers the identity request: its time-out, then the bank.
+                    doc->identityReplyTimeOut();
+                    sending = bulktest::pumpUntil(
+                        [&] { return child<QProgressBar>(d, "TransmitProgressBar")->value() > 0; }, 10000);
+                }
+                QTest::keyClick(d, Qt::Key_Escape);
+            });
+        WinUI::setMessageBoxHook(nullptr);
+        EXPECT_TRUE(sending);
+        EXPECT_TRUE(ended);
+        EXPECT_FALSE(doc->identityTimer()->isActive());
+        // The pacing timer's turns send nothing more once the transfer stopped.
+        const int sent = int(core.port.sent().size());
+        for (int i = 0; i < 5; ++i)
+            doc->bulkTimer();
+        EXPECT_EQ(int(core.port.sent().size()), sent) << "the transmission goes on without its window";
+        EXPECT_EQ(boxes, c.boxes);
+        settle();
+    }
 }
 
 TEST_F(TransmitDialogs, ATransmitDialogClosedFromOutsideStopsItsTransmission)

@@ -77,28 +77,36 @@ TEST_F(VoiceListTest, PacksMsbLsbAndProgram)
     EXPECT_EQ(voice, 7);
 }
 
-TEST_F(VoiceListTest, OpeningOnAVoiceInNoBankSendsNothingUntilTheUserMoves)
+// In bank mode a voice in no display bank opens on the first bank's first
+// voice, and that voice plays at once; Cancel puts the key's voice back.
+TEST_F(VoiceListTest, OpeningOnAVoiceInNoBankWritesTheFirstBanksFirstVoiceAtOnce)
 {
+    int lsb = 0, msb = 0;
+    firstDisplayVoice(0, lsb, msb);
     setPacked(0x7F7F7F);
     QSettings(QSettings::UserScope, kSettingsOrganisation, kSettingsApplication).setValue("VoiceSeachMode", 0);
     auto* d = new Bound<VoiceList>(core.memAPI());
     QSignalSpy reset(d, &VoiceList::resetVoiceParameterData);
-    int sentAtOpen = -1, sentAfterKeys = -1, rowAtOpen = -1, bankAtOpen = -1;
+    int sentAtOpen = -1, sentAfterKeys = -1, rowAtOpen = -1, bankAtOpen = -1, packedAtOpen = -1, packedAfterKeys = -1;
     const bool gone = selecttest::runModal<VoiceList>(d, [&](VoiceList* v) {
         sentAtOpen = static_cast<int>(core.port.sent().size());
+        packedAtOpen = packed();
         rowAtOpen = v->VoiceListBox->currentRow();
         bankAtOpen = v->BankComboBox->currentIndex();
         v->VoiceListBox->setFocus();
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(v->VoiceListBox, Qt::Key_Down);
         sentAfterKeys = static_cast<int>(core.port.sent().size());
+        packedAfterKeys = packed();
         v->CancelButton->click();
     });
     EXPECT_TRUE(gone);
     EXPECT_EQ(bankAtOpen, 0);
     EXPECT_EQ(rowAtOpen, 0);
-    EXPECT_EQ(sentAtOpen, 0) << "opening wrote a voice nobody chose";
-    EXPECT_EQ(sentAfterKeys, 3);
+    EXPECT_GT(sentAtOpen, 0) << "the voice shown current is not the one that plays";
+    EXPECT_EQ(packedAtOpen, (msb << 16) | (lsb << 8));
+    EXPECT_EQ(sentAfterKeys, sentAtOpen + 3);
+    EXPECT_EQ(packedAfterKeys, (msb << 16) | (lsb << 8) | 3);
     // Cancel: the opening voice is back, the document restores its copy,
     // and the search mode is not saved over.
     EXPECT_EQ(packed(), 0x7F7F7F);

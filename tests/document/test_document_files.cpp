@@ -22,6 +22,7 @@ namespace {
 const QString kQuestion = QStringLiteral("Voice Library: Save the modified Voice Library?");
 const QString kOpenError = QStringLiteral("Corliss Editor: Error opening file");
 const QString kSaveError = QStringLiteral("Corliss Editor: Error saving file");
+const QString kApproximate = QStringLiteral("Corliss Editor: %1\nWaves and envelope times converted approximately.");
 
 } // namespace
 
@@ -295,13 +296,50 @@ TEST_F(FileCommands, ASiblingFileOpensAsAModifiedLibrary)
     const QByteArray secondBank = bankBytes(1);
 
     doc->fileOpen(path, false);
-    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('|').toStdString();
+    // Its kind converts waves and envelope times by approximate tables.
+    EXPECT_EQ(boxes.texts(), QStringList{kApproximate.arg(QStringLiteral("sibling.hq6"))});
     EXPECT_EQ(nameOf(doc, 0, 0), QStringLiteral("SIBLING  0"));
     EXPECT_EQ(bankBytes(1), secondBank) << "the file kind has no second normal bank";
     EXPECT_TRUE(doc->isVoiceLibraryDirty());
     EXPECT_EQ(doc->getCurrentFileName(), tmpPath(QStringLiteral("sibling.hq1")));
     EXPECT_EQ(editBytes(), voiceBytes(0, 0));
     EXPECT_TRUE(log->inOrder({"editBufferLoaded(0,0)", "voiceLibraryOpened"})) << log->entries.join(' ').toStdString();
+}
+
+// The kinds whose waves, levels and envelope times convert by approximate
+// tables say so once the file is opened as the library, as the import
+// window does; the others open without a word. The kind is the bytes'.
+TEST_F(FileCommands, AnApproximateConversionIsToldOnceTheFileIsOpen)
+{
+    using fixture::Kind;
+    struct Case {
+        const char* fileName;
+        Kind kind;
+        bool told;
+    };
+    const Case cases[] = {
+        {"a.hq2", Kind::Hq2, false}, {"b.hq3", Kind::Hq3, false}, {"c.hq4", Kind::Hq4, true},
+        {"d.hq5", Kind::Hq5, true},  {"e.hq6", Kind::Hq6, true},  {"hq2-bytes.hq6", Kind::Hq2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        doc->setVoiceLibraryDirty(false);
+        boxes.shown.clear();
+        log->clear();
+        const QString path = tmpPath(QLatin1String(c.fileName));
+        ASSERT_TRUE(writeFile(path, fixture::makeFile(c.kind, 5)));
+        doc->fileOpen(path, false);
+        EXPECT_EQ(boxes.texts(),
+                  c.told ? QStringList{kApproximate.arg(QLatin1String(c.fileName))} : QStringList{});
+        EXPECT_TRUE(log->inOrder({"voiceLibraryOpened"})) << log->entries.join(' ').toStdString();
+    }
+    // A file that does not open says only that.
+    doc->setVoiceLibraryDirty(false);
+    boxes.shown.clear();
+    const QString broken = tmpPath(QStringLiteral("broken.hq5"));
+    ASSERT_TRUE(writeFile(broken, std::vector<uint8_t>(64, 0)));
+    doc->fileOpen(broken, false);
+    EXPECT_EQ(boxes.texts(), QStringList{kOpenError});
 }
 
 // Opened as the library, a file brings the banks its bytes hold, whatever

@@ -7,6 +7,8 @@
 
 #include "SessionRig.h"
 
+#include <converter_fixture.h>
+
 #include <TInputOutput.h>
 
 #include <registry/registry.h>
@@ -24,6 +26,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -352,6 +357,36 @@ TEST_F(LibraryInSession, ALibraryFileCutShortOpensWithAWordOnTheBanksItLacks)
     showBank(1);
     QTest::qWait(200);
     keepScreen(QStringLiteral("library-cut-short-opened"));
+}
+
+// File > Open Library takes the files of sibling editors too; one whose
+// kind converts waves and envelope times by approximate tables says so once
+// it is open, as the import window does beside its name.
+TEST_F(LibraryInSession, ASiblingFileOpenedAsTheLibrarySaysItsConversionIsApproximate)
+{
+    const QString path = files.filePath(QStringLiteral("sibling.hq6"));
+    std::vector<uint8_t> hq6 = fixture::makeFile(fixture::Kind::Hq6, 8);
+    std::memcpy(&hq6[26400], "SIBLING  1", 10);
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(reinterpret_cast<const char*>(hq6.data()), qint64(hq6.size())), qint64(hq6.size()));
+    out.close();
+    // The received banks count as saved: no question before the open.
+    session->doc()->setVoiceLibraryDirty(false);
+
+    QString message;
+    QTimer answer;
+    answerNextBox(answer, message, QStringLiteral("library-opened-approximate"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(session->memAPI()->MAPI_qself(), "fileOpen", Q_ARG(QString, path),
+                                          Q_ARG(bool, false)));
+    EXPECT_TRUE(waitFor([&] { return !message.isEmpty(); })) << "the conversion was not told";
+    EXPECT_EQ(message, QStringLiteral("Corliss Editor|sibling.hq6\nWaves and envelope times converted approximately."));
+    QString category;
+    EXPECT_EQ(session->doc()->voiceNameCategory(0, 0, category), QStringLiteral("SIBLING  1"));
+    QTest::qWait(200);
+    showBank(0);
+    QTest::qWait(200);
+    keepScreen(QStringLiteral("library-opened-approximate-banks"));
 }
 
 int main(int argc, char** argv)

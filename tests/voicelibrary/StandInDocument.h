@@ -1,8 +1,8 @@
 #pragma once
 
-// A voice document of a bank layout the shipped definition files do not
-// have (a preset bank first), behind a memory API of its own: what the
-// import window must cope with, and which import files it closes.
+// A voice document of a bank layout the test chooses, behind a memory API
+// of its own: what the import window lists, which import files it closes,
+// and what the monitor window asks of the document.
 
 #include <IHalvarVoiceData.h>
 #include <MapMemAPI.h>
@@ -16,14 +16,18 @@ class StandInDocument : public QObject, public IHalvarVoiceData {
     Q_INTERFACES(IHalvarVoiceData)
 public:
     // Bank names; banks marked editable are the file's banks.
-    QStringList banks{QStringLiteral("Preset A"), QStringLiteral("User A"), QStringLiteral("User B")};
-    QList<bool> editable{false, true, true};
+    QStringList banks{QStringLiteral("User A"), QStringLiteral("User B"), QStringLiteral("Preset A")};
+    QList<bool> editable{true, true, false};
     QList<ImportFile> opened;
     QList<ImportFile> closed;
     quintptr nextHandle = 0x1000;
     // The next file loaded was converted approximately.
     bool nextApproximate = false;
     QList<ImportFile> approximate;
+    // Whether a library voice asked for monitoring goes out, and how often
+    // the document was asked to stop its bulk transfer.
+    bool monitorSends = false;
+    int stops = 0;
 
     ImportFile loadImportFile(QString path) override
     {
@@ -65,7 +69,7 @@ public:
     bool pasteFromClipboard(short, short) override { return false; }
     bool moveVoices(short, short, short, short) override { return false; }
     bool monitorImportVoice(ImportFile, short, short) override { return false; }
-    bool monitorVoice(short, short) override { return false; }
+    bool monitorVoice(short, short) override { return monitorSends; }
     bool monitorEditBuffVoice(short, short) override { return false; }
     void getEditBufferVoice(short& bank, short& voice, bool& notStored) override
     {
@@ -114,9 +118,12 @@ public:
     }
     void flush(bool) override {}
     void suppressMIDI(bool) override {}
-    void stopBulkRequest() override {}
+    void stopBulkRequest() override { ++stops; }
     QString voiceNameAndCategory(short, short, short, QString&) override { return {}; }
     bool importIsApproximate(ImportFile file) override { return approximate.contains(file); }
+
+signals:
+    void bulkProgressChanged(int percent);
 
 private:
     struct Monitor {

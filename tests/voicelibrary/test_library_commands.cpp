@@ -542,7 +542,7 @@ TEST_F(ImportWindow, ABankIsListedPastItsNamelessVoices)
                                         .filePath(QStringLiteral("../voicelibrary_import_nameless_end.png"))));
 }
 
-// The import window on a document whose first bank is a preset bank.
+// The import window on a document of a bank layout of the test's own.
 class ImportStandIn : public LibraryCommands {
 protected:
     void SetUp() override
@@ -570,17 +570,19 @@ protected:
     QTreeWidget* list = nullptr;
 };
 
-TEST_F(ImportStandIn, ListsTheFilesBanksWhenAPresetBankComesFirst)
+TEST_F(ImportStandIn, TheBankListEndsAtTheFirstBankWithoutAName)
 {
+    document.banks = {QStringLiteral("User A"), QStringLiteral("User B"), QStringLiteral("Preset A"),
+                      QStringLiteral("User C")};
+    document.editable = {true, true, false, true};
     ASSERT_TRUE(QMetaObject::invokeMethod(window, "openPath", Q_ARG(QString, QStringLiteral("/tmp/a.hq2"))));
     ASSERT_EQ(banks->count(), 2);
     EXPECT_EQ(banks->itemText(0), QStringLiteral("User A"));
     EXPECT_EQ(banks->itemText(1), QStringLiteral("User B"));
-    // The first listed bank is the document's bank 1.
     ASSERT_EQ(list->topLevelItemCount(), 3);
-    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("B1 V0"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("B0 V0"));
     ASSERT_TRUE(QMetaObject::invokeMethod(window, "bankChanged", Q_ARG(int, 1)));
-    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("B2 V0"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("B1 V0"));
 }
 
 TEST_F(ImportStandIn, TheImportFileIsClosedWithTheWindow)
@@ -687,6 +689,54 @@ TEST_F(LibraryCommands, TheMonitorWindowRefusesItsCloseWhileSendingAndHearsNothi
     EXPECT_EQ(bar->value(), 100);
     QPointer<QWidget> guard(w);
     EXPECT_TRUE(waitFor([&] { return guard.isNull(); }));
+}
+
+// Escape ends the monitor window at any time, and the transmission it shows
+// stops with it; a dump of which part went out is reported.
+TEST_F(LibraryCommands, EscapeOnTheMonitorWindowStopsItsTransmissionAndSaysWhenPartWentOut)
+{
+    StandInDocument document;
+    document.monitorSends = true;
+    auto* api = new StandInMemAPI(&document);
+    vd->setMonitorVoice(0, 5, nullptr, true);
+    const QString told = QStringLiteral("Corliss Editor: The transmission was stopped before it was complete: the "
+                                        "instrument now holds only part of the bulk data.");
+    struct Case {
+        const char* name;
+        QList<int> progress; // reported before Escape
+        bool escape;
+        int stops;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"nothing out yet", {}, true, 1, {}},
+        {"part-way", {0, 40}, true, 1, {told}},
+        {"complete", {40, 100}, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boxes boxes;
+        document.stops = 0;
+        QWidget* w = lib->createEditor(3, nullptr);
+        ASSERT_NE(w, nullptr);
+        QPointer<QWidget> guard(w);
+        IEditorExtensions* ext = lib->editorExtensions(w, nullptr);
+        ext->setMemAPI(api);
+        bool shown = false;
+        QTimer::singleShot(0, w, [&] {
+            shown = w->isVisible();
+            for (int p : c.progress)
+                emit document.bulkProgressChanged(p);
+            if (c.escape && guard)
+                QTest::keyClick(w, Qt::Key_Escape);
+        });
+        EXPECT_EQ(ext->execute(), S_OK);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(document.stops, c.stops);
+        EXPECT_EQ(boxes.shown, c.boxes);
+        EXPECT_TRUE(waitFor([&] { return guard.isNull(); }));
+    }
+    api->Release();
 }
 
 TEST_F(LibraryCommands, AMonitorRequestForTheSameVoiceOpensNoSecondWindow)

@@ -3,6 +3,7 @@
 // and the drag records that are refused.
 
 #include "LibraryRig.h"
+#include "StandInDocument.h"
 
 #include <DragRange.h>
 #include <converter_fixture.h>
@@ -308,6 +309,38 @@ TEST_F(ImportDrops, ADropFromAFileThatWasReplacedMeanwhileIsRefused)
     });
     QApplication::processEvents();
     EXPECT_EQ(nameOf(vd, 0, 5), voiceLabel(5));
+}
+
+// An import window bound to another document, of another kind: the
+// handle of its file means something to that document alone, so a drop of
+// its voices here is refused with the reason and takes nothing.
+TEST_F(LibraryViews, ADropFromAFileAnotherDocumentHoldsIsRefusedWithItsReason)
+{
+    StandInDocument document;
+    document.banks = {vd->bankName(0)};
+    document.editable = {true};
+    auto* api = new StandInMemAPI(&document);
+    QWidget* import = lib->createEditor(2, nullptr);
+    ASSERT_NE(import, nullptr);
+    lib->editorExtensions(import, nullptr)->setMemAPI(api);
+    QMdiSubWindow* frame = mdi->addSubWindow(import);
+    frame->move(540, 0);
+    frame->show();
+    ASSERT_TRUE(QMetaObject::invokeMethod(import, "openPath", Q_ARG(QString, QStringLiteral("/tmp/other.hq2"))));
+    auto* importList = import->findChild<QTreeWidget*>(QStringLiteral("ImportVoicesList"));
+    ASSERT_NE(importList, nullptr);
+    ASSERT_EQ(importList->topLevelItemCount(), 3);
+    QApplication::processEvents();
+
+    Boxes boxes;
+    selectRows(importList, 0, 0);
+    mouseDrag(importList->viewport(), centreOf(importList, 0), view->viewport(), centreOf(view, 5));
+    EXPECT_TRUE(waitFor([&] { return !boxes.shown.isEmpty(); }));
+    EXPECT_EQ(boxes.shown, QStringList{QStringLiteral(
+                               "Corliss Editor: The voices were not copied: their file is open for another library.")});
+    EXPECT_EQ(nameOf(vd, 0, 5), voiceLabel(5));
+    delete frame;
+    api->Release();
 }
 
 // A second document in a library window of its own.
