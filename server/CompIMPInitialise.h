@@ -1,9 +1,8 @@
 #pragma once
 
-// The editor component the host creates. It owns everything of the server:
-// the add-ons found beside the module, the core's memory-API factory and
-// memory API, the window manager, the MIDI port objects and the COM
-// sub-objects through which the host reaches the rest.
+// The component object the host makes. Everything the server holds hangs
+// off it: the loaded add-ons, the core's factory and memory API, the window
+// manager, the MIDI port objects, and the COM sub-objects the host calls.
 
 #include <MPHostInterfaces.h>
 #include <TAddOnDescriptor.h>

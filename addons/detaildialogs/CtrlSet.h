@@ -1,10 +1,9 @@
 #pragma once
 
-// The two controller-set detail dialogs: controller sets 1 and 2 with the
-// element controller depths, and all six sets with the common LFO. Their
-// push buttons only carry texts. They declare none of the signals by which
-// the other detail dialogs start the population helper; once bound they
-// give their pop-ups the value texts of their parameters themselves.
+// The two controller-set detail dialogs (sets 1 and 2 with the element
+// depths; all six sets with the common LFO). Their push buttons are only
+// captions. They have no population-helper signals like the other detail
+// dialogs: once bound, they fill their pop-ups' value texts themselves.
 
 #include "DetailForm.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The voice library add-on's plug-in object: three windows (the library,
-// import and monitor transmitting windows) and eight menu commands that
-// act on the open library window or on the document.
+// Plug-in object of the voice library add-on: the library, import and
+// monitor transmitting windows, plus eight menu commands for the open
+// library window or the document.
 
 #include <CAddOnObject.h>
 

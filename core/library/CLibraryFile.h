@@ -48,8 +48,8 @@ public:
     CLibraryFile(const CLibraryFile&) = delete;
     CLibraryFile& operator=(const CLibraryFile&) = delete;
 
-    // Takes fileSize() bytes from data as the image and applies them to the
-    // voice memory when they carry the library header.
+    // Uses fileSize() bytes of data as the file image; they reach the voice
+    // memory only when they start with the library header.
     virtual bool applyToMemory(const uint8_t* data);
     // Reads one length-prefixed block; out (fileSize() bytes, may be null)
     // receives the image. A block of another length is skipped and refused.

@@ -1,18 +1,11 @@
 #pragma once
 
-// The bulk engine of one parameter controller. Its tables say which block
-// addresses make up a voice, a voice bank or the whole multi, the header and
-// footer messages that frame them, how their requests are addressed and
-// which parameter changes select the edit buffer before a dump; they stand
-// in the main definition file and are read once when the controller loads.
-// Every byte string here is an address (or data) of the length its MIDI
-// type gives; the engine owns them all.
-//
-// On them it runs the transfers: requests stepped one at a time and the
-// dumps that answer them, checked and stored (a voice only whole), and dump
-// sequences prepared in a queue that the caller's timer sends one message
-// per step. The request and receive side takes no lock: its callers keep
-// starts and input from running at once. The send queue has its own lock.
+// Bulk transfers of one parameter controller: what makes up a voice, a
+// bank or the multi, and how dumps are framed and requested, all read from
+// the definition file when the controller loads. Incoming dumps are checked
+// and a voice is stored only when complete; outgoing ones wait in a locked
+// queue that the caller's timer drains one message at a time. The receive
+// side needs no lock because its callers never overlap.
 
 #include <corliss_export.h>
 
@@ -37,8 +30,8 @@ class CVceMem;
 
 using BulkBytes = std::vector<uint8_t>;
 
-// A header or footer recogniser (also a multiple-bulk header or footer).
-// A multiple-bulk record whose key was missing has no base address.
+// Recognises a header or footer, single or multiple. A multiple-bulk entry
+// without its key gets no base address.
 struct HEADERCTR {
     uint8_t numberPos = 0; // address byte that counts the voice from rangeLow
     uint8_t category = 0;  // voice-memory category of the framed dump
@@ -76,7 +69,7 @@ struct BULKOUT {
     std::vector<uint8_t> items;
 };
 
-// One dump group: a bank's voices or the edit buffer of one voice kind.
+// One group of dumps: the voices of a bank, or one kind's edit buffer.
 struct BULKOUTITEM {
     uint16_t libCategory = 0; // item list only
     uint16_t blockSize = 0;   // read and kept

@@ -1,15 +1,11 @@
 #pragma once
 
-// The voice document of one memory API: the voice library (the user banks
-// the voice memory holds), the edit buffer and where it came from, compare
-// and monitor modes, the current file, the dirty flags, the plug-in board
-// selection, the current drum key and the open native-parameter dialogs of
-// the boards. Most operations forward to the synthesizer-memory facade;
-// the document adds the policy around them: which flags change, which
-// signals go out in which order, which editor windows open or close, and
-// which work moves to the GUI thread. It also runs the bulk transfers the
-// dialogs start (pacing, time-outs, the identity check) and the file
-// commands new, open and save.
+// The voice document behind one memory API. The synthesizer-memory facade
+// holds the data; this class holds the state around it (edit buffer and its
+// origin, compare and monitor, file and dirty marks, board, drum key, open
+// native dialogs) and the policy: which signals go out in which order,
+// which windows open or close, what moves to the GUI thread. The bulk
+// transfers the dialogs start and the file commands run here too.
 
 #include "IHalvarVoiceData.h"
 #include "TDocuSaveLoad.h"
@@ -98,7 +94,8 @@ public:
     void detachServer();
     CSynthMemory* memory() const;
 
-    // The facade's bank table id of the part's bank; 0 without facade.
+    // Bank table id that the facade gives the part's bank (0 when there is no
+    // facade).
     virtual unsigned int bankTableID(int part);
     // Every observer re-reads its value: at once on the GUI thread, else
     // one posted refresh however many callers ask meanwhile.

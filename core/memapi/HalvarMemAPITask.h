@@ -1,8 +1,7 @@
 #pragma once
 
-// The memory task thread of one memory API: it drains the parameter
-// controller's pending set in rotating order and has the framework notify
-// the observers of each address taken.
+// The memory task thread: it empties the controller's pending set
+// round-robin and lets the framework tell each address's observers.
 
 #include <MemAPITask.h>
 

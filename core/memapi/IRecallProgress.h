@@ -11,7 +11,7 @@ public:
     // done of total (always 100); text is a zero-terminated UTF-16 string
     // or null.
     virtual HRESULT progress(int zero, int done, int total, const char16_t* text) = 0;
-    // 1460 after a receive time-out, E_FAIL after a bulk data error.
+    // code: 1460 when a receive timed out, E_FAIL when bulk data was bad.
     virtual HRESULT failed(int zero, HRESULT code) = 0;
 
 protected:

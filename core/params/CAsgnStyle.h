@@ -1,9 +1,9 @@
 #pragma once
 
-// Assign styles: conversion between a parameter's data (its bytes as the
-// parameter memory and the instrument's messages hold them) and its value
-// (the bytes a control reads as one big-endian number). Styles below 100
-// are built-in packings, styles from 100 up tables of the definition file.
+// Assign styles turn a parameter's stored bytes (as memory and messages
+// carry them) into the number a control reads, big-endian, and back. Below
+// 100 a style is a built-in packing; from 100 on it is a table from the
+// definition file.
 
 #include <corliss_export.h>
 

@@ -1,8 +1,7 @@
 #pragma once
 
-// The bank block address lists (section "bank_block_adrs_list"): per list the
-// addresses, with their MIDI types, of the memory blocks that make up one
-// voice of a bank.
+// The "bank_block_adrs_list" section: for each list, the blocks (address and
+// MIDI type) that one voice of a bank consists of.
 
 #include <corliss_export.h>
 

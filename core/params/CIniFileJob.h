@@ -44,8 +44,8 @@ public:
 
     bool isOpen() const;
 
-    // Makes a section current. With a second name, the first section of
-    // that name at or after the second section is taken.
+    // Selects a section. Given secondName, the search for name starts at that
+    // section instead of the top.
     bool findSection(const char* name, const char* secondName = nullptr);
 
     // Copies the value of a key of the current section into out with a

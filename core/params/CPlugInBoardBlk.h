@@ -75,7 +75,8 @@ public:
 
     int boardCount() const { return static_cast<int>(m_boards.size()); }
     PLUGIN_BOARD_DATA* boardData(int i) const;
-    // Name, MSB, LSB, product number, path and voice file of board i.
+    // Copies board i's identity (name, codes, path, voice file) into out,
+    // without its tables; false when there is no board i.
     bool boardInfo(int i, PLUGIN_BOARD_DATA& out) const;
     // The block table of board i, or null.
     std::vector<BLK>* boardBlocks(int i) const;

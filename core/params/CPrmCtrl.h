@@ -1,13 +1,11 @@
 #pragma once
 
-// The parameter controller: owns the whole parameter model of one
-// instrument memory. It finds the instrument's definition file beside the
-// core's module, loads every table class from it in a fixed order, and
-// offers the value operations the rest of the core uses, the two MIDI
-// output ports, the factory presets file and the plug-in board selection.
-// Every changed address goes into its pending set, from which the memory
-// task takes the addresses in rotating order; the same set carries part
-// mute, part solo and the switch bits as pseudo-addresses of high byte 1.
+// The parameter model of one instrument memory, loaded from the definition
+// file beside the core, with the value operations, MIDI outputs, presets
+// file and board selection that the rest of the core builds on. Every
+// changed address lands in its pending set, which the memory task drains
+// round-robin; part mute, solo and the switch bits ride along as addresses
+// with high byte 1.
 
 #include "AssignRule.h"
 #include "CAsgnStyle.h"

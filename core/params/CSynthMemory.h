@@ -31,7 +31,7 @@ class IRemoteVoiceBanks;
 class IStream;
 class QObject;
 
-// The folder of the core library itself: the base of every data path.
+// Where the core library lies; every data path starts there.
 CORLISS_EXPORT QString moduleFolder();
 CORLISS_EXPORT void trimTrailingSpaces(QString& s);
 

@@ -23,8 +23,8 @@ struct INITLINK {
     uint16_t valueMap = 0;
 };
 
-// One target: its address for a source address s is, byte by byte,
-// (s[i] AND mask[i]) OR bits[i].
+// One target address, made from a source address s byte for byte as
+// (s[i] & mask[i]) | bits[i].
 struct INITADRS_DATA {
     uint16_t midiType = 0;
     std::vector<uint8_t> orBits;

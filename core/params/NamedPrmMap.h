@@ -11,8 +11,7 @@
 #include <cstring>
 #include <map>
 
-// The result of a lookup: the row's three address bytes in the row's order
-// and its size.
+// What a lookup gives: three address bytes, in the row's order, and a size.
 struct PRM_ADRS {
     unsigned char adrs[3];
     unsigned char size;

@@ -25,8 +25,8 @@ protected:
 
 class CORLISS_EXPORT IEditorExtensionsBase : public IPersistPrivateData {
 public:
-    // Called after creation: the window binds its controls and connects its
-    // signals here.
+    // The window's chance, right after it is made, to bind its controls and
+    // connect its signals.
     virtual HRESULT setMemAPI(IMemAPI* memAPI) = 0;
     // Runs a command window before it is deleted.
     virtual HRESULT execute() { return E_NOTIMPL; }

@@ -1,9 +1,9 @@
 #pragma once
 
-// The add-on protocol: every editor add-on is a library beside the
-// component server that exports corliss_tlm_factory, which returns a new
-// plug-in object with one reference that the server owns. Every `out` is an
-// optional HRESULT the server passes as null.
+// The contract between the component server and an add-on library: its
+// exported corliss_tlm_factory hands over a new plug-in object whose one
+// reference the server keeps. Each `out` is an optional HRESULT; the server
+// passes null.
 
 #include "IClientServices.h"
 #include "IEditorExtensions.h"

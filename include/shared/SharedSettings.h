@@ -1,8 +1,7 @@
 #pragma once
 
-// The names under which the system keeps its application settings, and the
-// identifiers of the editor add-ons. Every library that includes this header
-// gets its own copies of the constants; all copies are equal.
+// Settings names and add-on identifiers shared by every library. Each
+// library that includes this gets its own, identical, copy of the constants.
 
 #include <V_GUID.h>
 

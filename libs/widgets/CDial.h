@@ -1,10 +1,9 @@
 #pragma once
 
-// The rotary knob of the editor windows. Its picture is one frame of a
-// combined image chosen by the value; it is bound to one parameter through
-// the memory API and turned by a circular drag around its centre (or, in
-// the process-wide vertical mode, by dragging up and down), by the wheel
-// and by the arrow and page keys.
+// The knob of the editor windows: one image frame per value, bound to one
+// parameter. It turns with a drag round its centre (or a straight drag when
+// the process is in vertical mode), with the wheel, and with the arrow and
+// page keys.
 
 #include <TMemProxy.h>
 #include <corliss_export.h>

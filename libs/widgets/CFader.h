@@ -1,9 +1,8 @@
 #pragma once
 
-// The picture fader of the plug-in board dialogs: a slider that draws its
-// own groove picture and thumb image and is bound to one parameter. The
-// minimum lies at the top (vertical) or left (horizontal) end, the maximum
-// there instead when the values are flipped.
+// Image fader of the plug-in board dialogs, bound to one parameter; it
+// draws its own groove and thumb. The minimum sits at the top (vertical) or
+// the left (horizontal), the other way round when the values are flipped.
 
 #include "CSlider.h"
 

@@ -1,11 +1,10 @@
 #pragma once
 
-// A value label with a clickable rectangle, the hot spot: a click into it
-// with one of the chosen buttons, a double click into it, or Space or
-// Return while the label has the focus emits a signal, with which a window
-// opens a detail editor or a selection dialog. EditorOpener, connected to a
-// hot-spot label, opens a given editor of a given add-on through the
-// component server's services and tells the new window its channel.
+// A value label with a clickable area. A click there with one of the set
+// buttons, a double click, or Space or Return while focused emits a signal,
+// which windows use to open a detail editor or a selection dialog.
+// EditorOpener is the usual receiver: it has the component server open an
+// add-on's editor and passes the channel on to the new window.
 
 #include "CLabelDisplay.h"
 #include "V_GUID.h"

@@ -1,10 +1,9 @@
 #pragma once
 
-// The value label of the editor windows: shows the text a form gives it
-// (as a rule a control's value text) over a frame of a combined image or a
-// plain background, highlights itself in a focus colour, greys itself when
-// disabled, shows an alternative text while a slider is worked, and, when
-// editable, takes a typed number on a double click.
+// Value label of the editor windows. It draws the text its form sets
+// (usually a control's value) over an image frame or a plain ground, shows
+// focus in colour and greys out when disabled, shows a second text while a
+// slider moves, and, when editable, takes a number after a double click.
 
 #include <corliss_export.h>
 

@@ -1,9 +1,8 @@
 #pragma once
 
-// The one-line field in which the user edits a voice name: it accepts only
-// the characters the instrument's names may hold, can trim the text it is
-// given, and ends every edit with exactly one of two signals, accept or
-// abort, after which the focus returns to the parent widget.
+// Line edit for voice names. Characters the instrument cannot store never
+// get in, the given text can be trimmed, and each edit ends with one signal
+// (taken or given up) before the focus goes back to the parent.
 
 #include <corliss_export.h>
 

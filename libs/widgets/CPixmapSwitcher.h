@@ -1,8 +1,8 @@
 #pragma once
 
-// A label that shows one row of a combined image and switches between the
-// rows by code, by stepping, or, in tabbed mode, by a click into a tab area
-// divided into as many equal tabs as there are rows. Not bound.
+// Shows one row of a combined image. The row is set from code, stepped, or
+// in tabbed mode picked by a click on one of equal-width tab areas, one per
+// row. It has no parameter of its own.
 
 #include <corliss_export.h>
 

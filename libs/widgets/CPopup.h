@@ -1,10 +1,9 @@
 #pragma once
 
-// A button bound to one parameter that shows the text of the parameter's
-// current choice and, when pressed, opens a popup window with a grid of all
-// choices. The choices come from a ";"-separated label list or from a
-// string list of the memory API chosen by a table id. A label's position
-// maps to a parameter value through an offset and an optional mapping.
+// A button showing its parameter's current choice; pressing it opens a grid
+// of every choice. Choices are a ";" list of labels or a memory-API string
+// table, and a label's index turns into a value through an offset and an
+// optional map.
 
 #include "COnOffButton.h"
 

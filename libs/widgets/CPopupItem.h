@@ -1,9 +1,8 @@
 #pragma once
 
-// The popup window of a CPopup: a small top-level window that lays out all
-// labels of the popup as a grid of cells grouped by common prefixes, shown
-// just below the button and kept on the screen. A cell chosen with the
-// mouse or the keyboard goes back to the popup, and the window closes.
+// The grid window a CPopup opens under itself, moved to stay on the screen,
+// its labels grouped by shared prefix. Picking a cell with the mouse or the
+// keys reports it to the popup and closes the window.
 
 #include <corliss_export.h>
 

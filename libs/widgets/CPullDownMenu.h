@@ -1,9 +1,8 @@
 #pragma once
 
-// A label-sized control that shows one choice of a parameter, as the text
-// of the chosen entry or as one frame of a combined image, and opens a
-// pull-down menu of all entries when clicked. Entry i stands for the
-// parameter value offset + i, the offset being the parameter's first value.
+// Shows a parameter's current entry, as text or as an image frame, and drops
+// down the list of entries on a click. The list starts at the parameter's
+// lowest value: entry i means lowest value + i.
 
 #include <TMemProxy.h>
 #include <corliss_export.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-// A radio button that stands for one value of a parameter: on while the
-// parameter holds its onValue, and switching it on writes onValue. Several
-// of them on one named address make up a choice between values.
+// One choice of a parameter as a radio button: checked while the parameter
+// holds this button's onValue, and checking it writes that value. Buttons
+// on the same address form the whole set of choices.
 
 #include <TMemProxy.h>
 #include <corliss_export.h>

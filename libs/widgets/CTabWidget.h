@@ -1,7 +1,7 @@
 #pragma once
 
-// A tab widget whose tab bar is reachable from outside, so that a window
-// can restyle or watch the tabs.
+// A QTabWidget whose tab bar is public, for windows that restyle their tabs
+// or follow them.
 
 #include <corliss_export.h>
 

@@ -1,8 +1,7 @@
 #pragma once
 
-// A small control that shows the value of one parameter as text and lets
-// the user change it by dragging up and down, by the wheel, by the keys, by
-// clicking its upper or lower half, or by typing a number.
+// A parameter shown as text, changed by a drag, the wheel, the keys, a click
+// above or below the middle, or a typed number.
 
 #include "CRangeControl.h"
 

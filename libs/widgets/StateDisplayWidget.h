@@ -1,9 +1,8 @@
 #pragma once
 
-// A read-only indicator: one frame of a combined image chosen by the value
-// of its parameter, either the value itself as the frame index or, in
-// boolean mode, frame 1 when the value equals a comparison value. A left
-// click reports the parameter's channel-relative number.
+// A read-only picture of a parameter's state: the value picks the frame, or
+// in boolean mode frame 1 means "equals the comparison value". A left click
+// tells which parameter it shows, relative to its channel.
 
 #include <TMemProxy.h>
 #include <corliss_export.h>

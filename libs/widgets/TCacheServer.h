@@ -1,9 +1,9 @@
 #pragma once
 
-// Sharing of control data among the image controls of one window. A window
-// takes part by deriving from TCacheServer besides its widget class; a
-// control finds the nearest such ancestor and hands its data over by key.
-// The server owns what enters its map; entries are never removed here.
+// Lets the image controls of one window share decoded data by key: the
+// window inherits TCacheServer next to its widget class, and each control
+// uses the closest such ancestor. Entries belong to the server and stay for
+// its lifetime.
 
 #include <corliss_export.h>
 

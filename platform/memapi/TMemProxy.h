@@ -41,9 +41,10 @@ public:
     TMemProxyBasic& operator=(const TMemProxyBasic&) = delete;
     virtual ~TMemProxyBasic();
 
-    // data null, operation 0: re-read range and value. Operations: 0 refresh,
-    // 1 default, 2 take from a stream, 3 write into a stream, 4 alternative
-    // default. extra carries `IMemAPI::kInternalChange` for a change report.
+    // Null data with operation 0 asks for range and value again. operation:
+    // 0 refresh, 1 default value, 2 read from a stream, 3 save to a stream,
+    // 4 the other default. extra is `IMemAPI::kInternalChange` on a change
+    // report.
     virtual void process(const quint8* data, int operation, quint32 extra) = 0;
 
 private:

@@ -25,11 +25,11 @@
 #include <HostWindow.h>
 #include <IHalvarVoiceData.h>
 #include <IMemAPI.h>
+#include <ReceivedSession.h>
 #include <ServerIds.h>
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -52,49 +52,10 @@ inline QString binDir()
     return qEnvironmentVariable("CORLISS_BIN_DIR");
 }
 
-// The instrument's preset voices, once received, are kept beside the core.
-// A run that starts as a musician's first session puts them aside for its
-// time and brings back what was there.
-class PresetsAside {
-public:
-    PresetsAside()
-    {
-        QFile presets(path());
-        if (presets.open(QIODevice::ReadOnly)) {
-            m_before = presets.readAll();
-            m_had = true;
-            presets.close();
-            presets.remove();
-        }
-    }
-    ~PresetsAside()
-    {
-        QFile::remove(path());
-        QFile presets(path());
-        if (m_had && presets.open(QIODevice::WriteOnly))
-            presets.write(m_before);
-    }
-    PresetsAside(const PresetsAside&) = delete;
-    PresetsAside& operator=(const PresetsAside&) = delete;
-    static QString path() { return QDir(binDir()).filePath(QStringLiteral("HTEDITOR/CORLISS/CORLISSPRESETS")); }
-
-private:
-    QByteArray m_before;
-    bool m_had = false;
-};
-
-// Runs the event loop until `done` or the time limit; whether it was done.
-inline bool waitFor(const std::function<bool()>& done, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+// A first start puts the preset voices of an earlier run aside; waiting
+// runs the GUI thread's events: as the picture program does it.
+using pictures::PresetsAside;
+using pictures::waitFor;
 
 // The instrument and its device pair, as the host program makes them.
 class Instrument {
@@ -237,9 +198,7 @@ private:
 // the X display when there is one.
 inline int runAll(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    pictures::PrivateFolders folders;
     if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);

@@ -1,27 +1,22 @@
 // The musician's manual in the running editor: Help > Manual hands the
-// desktop the manual built beside the dialogs add-on, and the windows the
-// manual shows are photographed here with voices received from the
-// simulated instrument (the pictures stay in this test's folder under
-// "manual/"; docs/ keeps the ones the manual uses).
+// desktop the manual built beside the dialogs add-on, and the manual's
+// table of the Setup dialog names the fields the dialog shows. (The
+// pictures of the manual are drawn by the build itself, tools/pictures.)
 
 #include "SessionRig.h"
 
-#include <CVceMem.h>
-#include <HalvarIMemAPIQObject.h>
 #include <registry/registry.h>
 #include <winui/winui.h>
 
-#include <QAbstractButton>
-#include <QComboBox>
+#include <QAction>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QProgressBar>
-#include <QPushButton>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,57 +25,12 @@ using namespace e2e;
 
 namespace {
 
-// Runs a script on each dialog of the given object name once it is shown;
-// the dialogs are modal, so the script runs from the dialog's own loop.
-class DialogAnswers : public QObject {
-public:
-    DialogAnswers() { qApp->installEventFilter(this); }
-    ~DialogAnswers() override { qApp->removeEventFilter(this); }
-    void on(const QString& name, std::function<void(QDialog*)> script) { m_scripts[name] = std::move(script); }
-    QStringList answered;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        auto* d = qobject_cast<QDialog*>(o);
-        if (e->type() == QEvent::Show && d && m_scripts.contains(d->objectName())) {
-            QPointer<QDialog> dialog(d);
-            QTimer::singleShot(50, this, [this, dialog] {
-                if (!dialog)
-                    return;
-                QTest::qWaitForWindowExposed(dialog);
-                answered << dialog->objectName();
-                m_scripts.value(dialog->objectName())(dialog);
-            });
-        }
-        return false;
-    }
-
-private:
-    QHash<QString, std::function<void(QDialog*)>> m_scripts;
-};
+using pictures::DialogScripts;
 
 void press(QWidget* in, const char* name)
 {
-    auto* b = in ? in->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
-    ASSERT_NE(b, nullptr) << name;
-    ASSERT_TRUE(b->isEnabled()) << name;
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    ASSERT_TRUE(pictures::press(in, QLatin1String(name))) << name;
 }
-
-void choosePort(QDialog* setup, const char* combo)
-{
-    auto* c = setup->findChild<QComboBox*>(QLatin1String(combo));
-    ASSERT_NE(c, nullptr) << combo;
-    const int at = c->findText(QStringLiteral("Corliss Simulator"));
-    ASSERT_GE(at, 0) << combo;
-    c->setCurrentIndex(at);
-}
-
-// Names a musician might have given the instrument's voices, for pictures
-// that read like an instrument's memory.
-const char* const kNames[] = {"Warm Pad", "Glass Bell", "Brass Sect", "Soft Str", "FM Piano", "Sub Bass",
-                              "Air Choir", "Pluck Arp", "Organ 2", "Sweep Pad", "Nylon Gtr", "Big Kit"};
 
 class ManualInTheEditor : public ::testing::Test {
 protected:
@@ -90,12 +40,6 @@ protected:
         Registry::setFilePath(files.filePath(QStringLiteral("registry.ini")));
         ASSERT_TRUE(instrument.loaded);
         instrument.sim.fillVoices(7);
-        instrument.sim.withMemory([](CPrmCtrl& c) {
-            CVceMem& mem = c.vceMem();
-            for (int cat = 0; cat < mem.categoryCount(); ++cat)
-                for (int v = 0; v < mem.categoryInfo(cat).voiceCount; ++v)
-                    mem.setVoiceName(cat, v, QString::fromLatin1(kNames[(cat * 5 + v) % std::size(kNames)]));
-        });
         WinUI::setMessageBoxHook([this](QWidget*, QMessageBox::Icon, const QString& caption, const QString& text,
                                         QMessageBox::StandardButtons) {
             boxes << caption + QLatin1Char('|') + text;
@@ -117,37 +61,9 @@ protected:
         Registry::setFilePath(QString());
     }
 
-    // The first-start question answered as the manual tells: Setup, the
-    // simulator's ports, Start, and Close once the bar is full.
-    void receivePresets()
-    {
-        answers.on(QStringLiteral("SetupDialog"), [](QDialog* d) {
-            choosePort(d, "MIDIInComboBox");
-            choosePort(d, "MIDIOutComboBox");
-            press(d, "OKButton");
-        });
-        bool received = false;
-        answers.on(QStringLiteral("PresetReceiveDialog"), [&](QDialog* d) {
-            press(d, "SetupButton");
-            press(d, "StartButton");
-            auto* close = d->findChild<QPushButton*>(QStringLiteral("CloseButton"));
-            received = waitFor([&] { return close->isEnabled(); }, 60000);
-            press(d, "CloseButton");
-        });
-        ASSERT_TRUE(waitFor([&] { return answers.answered.contains(QStringLiteral("PresetReceiveDialog")); }, 20000))
-            << "the first-start question did not come";
-        ASSERT_TRUE(waitFor([&] { return received; }, 70000));
-        ASSERT_TRUE(answers.answered.contains(QStringLiteral("SetupDialog")));
-    }
-
     QAction* menuItem(const QString& menu, const QString& item) const
     {
-        for (QAction* top : session->editorWindow()->menuBar()->actions())
-            if (top->text() == menu && top->menu())
-                for (QAction* a : top->menu()->actions())
-                    if (a->text() == item)
-                        return a;
-        return nullptr;
+        return pictures::menuItem(session->editorWindow(), menu, item);
     }
     void trigger(const QString& menu, const QString& item)
     {
@@ -155,62 +71,47 @@ protected:
         ASSERT_NE(a, nullptr) << item.toStdString();
         a->trigger();
     }
-    QMdiSubWindow* frameOf(const char* formClass) const
-    {
-        auto* area = session->editorWindow()->findChild<QMdiArea*>();
-        for (QMdiSubWindow* w : area ? area->subWindowList() : QList<QMdiSubWindow*>())
-            if (w->isVisible() && w->widget() && w->widget()->inherits(formClass))
-                return w;
-        return nullptr;
-    }
-    QMdiSubWindow* waitFrame(const char* formClass)
-    {
-        QMdiSubWindow* w = nullptr;
-        waitFor([&] { return (w = frameOf(formClass)) != nullptr; });
-        return w;
-    }
-    // A window whose form's object name holds `part` (the detail dialogs
-    // share their form classes).
-    QMdiSubWindow* waitFrameNamed(const char* part)
-    {
-        auto* area = session->editorWindow()->findChild<QMdiArea*>();
-        QMdiSubWindow* found = nullptr;
-        waitFor([&] {
-            for (QMdiSubWindow* w : area ? area->subWindowList() : QList<QMdiSubWindow*>())
-                if (w->isVisible() && w->widget() && w->widget()->objectName().contains(QLatin1String(part)))
-                    found = w;
-            return found != nullptr;
-        });
-        return found;
-    }
-    // Keeps a picture of one window of the workspace as the manual shows it.
-    // An empty part stands for the whole window.
-    void photograph(QWidget* w, const char* name, const QRect& part = QRect())
-    {
-        ASSERT_NE(w, nullptr) << name;
-        QDir().mkpath(QStringLiteral(CORLISS_SCREENS_DIR "/manual"));
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const QPixmap picture = part.isEmpty() ? w->grab() : w->grab(part);
-        EXPECT_TRUE(picture.save(QStringLiteral(CORLISS_SCREENS_DIR "/manual/%1.png").arg(QLatin1String(name))));
-    }
-    void pressIn(QWidget* form, const char* button)
-    {
-        QWidget* b = form ? form->findChild<QWidget*>(QLatin1String(button)) : nullptr;
-        ASSERT_NE(b, nullptr) << button;
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-    }
-
     QTemporaryDir files;
     // A first start: the preset voices of an earlier run are put aside.
     PresetsAside presets;
     Instrument instrument;
     std::unique_ptr<HostSession> session;
-    DialogAnswers answers;
+    DialogScripts answers;
     QStringList boxes;
     QStringList opened;
-
 };
+
+// The rows of a table of the manual under a heading ("\n## Keys\n"): the
+// cells of each row after the table's head.
+QList<QStringList> tableUnder(const QString& heading)
+{
+    QFile text(QStringLiteral(CORLISS_MANUAL_TEXT));
+    if (!text.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString manual = QString::fromUtf8(text.readAll());
+    const qsizetype from = manual.indexOf(heading);
+    if (from < 0)
+        return {};
+    const qsizetype to = manual.indexOf(QStringLiteral("\n#"), from + 2);
+    QList<QStringList> rows;
+    bool head = true;
+    for (const QString& line : manual.mid(from, to < 0 ? -1 : to - from).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1Char('|')))
+            continue;
+        if (line.startsWith(QLatin1String("|---"))) {
+            head = false;
+            continue;
+        }
+        if (head)
+            continue;
+        QStringList cells = line.split(QLatin1Char('|'));
+        cells = cells.mid(1, cells.size() - 2);
+        for (QString& c : cells)
+            c = c.trimmed();
+        rows << cells;
+    }
+    return rows;
+}
 
 } // namespace
 
@@ -219,7 +120,7 @@ protected:
 TEST_F(ManualInTheEditor, HelpManualOpensTheManualBuiltBesideTheDialogsAddOn)
 {
     answers.on(QStringLiteral("PresetReceiveDialog"), [](QDialog* d) { press(d, "CloseButton"); });
-    ASSERT_TRUE(waitFor([&] { return !answers.answered.isEmpty(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !answers.answered().isEmpty(); }, 20000));
     QAction* manual = menuItem(QStringLiteral("&Help"), QStringLiteral("&Manual..."));
     ASSERT_NE(manual, nullptr);
     EXPECT_EQ(manual->shortcut(), QKeySequence(QStringLiteral("F1")));
@@ -241,24 +142,14 @@ TEST_F(ManualInTheEditor, HelpManualOpensTheManualBuiltBesideTheDialogsAddOn)
 // shows, each with the label a musician reads there.
 TEST_F(ManualInTheEditor, TheSetupTableNamesTheFieldsOfTheSetupDialog)
 {
-    QFile text(QStringLiteral(CORLISS_MANUAL_TEXT));
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QString manual = QString::fromUtf8(text.readAll());
-    const qsizetype from = manual.indexOf(QStringLiteral("\n### Setup\n"));
-    ASSERT_GE(from, 0);
-    const qsizetype to = manual.indexOf(QStringLiteral("\n#"), from + 2);
     QStringList named;
-    for (const QString& line : manual.mid(from, to - from).split(QLatin1Char('\n'))) {
-        if (!line.startsWith(QLatin1Char('|')) || line.startsWith(QLatin1String("| field")) ||
-            line.startsWith(QLatin1String("|---")))
-            continue;
-        for (const QString& field : line.section(QLatin1Char('|'), 1, 1).split(QLatin1Char(',')))
+    for (const QStringList& row : tableUnder(QStringLiteral("\n### Setup\n")))
+        for (const QString& field : row.value(0).split(QLatin1Char(',')))
             named << field.trimmed();
-    }
     ASSERT_FALSE(named.isEmpty());
 
     answers.on(QStringLiteral("PresetReceiveDialog"), [](QDialog* d) { press(d, "CloseButton"); });
-    ASSERT_TRUE(waitFor([&] { return !answers.answered.isEmpty(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !answers.answered().isEmpty(); }, 20000));
     QStringList shown;
     answers.on(QStringLiteral("SetupDialog"), [&](QDialog* d) {
         for (const QLabel* label : d->findChildren<QLabel*>())
@@ -273,85 +164,34 @@ TEST_F(ManualInTheEditor, TheSetupTableNamesTheFieldsOfTheSetupDialog)
                                            << shown.join(QStringLiteral(", ")).toStdString();
 }
 
-// The windows of the manual, each with a voice received from the
-// instrument.
-TEST_F(ManualInTheEditor, ThePicturesOfTheManual)
+// The manual's table of keys is the shortcuts of the menus, the host's and
+// the editor's: each row's key chooses the item it names, and every item
+// with a key has its row.
+TEST_F(ManualInTheEditor, TheKeysTableIsTheShortcutsOfTheMenus)
 {
-    ASSERT_NO_FATAL_FAILURE(receivePresets());
-    QObject* doc = session->memAPI()->MAPI_qself();
-    CVceMem& mem = session->controller()->vceMem();
-    // "All" of the receivable kinds, until the document has finished it.
-    bool completed = false;
-    auto* document = qobject_cast<HalvarIMemAPIQObject*>(doc);
-    ASSERT_NE(document, nullptr);
-    QObject watch;
-    QObject::connect(document, &HalvarIMemAPIQObject::voiceLibraryModified, &watch, [&] { completed = true; });
-    QMetaObject::invokeMethod(doc, "requestUserVoiceBulk", Q_ARG(int, 6));
-    ASSERT_TRUE(waitFor([&] { return completed; }, 120000));
-    EXPECT_EQ(mem.voiceName(0, 0), QLatin1String(kNames[0]));
-    EXPECT_EQ(mem.voiceName(5, 0), QLatin1String(kNames[25 % std::size(kNames)]));
-    ASSERT_TRUE(instrument.idle());
+    answers.on(QStringLiteral("PresetReceiveDialog"), [](QDialog* d) { press(d, "CloseButton"); });
+    ASSERT_TRUE(waitFor([&] { return !answers.answered().isEmpty(); }, 20000));
+    // "Menu > Item" of every menu item with a key, by its key.
+    QMap<QString, QString> shortcuts;
+    for (QMenuBar* bar : {session->window->menuBar(), session->editorWindow()->menuBar()})
+        for (QAction* top : bar->actions())
+            for (QAction* a : top->menu() ? top->menu()->actions() : QList<QAction*>())
+                if (!a->shortcut().isEmpty())
+                    shortcuts.insert(a->shortcut().toString(QKeySequence::PortableText),
+                                     QString(top->text() + QStringLiteral(" > ") + a->text()).remove(QLatin1Char('&')));
+    ASSERT_FALSE(shortcuts.isEmpty());
 
-    QMdiSubWindow* library = waitFrame("VoiceLibrary");
-    ASSERT_NO_FATAL_FAILURE(photograph(library, "library"));
-
-    ASSERT_TRUE(session->doc()->loadToEditBuffer(0, 0, false));
-    ASSERT_NO_FATAL_FAILURE(trigger(QStringLiteral("&Windows"), QStringLiteral("Common")));
-    QMdiSubWindow* voiceEdit = waitFrame("VoiceEdit");
-    ASSERT_NE(voiceEdit, nullptr);
-    ASSERT_NO_FATAL_FAILURE(photograph(voiceEdit, "voiceedit-normal"));
-    // The host down to the voice edit window, without the empty workspace.
-    const QRect shown(voiceEdit->mapTo(session->window, QPoint(0, 0)), voiceEdit->size());
-    ASSERT_NO_FATAL_FAILURE(photograph(session->window, "host", QRect(0, 0, shown.right() + 40, shown.bottom() + 40)));
-
-    ASSERT_NO_FATAL_FAILURE(pressIn(voiceEdit->widget(), "butt_normal_elt_1"));
-    ASSERT_NO_FATAL_FAILURE(photograph(waitFrame("NormalElement"), "element"));
-    ASSERT_NO_FATAL_FAILURE(pressIn(voiceEdit->widget(), "cOnOffButtonCtrlNormal"));
-    ASSERT_NO_FATAL_FAILURE(photograph(waitFrameNamed("LFO"), "lfo"));
-    ASSERT_NO_FATAL_FAILURE(pressIn(voiceEdit->widget(), "cOnOffButtonReverbDetailNormal"));
-    ASSERT_NO_FATAL_FAILURE(photograph(waitFrameNamed("Reverb"), "reverb"));
-
-    // A drum voice and its key editor; a plug-in voice.
-    ASSERT_TRUE(session->doc()->loadToEditBuffer(2, 0, false));
-    ASSERT_NO_FATAL_FAILURE(photograph(waitFrame("VoiceEdit"), "voiceedit-drum"));
-    ASSERT_NO_FATAL_FAILURE(pressIn(voiceEdit->widget(), "cOnOffButtonKeyDrum"));
-    ASSERT_NO_FATAL_FAILURE(photograph(waitFrame("DrumKey"), "drumkey"));
-    ASSERT_TRUE(session->doc()->loadToEditBuffer(3, 0, false));
-    ASSERT_NO_FATAL_FAILURE(photograph(waitFrame("VoiceEdit"), "voiceedit-plugin"));
-
-    // The import window, empty until a file is opened in it.
-    ASSERT_NO_FATAL_FAILURE(trigger(QStringLiteral("&Edit"), QStringLiteral("Import...")));
-    ASSERT_NO_FATAL_FAILURE(photograph(waitFrame("ImportDialog"), "import"));
-
-    // Receive, as the manual shows it: one bank, then Start once more,
-    // which begins with an empty bar.
-    int barOnRestart = -1;
-    answers.on(QStringLiteral("ReceiveDialog"), [&](QDialog* d) {
-        auto* combo = d->findChild<QComboBox*>(QStringLiteral("ReceiveTypeComboBox"));
-        auto* group = d->findChild<QGroupBox*>(QStringLiteral("GroupBox"));
-        auto* bar = d->findChild<QProgressBar*>(QStringLiteral("ReceiveProgressBar"));
-        combo->setCurrentIndex(combo->findText(QStringLiteral("Normal User 2")));
-        press(d, "StartButton");
-        EXPECT_TRUE(waitFor([&] { return group->title() == QLatin1String("Receive completed successfully"); }, 60000));
-        photograph(d, "receive");
-        press(d, "StartButton");
-        barOnRestart = bar->value();
-        photograph(d, "receive-again");
-        EXPECT_TRUE(waitFor([&] { return group->title() == QLatin1String("Receive completed successfully"); }, 60000));
-        press(d, "CloseButton");
-    });
-    ASSERT_NO_FATAL_FAILURE(trigger(QStringLiteral("&Setup"), QStringLiteral("Receive Voice Bulk")));
-    ASSERT_TRUE(waitFor([&] { return answers.answered.contains(QStringLiteral("ReceiveDialog")); }));
-    EXPECT_EQ(barOnRestart, 0);
-
-    // Store: the edit voice's name, blank-padded as the instrument keeps it.
-    answers.on(QStringLiteral("StoreDialog"), [&](QDialog* d) {
-        photograph(d, "store");
-        press(d, "CancelButton");
-    });
-    ASSERT_NO_FATAL_FAILURE(trigger(QStringLiteral("&Edit"), QStringLiteral("Store")));
-    ASSERT_TRUE(waitFor([&] { return answers.answered.contains(QStringLiteral("StoreDialog")); }));
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+    QMap<QString, QString> named;
+    for (const QStringList& row : tableUnder(QStringLiteral("\n## Keys\n"))) {
+        const QString key = QKeySequence(row.value(0)).toString(QKeySequence::PortableText);
+        EXPECT_FALSE(key.isEmpty()) << row.join(QLatin1Char('|')).toStdString();
+        named.insert(key, row.value(1));
+    }
+    for (auto it = named.cbegin(); it != named.cend(); ++it)
+        EXPECT_EQ(it.value().toStdString(), shortcuts.value(it.key()).toStdString()) << it.key().toStdString();
+    for (auto it = shortcuts.cbegin(); it != shortcuts.cend(); ++it)
+        EXPECT_TRUE(named.contains(it.key()))
+            << it.key().toStdString() << " (" << it.value().toStdString() << ") is not in the manual";
 }
 
 int main(int argc, char** argv)

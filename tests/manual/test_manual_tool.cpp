@@ -1,6 +1,7 @@
 // The manual's tool: what it writes from a source with pictures, how it
 // refuses a bad source without touching a manual written before, and the
-// manual that the build put beside the dialogs add-on.
+// manual that the build put beside the dialogs add-on with the pictures it
+// drew; and the README's copies of those pictures.
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +122,10 @@ TEST_F(ManualTool, ABadSourceWritesNothingAndKeepsTheManualThere)
         {"an empty source", {path("empty.md"), path("kept.pdf")}, "holds no text"},
         {"no output named", {path("missing.md")}, "usage"},
         {"--pages without a folder", {path("missing.md"), path("kept.pdf"), QStringLiteral("--pages")}, "--pages"},
+        {"--pictures without a folder", {path("missing.md"), path("kept.pdf"), QStringLiteral("--pictures")},
+         "--pictures"},
+        {"a picture only beside the source", {path("missing.md"), path("kept.pdf"), QStringLiteral("--pictures"), path("none")},
+         "here.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,10 +138,85 @@ TEST_F(ManualTool, ABadSourceWritesNothingAndKeepsTheManualThere)
     }
 }
 
+// Whether a page drawn by the tool shows a table's rule: a long run of
+// grey (text has no such runs).
+bool showsATableRule(const QImage& page)
+{
+    for (int y = 0; y < page.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            run = c.red() == c.green() && c.green() == c.blue() && c.red() > 60 && c.red() < 245 ? run + 1 : 0;
+            if (run > page.width() / 3)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A table, with its heading and the line that introduces it, is never
+// parted by a page's end, wherever the text before it ends.
+TEST_F(ManualTool, KeepsATableWithItsHeadingOnOnePage)
+{
+    QByteArray table = "## Keys\n\nThe keys:\n\n| key | what |\n|---|---|\n";
+    for (int r = 0; r < 12; ++r)
+        table += "| Ctrl+" + QByteArray::number(r) + " | a command |\n";
+    for (int lines = 30; lines <= 90; lines += 6) {
+        SCOPED_TRACE(lines);
+        QByteArray text = "# M\n\n";
+        for (int i = 0; i < lines; ++i)
+            text += "A line.\n\n";
+        ASSERT_TRUE(write(path("manual.md"), text + table));
+        QDir(path("pages")).removeRecursively();
+        const ToolRun r = runTool({path("manual.md"), path("out.pdf"), QStringLiteral("--pages"), path("pages")});
+        ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        int ruled = 0;
+        for (const QString& page : QDir(path("pages")).entryList({QStringLiteral("page-*.png")}))
+            ruled += showsATableRule(QImage(QDir(path("pages")).filePath(page)));
+        EXPECT_EQ(ruled, 1);
+    }
+}
+
+TEST_F(ManualTool, TakesThePicturesFromThePicturesFolder)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("drawn")));
+    ASSERT_TRUE(picture(path("drawn/window.png"), QSize(200, 100), Qt::darkGreen));
+    ASSERT_TRUE(write(path("manual.md"), "# M\n\n![a window](window.png)\n"));
+    const ToolRun r =
+        runTool({path("manual.md"), path("out.pdf"), QStringLiteral("--pictures"), path("drawn")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(images(bytesOf(path("out.pdf"))), 1);
+}
+
+namespace {
+
+// The pictures a text shows, by the file names it gives them: Markdown
+// images whose name starts with `prefix` (which is dropped).
+QStringList picturesNamed(const QString& text, const QString& prefix = QString())
+{
+    QStringList named;
+    const QRegularExpression image(QStringLiteral(R"(!\[[^\]]*\]\(([^)]+\.png)\))"));
+    for (auto it = image.globalMatch(text); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (name.startsWith(prefix))
+            named << name.mid(prefix.size());
+    }
+    named.removeDuplicates();
+    named.sort();
+    return named;
+}
+
+QString sourceFile(const QString& relative)
+{
+    return QString::fromUtf8(bytesOf(qEnvironmentVariable("CORLISS_SOURCE_DIR") + QLatin1Char('/') + relative));
+}
+
+} // namespace
+
 // The manual of the build: beside the dialogs add-on, whose Help menu
-// looks for it there, with every picture its source names, and no
-// picture under docs/manual that the text does not use.
-TEST(BuiltManual, LiesBesideTheDialogsAddOnWithAllItsPictures)
+// looks for it there, with every picture its source names as the build
+// drew it; the source keeps no pictures of its own, which would go stale.
+TEST(BuiltManual, LiesBesideTheDialogsAddOnWithThePicturesTheBuildDrew)
 {
     const QDir bin(qEnvironmentVariable("CORLISS_BIN_DIR"));
     ASSERT_TRUE(bin.exists(QStringLiteral("libcorliss_tlm21_editor_dialogs_addon.so")));
@@ -142,16 +224,52 @@ TEST(BuiltManual, LiesBesideTheDialogsAddOnWithAllItsPictures)
     ASSERT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_GE(pages(pdf), 6);
 
-    const QDir docs(qEnvironmentVariable("CORLISS_SOURCE_DIR") + QStringLiteral("/docs/manual"));
-    const QString source = QString::fromUtf8(bytesOf(docs.filePath(QStringLiteral("manual.md"))));
-    QStringList named;
-    const QRegularExpression image(QStringLiteral(R"(!\[[^\]]*\]\(([^)]+)\))"));
-    for (auto it = image.globalMatch(source); it.hasNext();)
-        named << it.next().captured(1);
-    named.removeDuplicates();
+    const QStringList named = picturesNamed(sourceFile(QStringLiteral("docs/manual/manual.md")));
+    ASSERT_FALSE(named.isEmpty());
     EXPECT_EQ(images(pdf), named.size());
-    QStringList onDisk = docs.entryList({QStringLiteral("*.png")}, QDir::Files);
-    named.sort();
-    onDisk.sort();
-    EXPECT_EQ(onDisk, named);
+    const QDir drawn(QStringLiteral(CORLISS_PICTURES_DIR));
+    for (const QString& name : named) {
+        const QImage shown(drawn.filePath(name));
+        EXPECT_FALSE(shown.isNull()) << name.toStdString() << " is not drawn in " << drawn.path().toStdString();
+        EXPECT_GE(shown.width(), 200) << name.toStdString();
+    }
+    const QDir docs(qEnvironmentVariable("CORLISS_SOURCE_DIR") + QStringLiteral("/docs/manual"));
+    EXPECT_TRUE(docs.entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
+}
+
+// The README's pictures are copies of what the build draws, so a window
+// that changes fails here until they are drawn again with
+// `cmake --build build --target corliss_readme_pictures`. Colours may differ
+// by the little that another processor's drawing routines round
+// differently; a text, value or line that changed does not pass.
+TEST(ReadmePictures, AreThePicturesTheBuildDraws)
+{
+    const QStringList named = picturesNamed(sourceFile(QStringLiteral("README.md")), QStringLiteral("docs/"));
+    ASSERT_FALSE(named.isEmpty());
+    const QDir docs(qEnvironmentVariable("CORLISS_SOURCE_DIR") + QStringLiteral("/docs"));
+    const QDir drawn(QStringLiteral(CORLISS_PICTURES_DIR));
+    constexpr int kRounding = 24;
+    for (const QString& name : named) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage kept = QImage(docs.filePath(name)).convertToFormat(QImage::Format_RGB32);
+        const QImage now = QImage(drawn.filePath(name)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(now.isNull()) << "the build draws no " << name.toStdString();
+        ASSERT_FALSE(kept.isNull()) << "docs/ has no " << name.toStdString();
+        ASSERT_EQ(kept.size(), now.size()) << "refresh with: cmake --build build --target corliss_readme_pictures";
+        int differ = 0;
+        QRect where;
+        for (int y = 0; y < now.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(kept.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(y));
+            for (int x = 0; x < now.width(); ++x) {
+                if (std::abs(qRed(a[x]) - qRed(b[x])) > kRounding || std::abs(qGreen(a[x]) - qGreen(b[x])) > kRounding
+                    || std::abs(qBlue(a[x]) - qBlue(b[x])) > kRounding) {
+                    ++differ;
+                    where |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        EXPECT_EQ(differ, 0) << "pixels differ within (" << where.x() << "," << where.y() << " " << where.width() << "x"
+                             << where.height() << "); refresh with: cmake --build build --target corliss_readme_pictures";
+    }
 }

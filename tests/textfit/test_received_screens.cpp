@@ -1,25 +1,19 @@
 // The windows a musician edits a received voice in: the component, started
 // by our host's objects with the real core and the add-ons with forms,
 // receives the user banks from the simulated instrument on the device pair
-// the host offers it on,
+// the host offers it on (the session the manual's pictures are drawn in),
 // loads one voice of each kind and opens its windows. Every value a shown
 // control holds has a text, every graph has its points, and a picture of
 // each window stays in this build folder (received_<window>.png) to be
 // looked at.
 
-#include "ComponentRig.h"
 #include "EventPump.h"
+#include "ReceivedSession.h"
 
 #include <CLabelDisplay.h>
 #include <CPopup.h>
 #include <CPopupItem.h>
-#include <CPrmCtrl.h>
-#include <CSimInstrument.h>
-#include <CSimMidiPort.h>
 #include <CTextSlider.h>
-#include <HalvarIMemAPIQObject.h>
-#include <HostDevicePorts.h>
-#include <HostPorts.h>
 #include <IHalvarVoiceData.h>
 #include <SharedSettings.h>
 #include <TMemProxy.h>
@@ -27,10 +21,8 @@
 #include <QDir>
 #include <QImage>
 #include <QMdiSubWindow>
-#include <QSettings>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,78 +31,26 @@
 
 namespace {
 
-using textfit::ComponentRig;
-
-// The device pair the host offers the simulated instrument on.
-const QString kPort = QStringLiteral("Corliss Simulator");
-
 class ReceivedScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The instrument's ports are the editor's, as the setup dialog
-        // leaves them.
-        ASSERT_TRUE(m_settings.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-        {
-            QSettings settings(QSettings::UserScope, kSettingsOrganisation, kSettingsApplication);
-            settings.setValue(kSettingsOutGuid, HostPortList::identityOf(kPort, true).toString());
-            settings.setValue(kSettingsInGuid, HostPortList::identityOf(kPort, false).toString());
-        }
-        ASSERT_TRUE(m_sim.load(qEnvironmentVariable("CORLISS_BIN_DIR") + QStringLiteral("/HTEDITOR/CORLISS/TLMCORLISS.tpm")));
-        m_sim.fillVoices(1);
-        m_device = std::make_unique<CSimMidiPort>(&m_sim, kPort);
-        auto ports = std::make_shared<HostPortList>();
-        HostDevicePorts::update(*ports, &m_known);
-        ASSERT_TRUE(ports->find(HostPortList::identityOf(kPort, true), nullptr));
-        ASSERT_NO_FATAL_FAILURE(m_rig.start(ports));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_rig.pageArea));
-        m_data = m_rig.data();
+        ASSERT_TRUE(m_session.start()) << m_session.error().toStdString();
+        m_data = m_session.data();
     }
-    void TearDown() override { m_rig.stop(); }
-
-    static bool waitFor(const std::function<bool()>& done, int ms)
+    void TearDown() override
     {
-        pumpUntil(done, ms);
-        return done();
+        const QStringList boxes = m_session.rig().boxes();
+        m_session.stop();
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
     }
 
-    CPrmCtrl* controller() const { return m_rig.controller(); }
-    QByteArray editorVoice(int bank, int voice) const
-    {
-        uint32_t size = 0;
-        const uint8_t* p = controller()->vceMem().voicePointer(bank, voice, &size);
-        return p ? QByteArray(reinterpret_cast<const char*>(p), int(size)) : QByteArray();
-    }
-
-    // Asks the instrument for a user bank and waits for all of it.
-    void receiveBank(int bank)
-    {
-        HalvarIMemAPIQObject* document = m_rig.document();
-        ASSERT_NE(document, nullptr);
-        const int voices = int(controller()->vceMem().category(bank)->voices.size());
-        // The receive has ended when the document has taken the bank in
-        // (it tells the library it changed); only then the next request.
-        bool modified = false;
-        QList<int> errors;
-        const QMetaObject::Connection a = QObject::connect(document, &HalvarIMemAPIQObject::voiceLibraryModified,
-                                                           [&] { modified = true; });
-        const QMetaObject::Connection b = QObject::connect(document, &HalvarIMemAPIQObject::bulkRcvErrorOccurred,
-                                                           [&](int e) { errors << e; });
-        document->requestUserVoiceBulk(bank);
-        EXPECT_TRUE(waitFor([&] { return modified || !errors.isEmpty(); }, 90000)) << "bank " << bank;
-        QObject::disconnect(a);
-        QObject::disconnect(b);
-        EXPECT_TRUE(errors.isEmpty()) << "bank " << bank << ": error " << errors.value(0);
-        for (int v = 0; v < voices; ++v)
-            ASSERT_EQ(editorVoice(bank, v), m_sim.voice(bank, v)) << "bank " << bank << " voice " << v;
-    }
+    void receiveBank(int bank) { ASSERT_TRUE(m_session.receiveBank(bank)) << m_session.error().toStdString(); }
 
     // Opens an editor, checks what it shows and keeps its picture.
     QWidget* show(const V_GUID& addOn, int number, const QString& picture, int page = 0)
     {
-        QWidget* w = m_rig.open(addOn, number);
+        QWidget* w = m_session.open(addOn, number);
         if (!w)
             return nullptr;
         if (auto* tabs = w->findChild<QTabWidget*>(); tabs && page > 0)
@@ -171,11 +111,7 @@ protected:
         }
     }
 
-    QTemporaryDir m_settings;
-    CSimInstrument m_sim;
-    std::unique_ptr<CSimMidiPort> m_device;
-    QSet<QUuid> m_known;
-    ComponentRig m_rig;
+    pictures::ReceivedSession m_session;
     IHalvarVoiceData* m_data = nullptr;
 };
 

@@ -9,7 +9,7 @@
 // their values the controls whose range or text changed are walked again,
 // and the labels, which then show other parameter names, are checked.
 
-#include "ComponentRig.h"
+#include "ReceivedSession.h"
 #include "TextRecorder.h"
 
 #include <CDial.h>
@@ -24,6 +24,7 @@
 #include <SharedSettings.h>
 #include <TMemProxy.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -37,9 +38,8 @@
 
 namespace {
 
-using textfit::ComponentRig;
+using pictures::ComponentRig;
 using textfit::DrawnText;
-using textfit::pumpEvents;
 using textfit::TextRecorder;
 
 // Half a pixel of slack for the rounding of advances.
@@ -55,7 +55,10 @@ public:
 
 void pump(int rounds = 3)
 {
-    pumpEvents(rounds);
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 // One text that did not fit.
@@ -319,11 +322,17 @@ protected:
     {
         auto ports = std::make_shared<HostPortList>();
         ports->addPair(QStringLiteral("Sim"), std::make_shared<SilentPeer>());
-        ASSERT_NO_FATAL_FAILURE(m_rig.start(ports));
+        m_page.resize(1280, 1000);
+        ASSERT_TRUE(m_rig.start(ports, &m_page)) << m_rig.error().toStdString();
         m_ctrl = m_rig.controller();
         m_data = m_rig.data();
     }
-    void TearDown() override { m_rig.stop(); }
+    void TearDown() override
+    {
+        const QStringList boxes = m_rig.boxes();
+        m_rig.stop();
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+    }
 
     void loadVoiceOfKind(const char* kind)
     {
@@ -362,6 +371,7 @@ protected:
         EXPECT_TRUE(m_cuts.empty()) << m_cuts.size() << " texts are cut:\n" << report(m_cuts);
     }
 
+    QWidget m_page;
     ComponentRig m_rig;
     CPrmCtrl* m_ctrl = nullptr;
     IHalvarVoiceData* m_data = nullptr;

@@ -105,8 +105,9 @@ TEST_F(WindowFixture, ThreePagesOfTheirControls)
     EXPECT_EQ(stack->geometry(), QRect(0, 0, 653, 416));
     ASSERT_EQ(stack->count(), 3);
 
-    // Per page: dials, on/off buttons, pop-ups, text sliders, radio buttons,
-    // hot-spot labels, pixmap switchers, name editors; with an address.
+    // For each page, how many controls of each kind it holds (knobs, buttons,
+    // pop-ups, text sliders, radios, hot-spot labels, switchers, name fields),
+    // and how many of them carry an address.
     const int expected[3][9] = {
         {33, 25, 15, 3, 12, 2, 2, 1, 69},
         {24, 8, 9, 3, 0, 2, 2, 1, 37},
@@ -261,9 +262,8 @@ TEST_F(WindowFixture, EveryNamedAddressResolvesAndTheShownOnesBind)
     (void)pan;
 }
 
-// A knob turned on each page is heard at once: its parameter change leaves
-// on the port, and the sends of normal and plug-in voices go through index
-// byte 01 of their common block, the drum voice's through 00.
+// Turning a knob on any page sends its change at once; normal and plug-in
+// voices address their common block with index 01, drum voices with 00.
 TEST_F(WindowFixture, ADialTurnOnEachPageReachesThePort)
 {
     bind();

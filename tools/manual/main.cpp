@@ -1,8 +1,9 @@
-// corliss_manual SOURCE.md OUTPUT.pdf [--pages FOLDER]
+// corliss_manual SOURCE.md OUTPUT.pdf [--pictures FOLDER] [--pages FOLDER]
 //
-// Lays out the manual's Markdown text with its pictures (file names
-// relative to the source) on A4 pages and writes them with Qt's PDF
-// writer. With --pages every page is also drawn into FOLDER as
+// Lays out the manual's Markdown text with its pictures on A4 pages and
+// writes them with Qt's PDF writer. The pictures' file names are taken
+// relative to the --pictures folder (the build draws them there), else to
+// the source. With --pages every page is also drawn into FOLDER as
 // page-N.png, from the same layout, to look at without a PDF viewer.
 // A missing picture or an unreadable source is an error: the PDF is then
 // not written, and one written before stays as it was.
@@ -22,6 +23,7 @@
 #include <QTextTable>
 #include <QAbstractTextDocumentLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -87,6 +89,72 @@ void styleTables(QTextDocument& doc)
     }
 }
 
+// One piece of the text's top level: a paragraph or a table.
+struct Piece {
+    QTextBlock block;
+    QTextTable* table = nullptr;
+};
+
+QRectF rectOf(QTextDocument& doc, const Piece& p)
+{
+    return p.table ? doc.documentLayout()->frameBoundingRect(p.table) : doc.documentLayout()->blockBoundingRect(p.block);
+}
+
+bool holdsPicture(const QTextBlock& block)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat())
+            return true;
+    return false;
+}
+
+void breakBefore(QTextDocument& doc, const Piece& p)
+{
+    if (p.table) {
+        QTextTableFormat format = p.table->format();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        p.table->setFormat(format);
+        return;
+    }
+    QTextBlockFormat format = p.block.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(p.block).setBlockFormat(format);
+    (void)doc;
+}
+
+// Keeps together what a reader takes in at one look: a heading with what
+// follows it, a picture with its caption, a table whole and the line that
+// introduces it. A group that would straddle two pages starts on the next
+// one instead.
+void keepTogether(QTextDocument& doc, qreal pageHeight, qreal textHeight)
+{
+    QList<Piece> pieces;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame()))
+            pieces << Piece{QTextBlock(), table};
+        else if (it.currentBlock().isValid())
+            pieces << Piece{it.currentBlock(), nullptr};
+    }
+    const auto keptWithNext = [&pieces](int i) {
+        const Piece& p = pieces[i];
+        const bool nextIsTable = i + 1 < pieces.size() && pieces[i + 1].table;
+        return !p.table && i + 1 < pieces.size()
+               && (p.block.blockFormat().headingLevel() > 0 || holdsPicture(p.block)
+                   || (nextIsTable && p.block.text().trimmed().endsWith(QLatin1Char(':'))));
+    };
+    for (int i = 0; i < pieces.size(); ++i) {
+        int last = i;
+        while (keptWithNext(last))
+            ++last;
+        const QRectF top = rectOf(doc, pieces[i]);
+        const QRectF bottom = rectOf(doc, pieces[last]);
+        const int firstPage = int(top.top() / pageHeight);
+        const int lastPage = int((bottom.bottom() - 1) / pageHeight);
+        if (firstPage != lastPage && bottom.bottom() - top.top() < textHeight)
+            breakBefore(doc, pieces[i]);
+    }
+}
+
 // Draws page `index` (0-based) of the laid-out document.
 void drawPage(QPainter& painter, QTextDocument& doc, int index, int count, const QSizeF& page)
 {
@@ -117,18 +185,29 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 
     QStringList args = app.arguments().mid(1);
+    // Takes "--name FOLDER" out of the arguments; false when the folder is
+    // missing.
+    const auto folderOption = [&args](const QString& name, QString* folder) {
+        const int at = static_cast<int>(args.indexOf(name));
+        if (at < 0)
+            return true;
+        if (at + 1 >= args.size())
+            return false;
+        *folder = args.at(at + 1);
+        args.remove(at, 2);
+        return true;
+    };
     QString pagesFolder;
-    const int pagesAt = static_cast<int>(args.indexOf(QStringLiteral("--pages")));
-    if (pagesAt >= 0) {
-        if (pagesAt + 1 >= args.size())
-            return fail(QStringLiteral("--pages needs a folder"));
-        pagesFolder = args.at(pagesAt + 1);
-        args.remove(pagesAt, 2);
-    }
+    QString picturesFolder;
+    if (!folderOption(QStringLiteral("--pages"), &pagesFolder))
+        return fail(QStringLiteral("--pages needs a folder"));
+    if (!folderOption(QStringLiteral("--pictures"), &picturesFolder))
+        return fail(QStringLiteral("--pictures needs a folder"));
     if (args.size() != 2)
-        return fail(QStringLiteral("usage: corliss_manual SOURCE.md OUTPUT.pdf [--pages FOLDER]"));
+        return fail(QStringLiteral("usage: corliss_manual SOURCE.md OUTPUT.pdf [--pictures FOLDER] [--pages FOLDER]"));
     const QString sourcePath = args.at(0);
     const QString outputPath = args.at(1);
+    const QDir pictures = picturesFolder.isEmpty() ? QFileInfo(sourcePath).absoluteDir() : QDir(picturesFolder);
 
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
@@ -155,17 +234,17 @@ int main(int argc, char** argv)
     doc.setMarkdown(text, QTextDocument::MarkdownDialectGitHub);
     const qreal textWidth = page.width() - 2 * kMargin;
     const qreal textHeight = page.height() - 2 * kMargin;
-    const QStringList missing =
-        placePictures(doc, QFileInfo(sourcePath).absoluteDir(), textWidth, textHeight * 0.9);
+    const QStringList missing = placePictures(doc, pictures, textWidth, textHeight * 0.9);
     if (!missing.isEmpty()) {
         output.cancelWriting();
-        return fail(QStringLiteral("pictures not found beside %1: %2").arg(sourcePath, missing.join(QStringLiteral(", "))));
+        return fail(QStringLiteral("pictures not found in %1: %2").arg(pictures.path(), missing.join(QStringLiteral(", "))));
     }
     styleTables(doc);
     QTextFrameFormat frame = doc.rootFrame()->frameFormat();
     frame.setMargin(kMargin);
     doc.rootFrame()->setFrameFormat(frame);
     doc.setPageSize(page);
+    keepTogether(doc, page.height(), textHeight);
     const int count = doc.pageCount();
 
     QPainter painter;

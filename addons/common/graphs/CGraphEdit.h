@@ -1,14 +1,12 @@
 #pragma once
 
-// The base of every graph editor: a few points, each bound to up to two
-// parameters (one moved by the point's horizontal position, one by its
-// vertical position), dragged with the mouse and written at once through
-// the memory API. A subclass picks the parameters, maps values to pixels
-// (`UpdatePoints`) and draws the curve (`DrawLines`).
+// Base of the graph editors: a few draggable points, each tied to at most
+// two parameters (x and y), written through the memory API as they move.
+// Subclasses choose the parameters, turn values into pixels
+// (`UpdatePoints`) and draw the curve (`DrawLines`).
 //
-// Pixel positions are whole numbers: products before divisions, every
-// division truncating toward zero. The frame runs from (4, 4) to
-// (w - 5, h - 5).
+// Pixels are integers: multiply first, then divide, truncating toward zero.
+// The frame spans (4, 4) to (w - 5, h - 5).
 
 #include <CSimpleNotifier.h>
 #include <TMemProxy.h>

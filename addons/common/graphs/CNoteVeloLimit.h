@@ -1,9 +1,9 @@
 #pragma once
 
-// The key and velocity zone of an element: the low corner (low note, low
-// velocity) and the high corner (high note, high velocity). Lines through
-// both corners divide the graph and the zone between them is filled; a low
-// limit above its high limit fills the outer bands instead.
+// An element's key and velocity zone, set by two corners (low note and
+// velocity, high note and velocity). Lines through the corners split the
+// graph and the zone is filled; a limit pair given the wrong way round
+// (low above high) fills the outer bands instead.
 
 #include "CGraphEdit.h"
 

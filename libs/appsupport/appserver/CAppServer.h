@@ -1,9 +1,8 @@
 #pragma once
 
-// The process-wide GUI-thread application server. It adopts the Qt
-// application of the process or, when there is none, starts a GUI thread of
-// its own that runs one; either way it keeps the dispatcher object to which
-// every thread posts its TMarshallEvents.
+// One GUI thread for the whole process, whoever made it: the host's Qt
+// application if it has one, else a thread of ours that creates one. Other
+// threads hand it work as TMarshallEvents posted to its dispatcher.
 
 #include "TMarshallEvent.h"
 

@@ -25,8 +25,8 @@ public:
     // cut short, so a reader cannot mistake its rest for the next record.
     // Answers n, or 0 when nothing was written.
     long write(const unsigned char* src, long n);
-    // Pointer to the next n unread bytes when they lie in one piece, else
-    // null. Does not consume.
+    // The next n bytes still to be read, if the ring holds them without
+    // wrapping round; null otherwise. The read position stays where it is.
     unsigned char* contiguous(long n);
     // Consumes up to n bytes (a null dst discards them); answers how many.
     long read(unsigned char* dst, long n);

@@ -1,9 +1,9 @@
 #pragma once
 
-// The file life cycle of a document: save, save as and load through file
-// dialogs, the overwrite and save-changes questions, the dirty and saved
-// flags, and the registered file formats. The document itself only writes
-// and reads its contents through a QDataStream.
+// Everything a document shares about its files (file dialogs, the questions
+// before a file is replaced or changes are dropped, the dirty and saved
+// marks, the formats it registers), so that a document only has to stream
+// its own contents.
 
 #include <corliss_export.h>
 
