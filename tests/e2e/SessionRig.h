@@ -36,6 +36,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +95,19 @@ inline bool waitFor(const std::function<bool()>& done, int ms = 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// Runs the window system's mouse and keyboard through `args` (xdotool
+// commands) while this process's event loop runs, so that a drag's own
+// loop sees them; whether xdotool ran to its end.
+inline bool xdotool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForStarted(5000))
+        return false;
+    waitFor([&] { return p.state() == QProcess::NotRunning; }, 30000);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // The instrument and its device pair, as the host program makes them.

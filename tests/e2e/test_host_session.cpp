@@ -4,21 +4,6 @@
 
 #include "MusicianRig.h"
 
-namespace {
-
-// Runs xdotool while this process's event loop goes on; whether it ran.
-bool xdotool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForStarted(5000))
-        return false;
-    waitFor([&] { return p.state() == QProcess::NotRunning; }, 20000);
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-} // namespace
-
 class HostSteps : public MusicianSteps {
 protected:
     // The first start asks for the instrument's presets; this musician
