@@ -33,6 +33,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -126,11 +127,17 @@ public:
     bool loaded = false;
 };
 
-// One run of the host program.
+// One run of the host program. Without a project file it starts as a
+// plain start of the program does: on the project used last, else on the
+// one beside the host's settings.
 class HostSession {
 public:
-    HostSession(const QString& projectPath, const QString& hostSettings) : m_project(projectPath)
+    HostSession(const QString& projectPath, const QString& hostSettings)
+        : m_history(hostSettings),
+          m_start(m_history.atStart(projectPath,
+                                    QFileInfo(hostSettings).dir().filePath(QStringLiteral("project.corliss"))))
     {
+        const QString path = m_start.path;
         ports = std::make_shared<HostPortList>();
         host = CHostObject::create(ports, hostSettings);
         midi = CHostMidi::create(ports);
@@ -141,9 +148,9 @@ public:
         HostPortWatch* w = watch.get();
         host->setPortScanner([w] { w->scan(); });
         site = new ComponentSite(host, midi);
-        window = new HostWindow(projectPath);
+        window = new HostWindow(path);
         window->setSite(site);
-        project = new HostProject(site, projectPath);
+        project = new HostProject(site, m_history, m_start);
         QObject::connect(window, &HostWindow::closing, [this] {
             watch->stop();
             site->stop();
@@ -244,7 +251,8 @@ public:
     bool closed = false;
 
 private:
-    QString m_project;
+    ProjectHistory m_history;
+    ProjectHistory::Start m_start;
 };
 
 // The program of an end-to-end run: settings and data of this run only, on

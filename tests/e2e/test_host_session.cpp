@@ -64,6 +64,100 @@ TEST_F(HostSteps, CtrlWClosesOneWindowAfterAnother)
     keepPicture(session->window, QStringLiteral("ctrlw-after"));
 }
 
+// Saved, then saved again under another name with Save Project As...: the
+// next plain start opens that one; after Open Project... the next plain
+// start opens the project opened. A project used last that has gone, or is
+// damaged, is named at start, the editor starts empty, and no file is
+// written over.
+TEST_F(HostSteps, APlainStartOpensTheProjectUsedLast)
+{
+    auto editName = [&] { return session->doc()->getEditVoiceName().trimmed(); };
+    auto rename = [&](const QString& name) {
+        QWidget* voiceEdit = windowOf("VoiceEdit");
+        if (!voiceEdit) {
+            ASSERT_NO_FATAL_FAILURE(openFromLibrary(0, 1));
+            voiceEdit = waitWindow("VoiceEdit");
+        }
+        ASSERT_NE(voiceEdit, nullptr);
+        ASSERT_NO_FATAL_FAILURE(renameEditVoice(voiceEdit, name));
+    };
+    // A plain start, its project's windows back.
+    auto plainStart = [&] {
+        session.reset();
+        ASSERT_NO_FATAL_FAILURE(startDeclining(QString()));
+    };
+    auto reopened = [&](const QString& name) {
+        return waitFor([&] { return windowOf("VoiceEdit") && editName() == name; });
+    };
+
+    ASSERT_NO_FATAL_FAILURE(startDeclining(QString()));
+    EXPECT_EQ(session->project->path().toStdString(), file("project.corliss").toStdString());
+    ASSERT_NO_FATAL_FAILURE(rename(QStringLiteral("First")));
+    chooseInHost("saveProjectAction");
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(file("project.corliss")).size() > 0; }));
+    ASSERT_NO_FATAL_FAILURE(rename(QStringLiteral("Second")));
+    ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("songs")));
+    fileAnswers << file("songs/evening");
+    chooseInHost("saveProjectAsAction");
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(file("songs/evening.corliss")).size() > 0; }));
+
+    ASSERT_NO_FATAL_FAILURE(plainStart());
+    EXPECT_TRUE(session->projectLoaded);
+    EXPECT_EQ(session->project->path().toStdString(), file("songs/evening.corliss").toStdString());
+    EXPECT_TRUE(reopened(QStringLiteral("Second"))) << editName().toStdString();
+    keepPicture(session->window, QStringLiteral("project-last-used"));
+
+    QSignalSpy opened(session->window, &HostWindow::projectOpened);
+    fileAnswers << file("project.corliss");
+    // Should the session count as changed, its changes are given up.
+    boxAnswers << QMessageBox::Discard;
+    chooseInHost("openProjectAction");
+    ASSERT_TRUE(waitFor([&] { return opened.size() == 1; }, 20000)) << "the project did not open";
+    boxAnswers.clear();
+    EXPECT_TRUE(reopened(QStringLiteral("First"))) << editName().toStdString();
+    ASSERT_NO_FATAL_FAILURE(plainStart());
+    EXPECT_EQ(session->project->path().toStdString(), file("project.corliss").toStdString());
+    EXPECT_TRUE(reopened(QStringLiteral("First"))) << editName().toStdString();
+
+    // Gone: said, with its name; the editor starts empty, and the other
+    // project stays as it was.
+    const QByteArray evening = fileBytes(file("songs/evening.corliss"));
+    const QByteArray first = fileBytes(file("project.corliss"));
+    session.reset();
+    ASSERT_TRUE(QFile::rename(file("project.corliss"), file("project.moved")));
+    ASSERT_NO_FATAL_FAILURE(startDeclining(QString()));
+    EXPECT_FALSE(session->projectLoaded);
+    EXPECT_TRUE(session->project->lastMessage().contains(file("project.corliss")))
+        << session->project->lastMessage().toStdString();
+    EXPECT_TRUE(session->project->lastMessage().contains(QLatin1String("not there any more")))
+        << session->project->lastMessage().toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(windowOf("VoiceEdit"), nullptr) << "the editor did not start empty";
+    keepPicture(session->window, QStringLiteral("project-last-used-gone"));
+
+    // Damaged: said, and the file is not written over when the editor ends.
+    session.reset();
+    EXPECT_EQ(fileBytes(file("songs/evening.corliss")), evening);
+    QFile::remove(file("project.corliss"));
+    QByteArray damaged = first;
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x5A);
+    {
+        QFile f(file("project.corliss"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    ASSERT_NO_FATAL_FAILURE(startDeclining(QString()));
+    EXPECT_FALSE(session->projectLoaded);
+    EXPECT_TRUE(session->project->loadFailed());
+    EXPECT_TRUE(session->project->lastMessage().contains(file("project.corliss")))
+        << session->project->lastMessage().toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(windowOf("VoiceEdit"), nullptr) << "the editor did not start empty";
+    session.reset();
+    EXPECT_EQ(fileBytes(file("project.corliss")), damaged);
+    EXPECT_EQ(fileBytes(file("songs/evening.corliss")), evening);
+}
+
 int main(int argc, char** argv)
 {
     return e2e::runAll(argc, argv);
