@@ -3,8 +3,46 @@
 #include "ComponentSite.h"
 
 #include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const QString kLastProjectKey = QStringLiteral("project/lastUsed");
+
+} // namespace
+
+QString ProjectHistory::last() const
+{
+    if (m_file.isEmpty())
+        return QString();
+    return QSettings(m_file, QSettings::IniFormat).value(kLastProjectKey).toString();
+}
+
+void ProjectHistory::remember(const QString& path)
+{
+    if (m_file.isEmpty() || path.isEmpty())
+        return;
+    QSettings s(m_file, QSettings::IniFormat);
+    s.setValue(kLastProjectKey, QFileInfo(path).absoluteFilePath());
+    s.sync();
+}
+
+ProjectHistory::Start ProjectHistory::atStart(const QString& given, const QString& fallback) const
+{
+    if (!given.isEmpty())
+        return {given, false};
+    const QString used = last();
+    if (!used.isEmpty())
+        return {used, true};
+    return {fallback, false};
+}
 
 HostProject::HostProject(ComponentSite* site, const QString& path) : m_site(site), m_path(path) {}
+
+HostProject::HostProject(ComponentSite* site, const ProjectHistory& history, const ProjectHistory::Start& start)
+    : m_site(site), m_path(start.path), m_history(history), m_lastUsed(start.lastUsed)
+{
+}
 
 void HostProject::say(const QString& message, bool failure)
 {
@@ -17,6 +55,16 @@ bool HostProject::load()
 {
     QString why;
     const HRESULT hr = m_site->loadProject(m_path, &why);
+    if (hr == S_FALSE && m_lastUsed) {
+        // Nothing is written until the musician saves: no other file is
+        // touched, and the name stays theirs to keep or change.
+        say(QStringLiteral("The project used last, \"%1\", is not there any more: it was moved or deleted.\n\n"
+                           "The editor starts with a new, empty project; Save Project writes it to that name, "
+                           "Save Project As... to another.")
+                .arg(m_path),
+            true);
+        return false;
+    }
     if (hr == S_FALSE) {
         say(QStringLiteral("New project; it will be saved to \"%1\".").arg(m_path), false);
         return true;
@@ -30,6 +78,8 @@ bool HostProject::load()
             true);
         return false;
     }
+    if (m_history)
+        m_history->remember(m_path);
     say(QStringLiteral("Project loaded from \"%1\".").arg(m_path), false);
     return true;
 }
@@ -67,6 +117,9 @@ bool HostProject::saveTo(const QString& path, bool ask)
     m_path = path;
     m_loadFailed = false;
     m_loadFailure.clear();
+    m_lastUsed = false;
+    if (m_history)
+        m_history->remember(m_path);
     say(QStringLiteral("Project saved to \"%1\".").arg(m_path), false);
     return true;
 }
@@ -112,6 +165,7 @@ bool HostProject::settle()
 void HostProject::setPath(const QString& path)
 {
     m_path = path;
+    m_lastUsed = false;
     m_loadFailed = false;
     m_loadFailure.clear();
 }

@@ -9,12 +9,37 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class ComponentSite;
+
+// Which project the host used last, kept between runs in the host's
+// settings file: the file last loaded or saved. A plain start opens it.
+class ProjectHistory {
+public:
+    explicit ProjectHistory(const QString& settingsFile) : m_file(settingsFile) {}
+    // Empty when no project was used yet.
+    QString last() const;
+    void remember(const QString& path);
+
+    // The project a start opens: the one given on the command line, else
+    // the one used last, else `fallback`. `lastUsed` tells the second case.
+    struct Start {
+        QString path;
+        bool lastUsed = false;
+    };
+    Start atStart(const QString& given, const QString& fallback) const;
+
+private:
+    QString m_file;
+};
 
 class HostProject {
 public:
     HostProject(ComponentSite* site, const QString& path);
+    // The project a start opens, remembered in `history` whenever it, or
+    // another one later, is loaded or saved.
+    HostProject(ComponentSite* site, const ProjectHistory& history, const ProjectHistory::Start& start);
 
     // Asked before a file that failed to load is written over; true lets
     // the save go on. Unset: the file is never written over.
@@ -27,7 +52,8 @@ public:
     void setAskToSave(std::function<Answer(const QString& question)> ask) { m_askToSave = std::move(ask); }
 
     // Loads the file at start; a missing file starts a new project. False
-    // when the file was there and was not loaded.
+    // when the file was there and was not loaded, or when the project used
+    // last is not there any more (lastMessage() says so).
     bool load();
     // Saves into the file; true when it was written.
     bool save();
@@ -58,6 +84,10 @@ private:
 
     ComponentSite* m_site;
     QString m_path;
+    std::optional<ProjectHistory> m_history;
+    // The file is the one used last: at load its absence is told as well,
+    // for the musician expects that project back.
+    bool m_lastUsed = false;
     bool m_loadFailed = false;
     QString m_loadFailure;
     QString m_lastMessage;

@@ -101,8 +101,13 @@ int main(int argc, char** argv)
 
         const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QDir().mkpath(dataDir);
-        const QString project = args.isSet(projectOption) ? args.value(projectOption)
-                                                          : QDir(dataDir).filePath(QStringLiteral("project.corliss"));
+        const QString hostSettings = QDir(dataDir).filePath(QStringLiteral("host.ini"));
+        // A plain start opens the project used last.
+        const ProjectHistory history(hostSettings);
+        const ProjectHistory::Start start =
+            history.atStart(args.isSet(projectOption) ? args.value(projectOption) : QString(),
+                            QDir(dataDir).filePath(QStringLiteral("project.corliss")));
+        const QString project = start.path;
 
         // What did not start, said on the status line.
         QStringList problems;
@@ -124,7 +129,7 @@ int main(int argc, char** argv)
         }
 
         auto ports = std::make_shared<HostPortList>();
-        CHostObject* host = CHostObject::create(ports, QDir(dataDir).filePath(QStringLiteral("host.ini")));
+        CHostObject* host = CHostObject::create(ports, hostSettings);
         CHostMidi* midi = CHostMidi::create(ports);
         ports->setInputHandler([host](uint64_t handle, const QByteArray& message) { host->deliverInput(handle, message); });
         // The machine's MIDI ports, and the simulated instrument among them
@@ -145,7 +150,7 @@ int main(int argc, char** argv)
         auto* site = new ComponentSite(host, midi);
         HostWindow window(project);
         window.setSite(site);
-        HostProject hostProject(site, project);
+        HostProject hostProject(site, history, start);
 
         if (site->registerLibrary(componentLibrary())) {
             const QList<GUID> editors = ComponentSite::registeredEditors();
@@ -160,6 +165,8 @@ int main(int argc, char** argv)
         if (site->component()) {
             // The project first: the page then opens the windows it names.
             projectLoaded = hostProject.load();
+            if (!projectLoaded)
+                problems << hostProject.lastMessage().section(QStringLiteral("\n\n"), 0, 0);
             site->showPage(window.pageArea());
         }
         window.setProject(&hostProject);

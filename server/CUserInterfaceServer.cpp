@@ -758,9 +758,31 @@ void CUserInterfaceServer::destroyHiddenWindows()
     }
 }
 
+void CUserInterfaceServer::activateNextWindow()
+{
+    if (!m_workspace || !m_workspace->isVisible() || m_destroying)
+        return;
+    QMdiSubWindow* active = m_workspace->activeSubWindow();
+    if (active && active->isVisible())
+        return;
+    const QList<QMdiSubWindow*> used = m_workspace->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = used.crbegin(); it != used.crend(); ++it) {
+        if ((*it)->isVisible() && !(*it)->isMinimized()) {
+            m_workspace->setActiveSubWindow(*it);
+            return;
+        }
+    }
+}
+
 bool CUserInterfaceServer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Close) {
+    if (event->type() == QEvent::Hide) {
+        // A frame hidden by itself (closed), not with the workspace: once
+        // the workspace is done with it, the next window takes its place.
+        auto* frame = qobject_cast<QMdiSubWindow*>(watched);
+        if (frame && frame->isHidden() && frame->mdiArea() == m_workspace)
+            QMetaObject::invokeMethod(this, &CUserInterfaceServer::activateNextWindow, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::Close) {
         auto* w = qobject_cast<QWidget*>(watched);
         const QString key = keyOf(watched);
         if (w && !key.isEmpty()) {

@@ -142,6 +142,11 @@ protected:
 private:
     enum class Action { CloseActive, CloseAll, Cascade, Tile };
     void runWindowAction(Action action);
+    // Makes the window used most recently before the active one went the
+    // active one, as the workspace of old did: a window closed (hidden or
+    // deleted) leaves none active otherwise, and the Windows menu's keys
+    // would find nothing to act on.
+    void activateNextWindow();
     QString keyOf(QObject* window) const;
     static QMdiSubWindow* frameOf(QWidget* window);
     QMdiSubWindow* addFrame(QWidget* window, Qt::WindowFlags flags);

@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
 
 #include <winui/winui.h>
@@ -65,6 +66,47 @@ QString asciiVoiceName(const QString& typed, bool* ok)
     return name;
 }
 
+namespace {
+
+QString withoutPadding(const QString& name)
+{
+    QString s = name;
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+bool hasNoGlyph(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u < 0xA0);
+}
+
+} // namespace
+
+QString shownVoiceName(const QString& stored)
+{
+    QString shown = withoutPadding(stored);
+    for (QChar& c : shown)
+        if (hasNoGlyph(c))
+            c = QChar(kNameStandIn);
+    return shown;
+}
+
+QString typedVoiceName(const QString& typed, const QString& stored)
+{
+    const QString kept = withoutPadding(stored);
+    const QString shown = shownVoiceName(kept);
+    const qsizetype most = std::min(typed.size(), shown.size());
+    qsizetype head = 0;
+    while (head < most && typed[head] == shown[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < most - head && typed[typed.size() - 1 - tail] == shown[shown.size() - 1 - tail])
+        ++tail;
+    return kept.left(head) + typed.mid(head, typed.size() - head - tail) + kept.right(tail);
+}
+
 void warnAsciiOnly(QWidget* parent)
 {
     WinUI::messageBox(parent, QMessageBox::Warning, QCoreApplication::translate("@default", kMessageTitle),
@@ -76,7 +118,7 @@ void warnVoiceNotSent(QWidget* parent, int number, const QString& name)
     const QString text =
         QCoreApplication::translate("@default", "Voice %1 \"%2\" was not sent to the instrument: its data "
                                                 "cannot go out as a bulk dump.")
-            .arg(QString::number(number), name.trimmed());
+            .arg(QString::number(number), shownVoiceName(name).trimmed());
     WinUI::messageBox(parent, QMessageBox::Warning, QCoreApplication::translate("@default", kMessageTitle), text,
                       QMessageBox::Ok);
 }

@@ -39,6 +39,21 @@ void setChildrenEnabled(QObject* parent, IMemAPI* memAPI, const QString& classNa
 // Voice names are ASCII: a yen sign becomes a backslash; a name with any
 // other character of code 128 or above is refused (ok false).
 QString asciiVoiceName(const QString& typed, bool* ok);
+
+// The most characters a musician can type into a voice name.
+inline constexpr int kVoiceNameLength = 10;
+// What stands in for a byte of a name that has no glyph.
+inline constexpr char16_t kNameStandIn = 0x00B7;
+// A name as the document holds it may carry any byte the instrument sent,
+// control bytes included. Every window shows it through this: without its
+// padding blanks, one character per byte, each control byte drawn as
+// kNameStandIn, so the name stays on one line and keeps its length.
+QString shownVoiceName(const QString& stored);
+// The name `typed` stands for when the musician edited the shown form of
+// `stored`: what they left as it was at the start and at the end keeps the
+// bytes it showed, stand-ins included; only what lies between is what they
+// typed. Unchanged text gives `stored` back without its padding blanks.
+QString typedVoiceName(const QString& typed, const QString& stored);
 // The warning shown for a refused name, titled kMessageTitle.
 void warnAsciiOnly(QWidget* parent);
 // The warning shown when the document would not send a voice to the

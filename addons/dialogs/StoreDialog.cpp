@@ -48,7 +48,7 @@ StoreDialog::StoreDialog(QWidget* parent, const char* name, bool modal, Qt::Wind
     VoiceNameLabel->setObjectName(QStringLiteral("VoiceNameLabel"));
     cVoiceNameEdit = new QLineEdit(groupBox1);
     cVoiceNameEdit->setObjectName(QStringLiteral("cVoiceNameEdit"));
-    cVoiceNameEdit->setMaxLength(10);
+    cVoiceNameEdit->setMaxLength(NS_AddOn::kVoiceNameLength);
     MemoryBankLabel = new QLabel(groupBox1);
     MemoryBankLabel->setObjectName(QStringLiteral("MemoryBankLabel"));
     MemBankComboBox = new QComboBox(groupBox1);
@@ -145,7 +145,7 @@ void StoreDialog::execute()
         bool notStored = false;
         doc->getEditBufferVoice(editBank, editVoice, notStored);
         doc->ObserveEditVoiceName();
-        cVoiceNameEdit->setText(doc->getEditVoiceName());
+        cVoiceNameEdit->setText(NS_AddOn::shownVoiceName(doc->getEditVoiceName()));
         api->MAPI_signalSlot("2editVoiceNameChanged(const QString&, int)", this,
                              "1OnEditVoiceNameChanged(const QString&, int)", 1);
         buildBanks();
@@ -179,7 +179,7 @@ void StoreDialog::updateVoiceList()
         const QString name = doc->voiceNameCategory(bank, n, category);
         if (name.isNull())
             break;
-        auto* item = new QTreeWidgetItem(cVoiceList, {QString::asprintf("%3d", n + 1), name});
+        auto* item = new QTreeWidgetItem(cVoiceList, {QString::asprintf("%3d", n + 1), NS_AddOn::shownVoiceName(name)});
         if (n == editVoice)
             selected = item;
     }
@@ -201,7 +201,7 @@ void StoreDialog::CancelButton_clicked()
 
 void StoreDialog::OnEditVoiceNameChanged(const QString& name, int)
 {
-    cVoiceNameEdit->setText(name);
+    cVoiceNameEdit->setText(NS_AddOn::shownVoiceName(name));
 }
 
 void StoreDialog::checkInputVoiceName(const QString& name)
@@ -219,8 +219,15 @@ void StoreDialog::StoreButton_clicked()
     QTreeWidgetItem* item = cVoiceList->currentItem();
     if (!doc || !item || !item->isSelected())
         return;
+    // The field showed the edit voice's name: what the musician left as it
+    // was keeps its bytes, and a name left alone is stored as it is.
+    const QString before = doc->getEditVoiceName();
+    const QString typed = cVoiceNameEdit->text();
+    const bool unchanged = typed == NS_AddOn::shownVoiceName(before);
     bool ascii = true;
-    const QString name = NS_AddOn::asciiVoiceName(cVoiceNameEdit->text(), &ascii);
+    QString name = NS_AddOn::typedVoiceName(typed, before);
+    if (!unchanged)
+        name = NS_AddOn::asciiVoiceName(name, &ascii);
     if (!ascii) {
         NS_AddOn::warnAsciiOnly(this);
         cVoiceNameEdit->setText(m_openingName);
@@ -229,9 +236,11 @@ void StoreDialog::StoreButton_clicked()
     int type = 0;
     QString typeName;
     doc->getEditVoiceType(type, typeName);
-    const QString before = doc->getEditVoiceName();
     const bool blanksOnly = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == QLatin1Char(' '); });
-    doc->setEditVoiceName(blanksOnly ? QStringLiteral("Untitled") : name, type);
+    if (blanksOnly)
+        doc->setEditVoiceName(QStringLiteral("Untitled"), type);
+    else if (!unchanged)
+        doc->setEditVoiceName(name, type);
     const short bank = static_cast<short>(m_banks.value(MemBankComboBox->currentIndex(), -1));
     const short number = static_cast<short>(cVoiceList->indexOfTopLevelItem(item));
     if (bank < 0 || !doc->storeEditBuffer(bank, number)) {

@@ -341,7 +341,8 @@ void CtrlSet_ComLFO::updateCaption()
     int type = 0;
     QString typeText;
     voices->getEditVoiceType(type, typeText);
-    QString caption = typeText + QStringLiteral(" - ") + voices->getEditVoiceName() + QStringLiteral(" - ") +
+    QString caption = typeText + QStringLiteral(" - ") + NS_AddOn::shownVoiceName(voices->getEditVoiceName()) +
+                      QStringLiteral(" - ") +
                       QCoreApplication::translate("@default", "CtrlSet/ComLFO");
     if (voices->isEditBufferDirty())
         caption += QCoreApplication::translate("@default", "*");

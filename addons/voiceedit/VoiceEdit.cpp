@@ -149,7 +149,7 @@ void classDefaults(const Item& item, QWidget* w)
     }
     case Kind::NameEditor: {
         auto* n = static_cast<CNameEditor*>(w);
-        n->setMaxLength(10);
+        n->setMaxLength(NS_AddOn::kVoiceNameLength);
         n->setFrame(false);
         n->setCursor(Qt::PointingHandCursor);
         darkFace(n);
@@ -506,7 +506,7 @@ void VoiceEdit::OnEditBufferLoaded(short bank, short number)
 
     if (CNameEditor* editor = nameEditor(m_voiceType)) {
         const QString name = doc->getEditVoiceName();
-        editor->setText(name);
+        editor->setText(NS_AddOn::shownVoiceName(name));
         m_acceptedNames[m_voiceType] = name;
     }
 
@@ -562,11 +562,7 @@ void VoiceEdit::updateCaption()
     int type = 0;
     QString typeText;
     doc->getEditVoiceType(type, typeText);
-    // Names are padded with blanks to their full length; the title shows
-    // only the name itself.
-    QString name = doc->getEditVoiceName();
-    while (name.endsWith(QLatin1Char(' ')))
-        name.chop(1);
+    const QString name = NS_AddOn::shownVoiceName(doc->getEditVoiceName());
     QString caption = typeText + QStringLiteral(" - ") + name + QStringLiteral(" - ") +
                       QCoreApplication::translate("VoiceEdit", "Common");
     if (doc->isEditBufferDirty())
@@ -666,7 +662,7 @@ void VoiceEdit::microTuningScaleChanged(int)
 void VoiceEdit::OnEditVoiceNameChanged(const QString& name, int type)
 {
     if (CNameEditor* e = nameEditor(type))
-        e->setText(name);
+        e->setText(NS_AddOn::shownVoiceName(name));
     updateCaption();
 }
 
@@ -693,7 +689,7 @@ void VoiceEdit::cNameEditor_abortChanged()
     QString typeText;
     doc->getEditVoiceType(m_voiceType, typeText);
     if (CNameEditor* e = nameEditor(m_voiceType))
-        e->setText(doc->getEditVoiceName());
+        e->setText(NS_AddOn::shownVoiceName(doc->getEditVoiceName()));
 }
 
 void VoiceEdit::cNameEditor_textChanged()
@@ -709,13 +705,19 @@ void VoiceEdit::cNameEditor_textChanged()
     m_nameBusy = true;
     const QPointer<VoiceEdit> self(this);
     const int type = m_voiceType;
+    // The field shows the document's name: what the musician left as it
+    // was keeps its bytes, and a name left alone is not written again.
+    const QString current = doc->getEditVoiceName();
+    const QString typed = editor->text();
     bool ascii = true;
-    const QString name = NS_AddOn::asciiVoiceName(editor->text(), &ascii);
-    if (!ascii) {
+    const QString name = NS_AddOn::asciiVoiceName(NS_AddOn::typedVoiceName(typed, current), &ascii);
+    if (typed == NS_AddOn::shownVoiceName(current)) {
+        m_acceptedNames[type] = current;
+    } else if (!ascii) {
         NS_AddOn::warnAsciiOnly(this);
         if (!self)
             return;
-        editor->setText(m_acceptedNames[type]);
+        editor->setText(NS_AddOn::shownVoiceName(m_acceptedNames[type]));
     } else {
         m_acceptedNames[type] = name;
         doc->setEditVoiceName(name, type);

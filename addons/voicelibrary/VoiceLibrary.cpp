@@ -215,7 +215,7 @@ QWidget* VoiceLibrary::createBankView(int bank)
         view->setSortingEnabled(false);
         for (short n = 0; n < voices; ++n) {
             QString category;
-            const QString name = vd->voiceNameCategory(short(bank), n, category);
+            const QString name = NS_AddOn::shownVoiceName(vd->voiceNameCategory(short(bank), n, category));
             auto* item = new VListViewItem(view, name, QString::asprintf("%3d", n + 1), category, quint16(bank),
                                            quint16(n));
             item->setRenameEnabled(editable);
@@ -238,7 +238,7 @@ QWidget* VoiceLibrary::createBankView(int bank)
     connect(view, &VIconView::signalPossibleSelectionChange, this, &VoiceLibrary::voiceSelectedIcon);
     for (short n = 0; n < voices; ++n) {
         QString category;
-        const QString name = vd->voiceNameCategory(short(bank), n, category);
+        const QString name = NS_AddOn::shownVoiceName(vd->voiceNameCategory(short(bank), n, category));
         auto* item = new VIconViewItem(view, name, quint16(bank), quint16(n));
         item->setRenameEnabled(editable);
         item->setDropEnabled(editable);
@@ -575,7 +575,7 @@ void VoiceLibrary::updateLibrary(int bank, int number)
             continue;
         QString category;
         const QString name = vd->voiceNameCategory(short(bank), short(item->number), category);
-        item->setText(0, name);
+        item->setText(0, NS_AddOn::shownVoiceName(name));
         item->setText(2, category);
     }
 }

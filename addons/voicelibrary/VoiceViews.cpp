@@ -17,6 +17,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QtEndian>
 
@@ -145,22 +146,30 @@ bool dragRunningFrom(const QWidget* window)
 
 void IVoiceList::renameVoice(int bank, int number, const QString& text)
 {
-    QString name = text;
     QString stripped = text;
     stripped.remove(QLatin1Char(' '));
-    if (text.isEmpty() || stripped.isEmpty())
-        name = QCoreApplication::translate("QObject", "Untitled");
+    const bool untitled = text.isEmpty() || stripped.isEmpty();
     if (!owner)
         return;
+    QPointer<VoiceLibrary> window(owner);
     if (IHalvarVoiceData* vd = owner->voiceData()) {
+        QString category;
+        const QString current = vd->voiceNameCategory(short(bank), short(number), category);
+        // The editor showed the stored name: what the musician left as it
+        // was keeps its bytes, and a name left alone is not written at all.
+        const bool unchanged = !untitled && text == NS_AddOn::shownVoiceName(current);
+        QString name = untitled ? QCoreApplication::translate("QObject", "Untitled")
+                                : NS_AddOn::typedVoiceName(text, current);
         bool ascii = true;
-        name = NS_AddOn::asciiVoiceName(name, &ascii);
+        if (!unchanged)
+            name = NS_AddOn::asciiVoiceName(name, &ascii);
         if (!ascii) {
             NS_AddOn::warnAsciiOnly(owner);
-            QString category;
-            name = vd->voiceNameCategory(short(bank), short(number), category);
+            if (!window)
+                return;
+        } else if (!unchanged) {
+            vd->setVoiceName(short(bank), short(number), name);
         }
-        vd->setVoiceName(short(bank), short(number), name);
     }
     owner->OnLibraryChanged(bank, number);
 }
@@ -347,6 +356,22 @@ void VIconViewItem::setDropEnabled(bool on)
 
 namespace {
 
+// The in-place editor of a name: no longer than a name can be. The views
+// hand the text to the document themselves, once the editor has closed.
+class NameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(NS_AddOn::kVoiceNameLength);
+        return editor;
+    }
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+};
+
 int rowsOf(const QTreeWidget* v)
 {
     return v->topLevelItemCount();
@@ -442,16 +467,33 @@ bool VoiceViewBase<View, Item>::edit(const QModelIndex& index, QAbstractItemView
 }
 
 template <class View, class Item>
+VoiceViewBase<View, Item>::VoiceViewBase(QWidget* parent) : View(parent)
+{
+    this->setItemDelegate(new NameDelegate(this));
+}
+
+template <class View, class Item>
 void VoiceViewBase<View, Item>::commitData(QWidget* editor)
 {
-    View::commitData(editor);
     const QPersistentModelIndex index = m_editing;
     m_editing = QPersistentModelIndex();
     if (!index.isValid())
         return;
     auto* line = qobject_cast<QLineEdit*>(editor);
-    if (auto* item = dynamic_cast<Item*>(this->itemFromIndex(index)))
-        emitRenamed(item, line ? line->text() : nameText(item));
+    auto* item = dynamic_cast<Item*>(this->itemFromIndex(index));
+    if (!item)
+        return;
+    const QString text = line ? line->text() : nameText(item);
+    // The rename may warn in a modal box, whose loop would close and
+    // delete the editor that the view is still committing: it runs once
+    // the view is done with the editor.
+    QMetaObject::invokeMethod(
+        this,
+        [this, index, text] {
+            if (auto* renamed = dynamic_cast<Item*>(this->itemFromIndex(index)))
+                emitRenamed(renamed, text);
+        },
+        Qt::QueuedConnection);
 }
 
 template <class View, class Item>

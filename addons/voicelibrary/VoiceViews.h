@@ -165,7 +165,7 @@ public:
 template <class View, class Item>
 class VoiceViewBase : public View, public IVoiceList {
 public:
-    explicit VoiceViewBase(QWidget* parent) : View(parent) {}
+    explicit VoiceViewBase(QWidget* parent);
 
     void clearSelection() override { View::clearSelection(); }
     void selectedRange(int& first, int& last) override;

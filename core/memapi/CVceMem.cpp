@@ -540,11 +540,14 @@ QString CVceMem::voiceName(int i, int voice)
     if (!nameField(i, voice, &field))
         return QString();
     const int length = m_categories[static_cast<std::size_t>(i)].nameLength;
+    const bool blankPadded = m_blocks->voiceNameTerminator() == ' ';
+    // Only a zero terminator ends a name early: with blank padding a zero
+    // byte is one of the name's bytes.
     int n = 0;
-    while (n < length && field[n])
+    while (n < length && (blankPadded || field[n]))
         ++n;
     QString name = QString::fromLatin1(reinterpret_cast<const char*>(field), n);
-    if (m_blocks->voiceNameTerminator() == ' ') {
+    if (blankPadded) {
         while (name.endsWith(QLatin1Char(' ')))
             name.chop(1);
     }

@@ -517,12 +517,16 @@ void HalvarIMemAPIQObject::ObserveEditVoiceName()
 QString HalvarIMemAPIQObject::readEditVoiceName(int kind) const
 {
     CSimpleNotifier* const* notifiers = m_nameNotifiers[kindIndex(kind)];
+    // With the blank padding of this instrument's data a zero is a byte of
+    // the name, as the stored voices' names read it.
+    CSynthMemory* synth = memory();
+    const bool blankPadded = synth && synth->controller()->editorBlk().voiceNameTerminator() == ' ';
     QString name;
     for (int i = 0; notifiers && i < kNameChars; ++i) {
         if (!notifiers[i])
             return QString();
         const int c = notifiers[i]->getValue();
-        if (c == 0)
+        if (c == 0 && !blankPadded)
             break;
         name.append(QChar::fromLatin1(static_cast<char>(c & 0xFF)));
     }

@@ -366,12 +366,13 @@ void CPrmCtrl::voiceHeaderText(QString& out, unsigned int type, unsigned short b
             return;
         const int n = std::min<int>(d.size, size);
         QByteArray text(reinterpret_cast<const char*>(data), n);
-        const int end = text.indexOf('\0');
-        if (end >= 0)
-            text.truncate(end);
+        // Blank-padded names end in their padding; a zero byte there is a
+        // byte of the name as the instrument sent it.
         if (m_editorBlk.voiceNameTerminator() == 32) {
             while (!text.isEmpty() && text.endsWith(' '))
                 text.chop(1);
+        } else if (const int end = text.indexOf('\0'); end >= 0) {
+            text.truncate(end);
         }
         out = QString::fromLatin1(text);
         return;

@@ -129,6 +129,45 @@ TEST(AddOnSupport, VoiceNamesAreAscii)
     }
 }
 
+// A stored name with bytes that have no glyph, as it is shown and as the
+// text a musician leaves or edits stands for it: the bytes of what stays
+// at the start and at the end are kept; a stand-in typed anew stays one,
+// and the name rule refuses it.
+TEST(AddOnSupport, ANameIsShownAndEditedByteForByte)
+{
+    const QChar dot(0x00B7);
+    const QString stored = QString::fromLatin1(QByteArray("A\0B\nC\x7F" "D  ", 9));
+    const QString shown = QStringLiteral("A") + dot + QStringLiteral("B") + dot + QStringLiteral("C") + dot +
+                          QStringLiteral("D");
+    EXPECT_EQ(NS_AddOn::shownVoiceName(stored), shown);
+    EXPECT_EQ(NS_AddOn::shownVoiceName(QString::fromLatin1("\x1F\x80\x9F\xA0")),
+              QString(dot) + dot + dot + QChar(0xA0));
+    EXPECT_EQ(NS_AddOn::shownVoiceName(QStringLiteral("   ")), QString());
+
+    const QString kept = stored.left(7);
+    struct Case {
+        const char* what;
+        QString typed;
+        QString taken;
+    };
+    const Case cases[] = {
+        {"unchanged", shown, kept},
+        {"a letter added", shown + QStringLiteral("E"), kept + QStringLiteral("E")},
+        {"one put before", QStringLiteral("x") + shown, QStringLiteral("x") + kept},
+        {"the middle replaced", QStringLiteral("A") + dot + QStringLiteral("Z") + dot + QStringLiteral("C") + dot +
+                                    QStringLiteral("D"),
+         kept.left(2) + QStringLiteral("Z") + kept.mid(3)},
+        {"the last letter gone", shown.left(6), kept.left(6)},
+        {"a stand-in typed", QStringLiteral("Q") + dot, QStringLiteral("Q") + dot},
+        {"all gone", QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NS_AddOn::typedVoiceName(c.typed, stored), c.taken) << c.what;
+    bool ok = true;
+    NS_AddOn::asciiVoiceName(NS_AddOn::typedVoiceName(QStringLiteral("Q") + dot, stored), &ok);
+    EXPECT_FALSE(ok);
+}
+
 TEST(AddOnSupport, NoDocumentWithoutAMemoryApi)
 {
     EXPECT_EQ(NS_AddOn::voiceData(nullptr), nullptr);

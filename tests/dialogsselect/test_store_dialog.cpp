@@ -191,7 +191,8 @@ TEST_F(StoreTest, AFailedStoreKeepsTheOldNameAndSaysSo)
 }
 
 // A bank received with one voice's name starting with a zero byte: every
-// voice of the bank stays a place to store to, the nameless one included.
+// voice of the bank stays a place to store to, and that one is listed with
+// a stand-in for the byte, as every window shows it.
 TEST_F(StoreTest, EveryVoiceOfTheBankIsListedAlsoPastANamelessOne)
 {
     const short user = userBank();
@@ -207,7 +208,8 @@ TEST_F(StoreTest, EveryVoiceOfTheBankIsListedAlsoPastANamelessOne)
     ASSERT_TRUE(vm.voiceDataLocation(user, 8, info->nameAdrs.data(), &name, &size, &range));
     ASSERT_NE(name, nullptr);
     name[0] = 0;
-    ASSERT_TRUE(nameAt(user, 8).isEmpty());
+    const QString stored = nameAt(user, 8);
+    ASSERT_TRUE(stored.startsWith(QChar(0))) << "a zero byte is a byte of the name";
     ASSERT_TRUE(doc->loadToEditBuffer(user, 0, false));
 
     auto* d = new Bound<StoreDialog>(core.memAPI());
@@ -224,7 +226,7 @@ TEST_F(StoreTest, EveryVoiceOfTheBankIsListedAlsoPastANamelessOne)
         s->CancelButton_clicked();
     });
     EXPECT_EQ(rows, count);
-    EXPECT_EQ(ninth, QStringLiteral("  9|"));
+    EXPECT_EQ(ninth, QStringLiteral("  9|") + QChar(0x00B7) + stored.mid(1));
     EXPECT_EQ(last, QString::asprintf("%3d", count));
 
     // A voice past the nameless one is stored over as any other.

@@ -33,9 +33,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -57,6 +59,19 @@ inline QString binDir()
 using pictures::PresetsAside;
 using pictures::waitFor;
 
+// Runs the window system's mouse and keyboard through `args` (xdotool
+// commands) while this process's event loop runs, so that a drag's own
+// loop sees them; whether xdotool ran to its end.
+inline bool xdotool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForStarted(5000))
+        return false;
+    waitFor([&] { return p.state() == QProcess::NotRunning; }, 30000);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 // The instrument and its device pair, as the host program makes them.
 class Instrument {
 public:
@@ -73,11 +88,17 @@ public:
     bool loaded = false;
 };
 
-// One run of the host program.
+// One run of the host program. Without a project file it starts as a
+// plain start of the program does: on the project used last, else on the
+// one beside the host's settings.
 class HostSession {
 public:
-    HostSession(const QString& projectPath, const QString& hostSettings) : m_project(projectPath)
+    HostSession(const QString& projectPath, const QString& hostSettings)
+        : m_history(hostSettings),
+          m_start(m_history.atStart(projectPath,
+                                    QFileInfo(hostSettings).dir().filePath(QStringLiteral("project.corliss"))))
     {
+        const QString path = m_start.path;
         ports = std::make_shared<HostPortList>();
         host = CHostObject::create(ports, hostSettings);
         midi = CHostMidi::create(ports);
@@ -88,9 +109,9 @@ public:
         HostPortWatch* w = watch.get();
         host->setPortScanner([w] { w->scan(); });
         site = new ComponentSite(host, midi);
-        window = new HostWindow(projectPath);
+        window = new HostWindow(path);
         window->setSite(site);
-        project = new HostProject(site, projectPath);
+        project = new HostProject(site, m_history, m_start);
         QObject::connect(window, &HostWindow::closing, [this] {
             watch->stop();
             site->stop();
@@ -191,7 +212,8 @@ public:
     bool closed = false;
 
 private:
-    QString m_project;
+    ProjectHistory m_history;
+    ProjectHistory::Start m_start;
 };
 
 // The program of an end-to-end run: settings and data of this run only, on

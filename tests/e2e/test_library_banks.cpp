@@ -59,18 +59,6 @@ void answerNextBox(QTimer& timer, QString& message, const QString& picture)
     timer.start(50);
 }
 
-// Runs the window system's mouse through `args` (xdotool commands) while
-// this process's event loop runs, so that a drag's own loop sees it.
-bool xdotool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForStarted(5000))
-        return false;
-    waitFor([&] { return p.state() == QProcess::NotRunning; }, 30000);
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 QStringList moveTo(const QPoint& p)
 {
     return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())};

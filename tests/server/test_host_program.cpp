@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <HostProject.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,6 +172,60 @@ TEST(HostProgram, SaysWhenTheDefinitionDataIsMissing)
     EXPECT_EQ(host.exitCode(), 0) << said.constData();
     EXPECT_TRUE(said.contains("definition data was not found")) << said.constData();
     EXPECT_TRUE(said.contains(install.filePath(QStringLiteral("HTEDITOR/CORLISS")).toUtf8())) << said.constData();
+}
+
+TEST(HostProgram, ScreenshotOfAProjectUsedLastThatHasGoneUnderX)
+{
+    if (!haveX())
+        GTEST_SKIP() << "no X display";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QDir data(home.filePath(QStringLiteral("data/Corliss/corliss_host")));
+    ASSERT_TRUE(QDir().mkpath(data.path()));
+    ProjectHistory(data.filePath(QStringLiteral("host.ini"))).remember(home.filePath(QStringLiteral("gone.corliss")));
+    screenshot({QStringLiteral("--quit-after"), QStringLiteral("3000")},
+               QStringLiteral("host-window-project-gone.png"), 2500, home);
+}
+
+// A plain start opens the project used last; when that file has gone or
+// is damaged, the program says so, naming it, starts all the same, and
+// leaves the file as it is.
+TEST(HostProgram, APlainStartNamesTheProjectUsedLastWhenItIsGoneOrDamaged)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QDir data(home.filePath(QStringLiteral("data/Corliss/corliss_host")));
+    ASSERT_TRUE(QDir().mkpath(data.path()));
+    const QString damaged = home.filePath(QStringLiteral("damaged.corliss"));
+    const QByteArray letter("Dear band, the rehearsal moves to Friday.\n");
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(letter);
+    }
+    struct Case {
+        QString project;
+        const char* said;
+    };
+    const Case cases[] = {
+        {home.filePath(QStringLiteral("gone.corliss")), "is not there any more"},
+        {damaged, "was not loaded"},
+    };
+    for (const Case& c : cases) {
+        ProjectHistory(data.filePath(QStringLiteral("host.ini"))).remember(c.project);
+        QProcess host;
+        prepare(host, home, QStringLiteral("offscreen"));
+        host.setProcessChannelMode(QProcess::SeparateChannels);
+        host.start(hostProgram(), {QStringLiteral("--quit-after"), QStringLiteral("1500")});
+        ASSERT_TRUE(host.waitForFinished(30000));
+        const QByteArray said = host.readAllStandardError();
+        EXPECT_EQ(host.exitCode(), 0) << said.constData();
+        EXPECT_TRUE(said.contains(c.project.toUtf8())) << said.constData();
+        EXPECT_TRUE(said.contains(c.said)) << said.constData();
+    }
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), letter);
 }
 
 // Without any display, as in a plain terminal or over ssh.

@@ -503,7 +503,8 @@ TEST_F(ImportWindow, ABankIsListedPastItsNamelessVoices)
     sim.setOutput({});
     core.document()->stopBulkRequest();
     ASSERT_TRUE(nameOf(vd, kBank, kBlank).isEmpty());
-    ASSERT_TRUE(nameOf(vd, kBank, kZero).isEmpty());
+    // The library keeps the bytes after the zero as part of the name.
+    ASSERT_TRUE(nameOf(vd, kBank, kZero).startsWith(QChar(0)));
     ASSERT_FALSE(nameOf(vd, kBank, kZero + 1).isEmpty());
 
     const QString path = tmp.filePath(QStringLiteral("received.hq1"));
@@ -517,7 +518,10 @@ TEST_F(ImportWindow, ABankIsListedPastItsNamelessVoices)
     for (int v = 0; v < count; ++v) {
         QTreeWidgetItem* item = list->topLevelItem(v);
         EXPECT_EQ(item->text(0), QString::asprintf("%3d", v + 1)) << v;
-        EXPECT_EQ(item->text(1), nameOf(vd, kBank, short(v))) << v;
+        // A file's name ends at its first zero byte, as the document reads
+        // import files.
+        const QString stored = nameOf(vd, kBank, short(v));
+        EXPECT_EQ(item->text(1), stored.left(stored.indexOf(QChar(0)))) << v;
     }
     EXPECT_TRUE(list->topLevelItem(kBlank)->text(1).isEmpty());
     EXPECT_TRUE(list->topLevelItem(kZero)->text(1).isEmpty());

@@ -376,7 +376,9 @@ TEST_F(LibraryWindow, RenamingInPlaceKeepsToTheNameRules)
         ASSERT_NE(editor, nullptr) << c.what;
         editor->setText(c.typed);
         QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
+        // The view hands the name on once its editor has closed.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
         EXPECT_EQ(nameOf(vd, 0, 2), c.stored) << c.what;
         EXPECT_EQ(item->text(0), c.stored) << c.what;
         EXPECT_EQ(boxes.shown.size(), c.warnings) << c.what;
@@ -503,7 +505,7 @@ TEST_F(LibraryWindow, APasteTheDocumentRefusesSaysWhyAndChangesNothing)
 TEST_F(LibraryWindow, EveryVoiceOfABankIsListedAlsoAfterAnEmptyName)
 {
     // A bank of 64 voices whose voice 9 has a name beginning with a zero
-    // byte, as an instrument may send it.
+    // byte, as an instrument may send it, and voice 11 a name of blanks.
     short bank = -1;
     CVceMem& memory = core.api()->synth()->controller()->vceMem();
     for (short b = 0; bank < 0 && !vd->bankName(b).isEmpty(); ++b)
@@ -516,7 +518,10 @@ TEST_F(LibraryWindow, EveryVoiceOfABankIsListedAlsoAfterAnEmptyName)
     uint8_t byte = 0;
     ASSERT_TRUE(memory.voiceDataLocation(bank, 8, info->nameAdrs.data(), &at, &size, &byte) && at);
     at[0] = 0;
-    ASSERT_TRUE(nameOf(vd, bank, 8).isEmpty());
+    const QString zeroLed = nameOf(vd, bank, 8);
+    ASSERT_TRUE(zeroLed.startsWith(QChar(0)));
+    vd->setVoiceName(bank, 10, QStringLiteral("          "));
+    ASSERT_TRUE(nameOf(vd, bank, 10).isEmpty());
     vd->setVoiceName(bank, 9, QStringLiteral("AFTER"));
     vd->setVoiceName(bank, 63, QStringLiteral("LAST"));
     // Both views, built afresh.
@@ -532,8 +537,9 @@ TEST_F(LibraryWindow, EveryVoiceOfABankIsListedAlsoAfterAnEmptyName)
                 names << icons->item(i)->text();
         }
         ASSERT_EQ(names.size(), 64) << mode;
-        EXPECT_EQ(names[8], QString()) << mode;
+        EXPECT_EQ(names[8], QChar(0x00B7) + zeroLed.mid(1)) << mode;
         EXPECT_EQ(names[9], QStringLiteral("AFTER")) << mode;
+        EXPECT_EQ(names[10], QString()) << mode;
         EXPECT_EQ(names[63], QStringLiteral("LAST")) << mode;
     }
 }

@@ -243,6 +243,27 @@ TEST_F(VoiceMemory, NamesKeepTheTerminatorsPadding)
     EXPECT_FALSE(vm().findVoiceByName(0, QStringLiteral("Same"), -1));
 }
 
+// A name as an instrument may send it, control bytes and a zero among its
+// ten: with blank padding every byte is part of the name, and writing the
+// name read back gives the same bytes. With a zero terminator the zero
+// ends it.
+TEST_F(VoiceMemory, ABlankPaddedNameKeepsItsZeroAndControlBytes)
+{
+    const QByteArray sent("A\0B\nC\x7F" "D\0  ", 10);
+    uint8_t* v = vm().voicePointer(0, 0, nullptr);
+    ASSERT_NE(v, nullptr);
+    std::memcpy(v, sent.constData(), 10);
+    const QString name = vm().voiceName(0, 0);
+    EXPECT_EQ(name, QString::fromLatin1(sent.left(8)));
+    ASSERT_TRUE(vm().setVoiceName(0, 0, name));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(v), 10), sent);
+
+    load(definition("terminator=0"));
+    v = vm().voicePointer(0, 0, nullptr);
+    std::memcpy(v, sent.constData(), 10);
+    EXPECT_EQ(vm().voiceName(0, 0), QStringLiteral("A"));
+}
+
 TEST_F(VoiceMemory, InitialisedVoicesTakeTheInitialDataAndAShortUniqueName)
 {
     // The initial name is ten 'A's; voice_name_def_len cuts it to 8, and
