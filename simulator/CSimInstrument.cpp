@@ -199,6 +199,18 @@ const char* const kNameStems[17][4] = {
     {"Split", "Layer", "Orch", "Tutti"},
 };
 
+// A stem and a number in a name field of `length` bytes, blank padded. The
+// number always stays whole, so two voices never share a name: a long stem
+// first loses its blank before the number, then its last letters.
+QByteArray voiceName(const char* stem, int number, int length)
+{
+    const QByteArray digits = QByteArray::number(number);
+    QByteArray name = QByteArray(stem) + ' ' + digits;
+    if (name.size() > length)
+        name = QByteArray(stem).left(std::max<qsizetype>(0, length - digits.size())) + digits;
+    return name.left(length).leftJustified(length, ' ');
+}
+
 // Composes voices in the blocks' current images, parameter by parameter in
 // the blocks' order, so that a selector (an effect type, a filter type, a
 // wave bank) is chosen before the parameters it redefines, whose ranges and
@@ -242,12 +254,8 @@ public:
         if (info->cateAdrs.size() == 3)
             m_fixed[key(info->cateAdrs.data())] = uint32_t(main);
         if (info->nameAdrs.size() == 3 && info->nameLength > 0) {
-            const QByteArray name = QStringLiteral("%1 %2")
-                                        .arg(QLatin1String(kNameStems[main][m_seq.between(0, 3)]))
-                                        .arg(voice < 0 ? 1 : voice + 1)
-                                        .toLatin1()
-                                        .left(info->nameLength)
-                                        .leftJustified(info->nameLength, ' ');
+            const QByteArray name = voiceName(kNameStems[main][m_seq.between(0, 3)], voice < 0 ? 1 : voice + 1,
+                                              info->nameLength);
             for (int i = 0; i < info->nameLength; ++i) {
                 uint8_t at[3] = {info->nameAdrs[0], info->nameAdrs[1], uint8_t(info->nameAdrs[2] + i)};
                 m_fixed[key(at)] = uint8_t(name[i]);

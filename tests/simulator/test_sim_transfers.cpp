@@ -322,6 +322,9 @@ TEST_F(Transfers, FilledVoicesLookLikeAnInstrumentsVoices)
             EXPECT_FALSE(name.trimmed().isEmpty());
             EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9 ]*$")).match(name).hasMatch())
                 << name.toStdString();
+            // Its number stays whole, so no two voices of a bank look alike.
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("[^0-9]%1$").arg(v + 1)).match(name.trimmed()).hasMatch())
+                << name.toStdString();
             const QString main = shownText(*editor, {info->cateAdrs[0], info->cateAdrs[1], info->cateAdrs[2]});
             EXPECT_EQ(main.size(), 2) << main.toStdString();
             EXPECT_NE(main, QStringLiteral("--"));
