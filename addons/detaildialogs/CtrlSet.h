@@ -2,15 +2,14 @@
 
 // The two controller-set detail dialogs: controller sets 1 and 2 with the
 // element controller depths, and all six sets with the common LFO. Their
-// push buttons only carry texts. They declare none of the signals by which
-// the other detail dialogs start the population helper; once bound they
-// give their pop-ups the value texts of their parameters themselves.
+// push buttons only carry texts. The population helper never initialises
+// them (they have no signal for it), so once bound they fill their pop-ups'
+// value lists themselves.
 
 #include "DetailForm.h"
 
-// Their shared frame: built from the dialog's table; once bound it shows
-// only the controls whose parameters the voice kind has, with their value
-// texts.
+// Their shared frame: built from the dialog's table; once bound its
+// pop-ups list the value texts of their parameters.
 class CtrlSetForm : public DetailForm {
     Q_OBJECT
 public:
