@@ -1029,6 +1029,8 @@ bool CUserInterfaceServer::UI_reopenSavedEditorWindows()
                 bool ok = false;
                 const unsigned number = parts[0].toUInt(&ok);
                 QWidget* window = nullptr;
+                // A geometry that is no rectangle (a damaged or foreign
+                // project) would size the window to nothing: it keeps its own.
                 if (ok)
                     openEditors(kControlBit, true, &id, number, &window, geometry.isValid() ? &geometry : nullptr);
                 breathe();

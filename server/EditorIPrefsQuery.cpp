@@ -5,6 +5,7 @@
 
 #include <MPHostInterfaces.h>
 #include <PrefsMapStream.h>
+#include <TCacheServer.h>
 
 #include <QDataStream>
 #include <QUuid>
@@ -30,6 +31,8 @@ EditorIPrefsQuery::EditorIPrefsQuery(CompIMPInitialise* owner) : m_owner(owner)
         m_values.insert(kInputPortKey, none);
     if (!m_values.contains(kOutputPortKey))
         m_values.insert(kOutputPortKey, none);
+    // Ties the server to the widget library, whose controls its windows use.
+    delete new CDummy;
 }
 
 EditorIPrefsQuery::~EditorIPrefsQuery() = default;

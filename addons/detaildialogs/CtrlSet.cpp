@@ -6,7 +6,6 @@
 #include <FormBuilder.h>
 
 #include <QCoreApplication>
-#include <QTabWidget>
 
 CtrlSetForm::CtrlSetForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags, const Shape& shape)
     : DetailForm(parent, name, modal, flags, shape.className), m_shape(shape)
@@ -26,18 +25,9 @@ void CtrlSetForm::connectMemAPI()
 {
     if (!memAPI())
         return;
-    // Many of these controls name parameters only some voice kinds have.
-    refreshControls();
-    // Without labels a pop-up would offer no value to choose.
+    // Nothing else gives these pop-ups their labels: without them a pop-up
+    // would offer no value to choose.
     fillAllValueLabels(this, memAPI());
-    // The population helper paints the other dialogs' pages; these forms
-    // do not start it, and their page should not stand out.
-    if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("tabWidget2"))) {
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (QWidget* page = tabs->widget(i))
-                DetailLook::paintPage(page);
-        }
-    }
 }
 
 CtrlSet::CtrlSet(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)

@@ -116,6 +116,7 @@ public:
         this->setBackgroundRole(QPalette::Window);
         DetailLook::setBackground(this, DetailLook::page());
         this->setAutoFillBackground(true);
+        DetailLook::showDialogBackground(this);
         memAPI()->MAPI_signalSlot("2editBufferLoaded(short, short)", m_population,
                                   "1slotOnEditBufferLoaded(short, short)", 1);
         return 0;

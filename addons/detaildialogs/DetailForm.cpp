@@ -8,7 +8,6 @@
 #include <CTextSlider.h>
 #include <FormBuilder.h>
 #include <IMemAPI.h>
-#include <TMemProxy.h>
 
 #include <QFrame>
 
@@ -55,6 +54,16 @@ void paintPage(QWidget* page)
     QPalette pal = page->palette();
     pal.setColor(QPalette::Disabled, QPalette::WindowText, compareText());
     page->setPalette(pal);
+}
+
+void showDialogBackground(QWidget* dialog)
+{
+    for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (QWidget* page = tabs->widget(i))
+                page->setAutoFillBackground(true);
+        }
+    }
 }
 
 } // namespace DetailLook
@@ -217,12 +226,4 @@ void DetailForm::setPageTitle(int index, const QString& text)
 {
     if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("tabWidget2")))
         tabs->setTabText(index, text);
-}
-
-void DetailForm::refreshControls()
-{
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (auto* proxy = dynamic_cast<TMemProxy*>(w))
-            proxy->process(nullptr, 0, 0);
-    }
 }

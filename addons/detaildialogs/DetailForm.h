@@ -34,6 +34,9 @@ void setBackground(QWidget* w, const QColor& c);
 // A tab page: filled grey, and the text of what compare mode disables on it
 // drawn in the compare grey, which reads on the page.
 void paintPage(QWidget* page);
+// Has the tab pages of a dialog fill their background from the dialog's
+// palette: the pane the style draws under a page would hide it.
+void showDialogBackground(QWidget* dialog);
 } // namespace DetailLook
 
 class DetailForm : public QDialog {
@@ -81,9 +84,6 @@ protected:
     // Maps every "StaticText" placeholder label of the table to the address
     // of the text slider standing 16 pixels below it; entries kept.
     void mapPlaceholderLabels(const FormTable::Item* items, std::size_t count);
-    // Has every parameter-bound control read its parameter once, so one
-    // whose parameter the voice kind lacks hides itself.
-    void refreshControls();
     // The title of page `index` of tabWidget2.
     void setPageTitle(int index, const QString& text);
 

@@ -320,8 +320,7 @@ inline constexpr FormTable::Item kAmpEgPage[] = {
     {Kind::Label, "textLabel726", "tab0_5", 170, 7, 76, 20, "Amplitude EG"},
     {Kind::Label, "textLabel727", "tab0_5", 170, 30, 144, 16, "EG Time Velo Segment"},
     {Kind::Label, "textLabel728", "tab0_5", 170, 62, 130, 16, "EG Time Velo Sens"},
-    // Wide enough for its text in the server's 8-point font.
-    {Kind::Label, "textLabel729", "tab0_5", 170, 94, 130, 16, "EG Level Velo Curve"},
+    {Kind::Label, "textLabel729", "tab0_5", 170, 94, 100, 16, "EG Level Velo Curve"},
     {Kind::Label, "textLabel730", "tab0_5", 170, 158, 130, 16, "Attack Time"},
     {Kind::Label, "textLabel731", "tab0_5", 170, 190, 130, 16, "Decay1 Time"},
     {Kind::Label, "textLabel732", "tab0_5", 170, 222, 130, 16, "Decay2 Time"},

@@ -152,7 +152,8 @@ TEST_F(GraphsOnCore, EveryFilterTypeNamesAndShowsTheFilterTheGraphDraws)
 TEST_F(GraphsOnCore, BindingLeavesEveryGraphShown)
 {
     // The filter follows its cutoff's state; the graphs whose own binding
-    // names no parameter stay shown.
+    // names no parameter stay shown: the envelope names its address only
+    // when the binding makes its points, after the address was resolved.
     EXPECT_TRUE(form->filter->isConnected());
     for (QWidget* g : {static_cast<QWidget*>(form->filter), static_cast<QWidget*>(form->drumFilter),
                        static_cast<QWidget*>(form->envelope), static_cast<QWidget*>(form->userLFO)})

@@ -379,3 +379,18 @@ TEST_F(MemAPI, SettingsNameTheStoredPortsAndGiveThemToThePortObject)
     EXPECT_EQ(main.pairIndex(), 0u);
     EXPECT_EQ(api->synth()->controller()->deviceNumber(), 4u);
 }
+
+TEST_F(MemAPI, SettingsLeaveTheStoredNameOfAPortThatIsGone)
+{
+    // The musician's port is not plugged in: its name stays as it was
+    // stored, marker and all, and the port object is not pointed at it.
+    ListingPort main;
+    const QUuid gone = QUuid::createUuid();
+    prefs.setValue(HalvarIMemAPI::kPrefOutGuid, gone.toString());
+    prefs.setValue(HalvarIMemAPI::kPrefOutName, QStringLiteral("Studio Patchbay<[Out]>"));
+    ASSERT_EQ(api->MAPI_attachMIDIPorts(&main, &prefs, 0, nullptr), S_OK);
+    EXPECT_EQ(api->MAPI_readSettings(), 0);
+    EXPECT_EQ(prefs.value(HalvarIMemAPI::kPrefOutName).toString(), QStringLiteral("Studio Patchbay<[Out]>"));
+    EXPECT_EQ(prefs.value(HalvarIMemAPI::kPrefOutGuid).toString(), gone.toString());
+    EXPECT_NE(main.portDescriptor(1), gone);
+}

@@ -420,6 +420,37 @@ TEST_F(WindowManagerTest, CommandsRunAndGoExclusiveEditorsCloseTheirSiblingsAndR
     EXPECT_TRUE(ui()->savedWindowList().isEmpty());
 }
 
+TEST_F(WindowManagerTest, ARecordWithoutAGeometryReopensItsWindowAtItsOwnSize)
+{
+    showPage();
+    QWidget* first = window("set1-editor1");
+    ASSERT_NE(first, nullptr);
+    const QSize own = first->size();
+    ASSERT_FALSE(own.isEmpty());
+    item("&Windows", "Close All")->trigger();
+    pump();
+    ASSERT_TRUE(windowNames().isEmpty());
+
+    // A project of another make, or a damaged one: the geometry is no
+    // rectangle.
+    QByteArray state;
+    {
+        QDataStream s(&state, QIODevice::WriteOnly);
+        s << QVariant(editorKey(1, kAlpha)) << QVariant(QStringLiteral("somewhere")) << QVariant() << QVariant(0u);
+        for (int i = 0; i < 4; ++i)
+            s << QVariant();
+    }
+    {
+        QDataStream s(state);
+        ASSERT_EQ(ui()->restoreEditorWindows(s), S_OK);
+    }
+    EXPECT_TRUE(ui()->scheduleReopen(false));
+    pumpUntil([&] { return windowNames().contains("set1-editor1"); });
+    QWidget* again = window("set1-editor1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->size(), own);
+}
+
 TEST_F(WindowManagerTest, AWindowAnAddOnTakesOutOfTheWorkspaceIsNotSavedUntilItComesBack)
 {
     showPage();

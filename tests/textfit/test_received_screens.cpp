@@ -129,8 +129,13 @@ TEST_F(ReceivedScreens, WindowsOfReceivedVoices)
     show(GUID_NormalElementAddOn, 1, QStringLiteral("normal_element"));
     show(GUID_DetailDialogsAddOn, 1, QStringLiteral("element_detail"));
     show(GUID_DetailDialogsAddOn, 1, QStringLiteral("element_detail_filter"), 2);
+    show(GUID_DetailDialogsAddOn, 1, QStringLiteral("element_detail_amp_eg"), 4);
     show(GUID_LFOAddOn, 1, QStringLiteral("common_lfo"));
     show(GUID_DetailDialogsAddOn, 5, QStringLiteral("insertion_a"));
+    // The controller-set dialogs, which no editor opens, as a caller asking
+    // for them gets them.
+    show(GUID_DetailDialogsAddOn, 10, QStringLiteral("ctrlset"));
+    show(GUID_DetailDialogsAddOn, 11, QStringLiteral("ctrlset_comlfo"));
     if (QWidget* lfo = show(GUID_LFOAddOn, 4, QStringLiteral("user_lfo")))
         if (auto* templates = lfo->findChild<CPopup*>(QStringLiteral("templateComboBox"))) {
             // The choices it opens, a window of their own.
@@ -151,6 +156,7 @@ TEST_F(ReceivedScreens, WindowsOfReceivedVoices)
     show(GUID_DetailDialogsAddOn, 5, QStringLiteral("insertion_a_compare"));
     show(GUID_DetailDialogsAddOn, 8, QStringLiteral("arpeggio_compare"));
     show(GUID_DetailDialogsAddOn, 12, QStringLiteral("portamento_compare"));
+    show(GUID_DetailDialogsAddOn, 11, QStringLiteral("ctrlset_comlfo_compare"));
     m_data->setCompareMode(false);
 
     ASSERT_TRUE(m_data->loadToEditBuffer(2, 5, false));
@@ -166,6 +172,7 @@ TEST_F(ReceivedScreens, WindowsOfReceivedVoices)
     ASSERT_TRUE(m_data->loadToEditBuffer(3, 5, false));
     QTest::qWait(300);
     show(GUID_VoiceEditAddOn, 1, QStringLiteral("voiceedit_plugin"));
+    show(GUID_DetailDialogsAddOn, 18, QStringLiteral("ctrlset_plugin"));
     // Board dialogs, each with its board in the voice: the labels in their
     // drawn widths.
     m_data->selectPluginBoard(0, false);

@@ -77,7 +77,11 @@ int CGraphEdit::dragKind(const GraphPoint& point, int, int)
 
 void CGraphEdit::process(const quint8*, int, quint32)
 {
-    // A graph whose own binding names no parameter has nothing to follow.
+    // Only a graph that its own address bound follows that parameter's
+    // state. An envelope makes its points, and so names its address, in the
+    // window's binding, after the binding has resolved the address it had
+    // then (none): hidden by the show-state rule, the element and drum key
+    // windows would lose their envelope graphs.
     if (isConnected())
         setWidgetShowState(this);
 }
