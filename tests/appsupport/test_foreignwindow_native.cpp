@@ -1,11 +1,12 @@
 // The foreign window wrapper lent a native window that is no Qt widget. Only
-// a window system with foreign windows can hold us in one: under X (the
-// test runs beneath a virtual display) it works; without a display the tests
-// skip.
+// a window system with foreign windows can hold us in one: under X (a
+// virtual display of the program's own, or the one it was given) it works;
+// without a display the tests skip.
 
 #include "CForeignWindowWrapper.h"
 
 #include <EventPump.h>
+#include <OwnXvfb.h>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -395,9 +396,13 @@ TEST_F(PlainXParent, DetachingLeavesTheHostsWindowsAsTheyWere)
 
 int main(int argc, char** argv)
 {
-    // A real X server when there is one: the offscreen platform has no
-    // foreign windows.
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    // A real X server: the offscreen platform has no foreign windows. The
+    // tests move the input focus and read it back, so each program takes an
+    // X server of its own where it can; on a display shared with the rest
+    // of the suite, another program's window would take the focus midway.
+    OwnXvfb xvfb;
+    const bool display = xvfb.start() || !qEnvironmentVariableIsEmpty("DISPLAY");
+    qputenv("QT_QPA_PLATFORM", display ? "xcb" : "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

@@ -76,7 +76,7 @@ inline QPixmap grabWhenShown(const std::function<QPixmap()>& grab, const std::fu
                              int ms = 5000)
 {
     QPixmap shot;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             shot = grab();
             return shows(shot);
