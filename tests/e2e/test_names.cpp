@@ -254,7 +254,8 @@ TEST_F(VoiceNames, ANameWithBytesWithoutGlyphsShowsOnOneLineAndGoesBackAsItCame)
     // Renamed in place without a change.
     {
         QAbstractItemView* view = bankView(true);
-        QLineEdit* editor = startRename(view, kVoice);
+        // The view deletes its editor once the rename is done.
+        QPointer<QLineEdit> editor = startRename(view, kVoice);
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->text(), shown);
         QTest::keyClick(editor, Qt::Key_Return);
