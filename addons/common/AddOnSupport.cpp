@@ -3,6 +3,7 @@
 #include <IClientServices.h>
 #include <IHalvarVoiceData.h>
 #include <IMemAPI.h>
+#include <VoiceNameGlyphs.h>
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -76,21 +77,11 @@ QString withoutPadding(const QString& name)
     return s;
 }
 
-bool hasNoGlyph(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u < 0x20 || (u >= 0x7F && u < 0xA0);
-}
-
 } // namespace
 
 QString shownVoiceName(const QString& stored)
 {
-    QString shown = withoutPadding(stored);
-    for (QChar& c : shown)
-        if (hasNoGlyph(c))
-            c = QChar(kNameStandIn);
-    return shown;
+    return NS_VoiceNameGlyphs::withStandIns(withoutPadding(stored));
 }
 
 QString typedVoiceName(const QString& typed, const QString& stored)

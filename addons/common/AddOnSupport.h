@@ -5,6 +5,8 @@
 // of controls, the voice-name rule, and the stop of a transmission that a
 // progress window shows.
 
+#include <VoiceNameGlyphs.h>
+
 #include <QList>
 #include <QString>
 
@@ -43,7 +45,7 @@ QString asciiVoiceName(const QString& typed, bool* ok);
 // The most characters a musician can type into a voice name.
 inline constexpr int kVoiceNameLength = 10;
 // What stands in for a byte of a name that has no glyph.
-inline constexpr char16_t kNameStandIn = 0x00B7;
+inline constexpr char16_t kNameStandIn = NS_VoiceNameGlyphs::kStandIn;
 // A name as the document holds it may carry any byte the instrument sent,
 // control bytes included. Every window shows it through this: without its
 // padding blanks, one character per byte, each control byte drawn as

@@ -184,7 +184,7 @@ QString DrumKeyDetail::voiceText(IHalvarVoiceData* data, int packedVoice)
     QString category;
     const QString name = data->voiceNameAndCategory(short(msb), short(lsb), short(number), category);
     return data->shortBankName(msb, lsb) + QLatin1Char(' ') + QString::asprintf("%03d", number + 1)
-        + QLatin1Char(' ') + category + QLatin1Char('\n') + name;
+        + QLatin1Char(' ') + category + QLatin1Char('\n') + NS_AddOn::shownVoiceName(name);
 }
 
 void DrumKeyDetail::slotVoiceChanged(int)

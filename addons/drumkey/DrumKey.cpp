@@ -377,7 +377,8 @@ void DrumKey::voiceChanged(int)
                                            static_cast<short>(number), category);
     }
     cHotspotLabelDrumKeyVoiceType->setText(bank + QLatin1Char(' ') + QString::asprintf("%03d", number + 1) +
-                                           QLatin1Char(' ') + category + QLatin1Char('\n') + name);
+                                           QLatin1Char(' ') + category + QLatin1Char('\n') +
+                                           NS_AddOn::shownVoiceName(name));
 }
 
 void DrumKey::eqTypeChanged(int)

@@ -250,8 +250,8 @@ void ImportDialog::bankChanged(int index)
         const QString name = vd->importVoiceName(m_importFile, bank, short(n));
         if (name.isNull())
             break;
-        auto* item = new VListViewItem(ImportVoicesList, QString::asprintf("%3d", n + 1), name, quint16(bank),
-                                       quint16(n));
+        auto* item = new VListViewItem(ImportVoicesList, QString::asprintf("%3d", n + 1),
+                                       NS_AddOn::shownVoiceName(name), quint16(bank), quint16(n));
         if (!first)
             first = item;
         ImportVoicesList->setBank(bank);

@@ -10,6 +10,7 @@
 #include <NS_Utilities.h>
 #include <TDocuSaveLoad.h>
 #include <TMemProxy.h>
+#include <VoiceNameGlyphs.h>
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -428,12 +429,16 @@ HRESULT HalvarIMemAPI::MAPI_valueText(short channel, int table, QString* text, Q
     if (!text || !m_synth)
         return 0;
     const auto part = static_cast<quint8>(channel);
+    // Tables 2, 6 and 7 carry stored voice names, which may hold control
+    // bytes: they are only ever shown, so they come drawn as every window
+    // draws a name. The names themselves keep their bytes.
     switch (table) {
     case 1:
         m_synth->paramNameText(block, static_cast<quint8>(channel), param, *text);
         break;
     case 2:
         m_synth->partVoiceNumberText(part, static_cast<unsigned int>(value), *text);
+        *text = NS_VoiceNameGlyphs::withStandIns(*text);
         break;
     case 3:
         m_synth->bulkRequestName(value, *text);
@@ -446,11 +451,13 @@ HRESULT HalvarIMemAPI::MAPI_valueText(short channel, int table, QString* text, Q
         break;
     case 6:
         m_synth->partVoiceNameText(part, static_cast<unsigned int>(value), *text);
+        *text = NS_VoiceNameGlyphs::withStandIns(*text);
         break;
     case 7:
         // The bank's select bytes are the address's low (MSB) and high (LSB) parts.
         m_synth->voiceNumberText(0, static_cast<unsigned int>(value), static_cast<unsigned int>(param),
                                  static_cast<unsigned int>(block), *text);
+        *text = NS_VoiceNameGlyphs::withStandIns(*text);
         break;
     default:
         if (!m_synth->paramValueText(block, channel, static_cast<unsigned int>(param), *text,

@@ -514,13 +514,17 @@ void HalvarIMemAPIQObject::ObserveEditVoiceName()
     m_closePending = false;
 }
 
+bool HalvarIMemAPIQObject::namesBlankPadded() const
+{
+    CSynthMemory* synth = memory();
+    return synth && synth->controller()->editorBlk().voiceNameTerminator() == ' ';
+}
+
 QString HalvarIMemAPIQObject::readEditVoiceName(int kind) const
 {
     CSimpleNotifier* const* notifiers = m_nameNotifiers[kindIndex(kind)];
-    // With the blank padding of this instrument's data a zero is a byte of
-    // the name, as the stored voices' names read it.
-    CSynthMemory* synth = memory();
-    const bool blankPadded = synth && synth->controller()->editorBlk().voiceNameTerminator() == ' ';
+    // As the stored voices' names read it.
+    const bool blankPadded = namesBlankPadded();
     QString name;
     for (int i = 0; notifiers && i < kNameChars; ++i) {
         if (!notifiers[i])

@@ -274,6 +274,9 @@ private:
     void runRequest(int kind, int bank);
     void disconnectRequestTimer();
     QString readEditVoiceName(int kind) const;
+    // Whether this instrument's names are padded with blanks: a zero byte
+    // is then one of the name's bytes, not its end.
+    bool namesBlankPadded() const;
     static int boardIndex(const QString& board);
     void errorBox(const QString& text);
     // The library changed: unsaved as a library and as part of the project.

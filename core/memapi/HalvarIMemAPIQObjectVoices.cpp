@@ -246,12 +246,12 @@ QString HalvarIMemAPIQObject::importVoiceName(ImportFile file, short bank, short
         return QString();
     QString name;
     f->importVoiceName(&name, static_cast<unsigned short>(bank), static_cast<unsigned short>(voice));
-    // A name ends at its first zero byte, as the voice memory reads it. A
+    // The file's names are padded as the voice memory's: read as the voice
+    // memory reads its own, a zero ends a name only when zeros pad it. A
     // voice of the bank answers a name, empty when it has none or it cannot
     // be read: only past the bank's end is the name null, so a caller can
     // list every voice of the bank.
-    const qsizetype end = name.indexOf(QChar(0));
-    if (end >= 0)
+    if (const qsizetype end = name.indexOf(QChar(0)); end >= 0 && !namesBlankPadded())
         name.truncate(end);
     if (name.isNull())
         name = QStringLiteral("");

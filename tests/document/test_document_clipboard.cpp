@@ -183,7 +183,9 @@ TEST_F(DocumentTest, OwnLibraryFileAsImportFile)
 
 // A voice without a name is still a voice of the import file: its name is
 // empty, and only a number past the bank's end answers the null name, so
-// a caller can list a bank to its end.
+// a caller can list a bank to its end. The file's names are blank-padded
+// as the voice memory's: a zero or a control byte is one of the name's
+// bytes there too, read as the library reads its own voice.
 TEST_F(DocumentTest, ImportVoiceNamesAreNullOnlyPastTheBanksEnd)
 {
     const VCEMEM_INFO* info = vm().category(0);
@@ -201,7 +203,12 @@ TEST_F(DocumentTest, ImportVoiceNamesAreNullOnlyPastTheBanksEnd)
     fillVoice(0, 9, 3, QStringLiteral("AFTER"));
     std::memset(nameBytes(4), ' ', info->nameLength); // all blanks
     uint8_t* zeroLed = nameBytes(6);
-    zeroLed[0] = 0; // a name that ends before its first character
+    zeroLed[0] = 0; // a name whose first byte is a zero
+    const QByteArray sent("N\0a\nm\x7F" "e 12", 10);
+    std::memcpy(nameBytes(7), sent.constData(), size_t(sent.size()));
+    const QString zeroLedName = vm().voiceName(0, 6);
+    ASSERT_TRUE(zeroLedName.startsWith(QChar(0)));
+    ASSERT_GT(zeroLedName.size(), 1);
     const QString path = tmpPath(QStringLiteral("nameless.hq1"));
     ASSERT_TRUE(api->synth()->saveLibraryFile(path));
 
@@ -214,7 +221,8 @@ TEST_F(DocumentTest, ImportVoiceNamesAreNullOnlyPastTheBanksEnd)
     };
     const Case cases[] = {
         {4, QString(), false},
-        {6, QString(), false},
+        {6, zeroLedName, false},
+        {7, QString::fromLatin1(sent), false},
         {9, QStringLiteral("AFTER"), false},
         {short(count), QString(), true},
     };

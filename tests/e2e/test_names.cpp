@@ -7,6 +7,8 @@
 
 #include "MusicianRig.h"
 
+#include <CPopupItem.h>
+
 #include <QListWidget>
 
 namespace {
@@ -252,7 +254,8 @@ TEST_F(VoiceNames, ANameWithBytesWithoutGlyphsShowsOnOneLineAndGoesBackAsItCame)
     // Renamed in place without a change.
     {
         QAbstractItemView* view = bankView(true);
-        QLineEdit* editor = startRename(view, kVoice);
+        // The view deletes its editor once the rename is done.
+        QPointer<QLineEdit> editor = startRename(view, kVoice);
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->text(), shown);
         QTest::keyClick(editor, Qt::Key_Return);
@@ -284,6 +287,112 @@ TEST_F(VoiceNames, ANameWithBytesWithoutGlyphsShowsOnOneLineAndGoesBackAsItCame)
             << nameBytes(0, kVoice, false).toHex().toStdString();
         EXPECT_EQ(shownName(view, kVoice), shown.left(9) + QStringLiteral("3"));
     }
+}
+
+// The same received name where other windows list or name voices: the
+// import window on the bank saved as a library, the voice list dialog
+// that the drum key window opens (its rows are the memory API's texts),
+// and the drum key window and its detail dialog once the key plays that
+// voice. One line each, a stand-in for each byte without a glyph.
+TEST_F(VoiceNames, TheImportWindowTheVoiceListAndTheDrumKeyWindowsShowTheNameAsTheLibraryDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndReceive());
+    const QString shown = shownSentName();
+
+    // The import window, on the bank saved as a library file.
+    const QString saved = file("names.hq1");
+    ASSERT_TRUE(QMetaObject::invokeMethod(session->memAPI()->MAPI_qself(), "fileSave", Q_ARG(QString, saved)));
+    ASSERT_TRUE(QFileInfo(saved).size() > 0);
+    QTest::mouseClick(session->editorWindow()->findChild<QAbstractButton*>(QStringLiteral("ImportButton")),
+                      Qt::LeftButton);
+    QWidget* import = waitWindow("ImportDialog");
+    ASSERT_NE(import, nullptr);
+    fileAnswers << saved;
+    click(child<QPushButton>(import, "OpenButton"));
+    auto* importList = child<QTreeWidget>(import, "ImportVoicesList");
+    ASSERT_NE(importList, nullptr);
+    ASSERT_TRUE(waitFor([&] { return importList->topLevelItemCount() > kVoice + 1; }));
+    QTreeWidgetItem* imported = importList->topLevelItem(kVoice);
+    EXPECT_EQ(imported->text(1), shown);
+    importList->scrollToItem(imported);
+    EXPECT_EQ(importList->visualItemRect(imported).height(),
+              importList->visualItemRect(importList->topLevelItem(kVoice + 1)).height());
+    keepPicture(import->window(), QStringLiteral("names-import"));
+    keepPicture(import, QStringLiteral("names-import-form"));
+    click(child<QPushButton>(import, "CloseButton"));
+
+    // A drum voice, its drum key window, the key set to play a voice.
+    ASSERT_NE(bankView(true), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openFromLibrary(2, 0));
+    QWidget* voiceEdit = waitWindow("VoiceEdit");
+    ASSERT_NE(voiceEdit, nullptr);
+    ASSERT_NO_FATAL_FAILURE(clickControl(voiceEdit, "cOnOffButtonKeyDrum"));
+    QWidget* drumKey = waitWindow("DrumKey");
+    ASSERT_NE(drumKey, nullptr);
+    auto* voiceLabel = child<QLabel>(drumKey, "cHotspotLabelDrumKeyVoiceType");
+    ASSERT_NE(voiceLabel, nullptr);
+    if (!voiceLabel->isVisible()) {
+        ASSERT_NO_FATAL_FAILURE(clickControl(drumKey, "CPullDownMenuDrumKeyWaveType"));
+        auto* typePopup = child<QWidget>(drumKey, "CPullDownMenuDrumKeyWaveType");
+        QWidget* cells = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            cells = typePopup->findChild<CPopupItem*>();
+            return cells && cells->isVisible();
+        }));
+        QPushButton* voiceType = nullptr;
+        QStringList texts;
+        for (QPushButton* b : cells->findChildren<QPushButton*>()) {
+            texts << b->text();
+            if (b->text() == QLatin1String("Voice"))
+                voiceType = b;
+        }
+        ASSERT_NE(voiceType, nullptr) << texts.join(QLatin1Char('|')).toStdString();
+        QTest::mouseClick(voiceType, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return voiceLabel->isVisible(); }));
+    }
+
+    // The voice list: the first user bank, the voice with that name.
+    {
+        QString rowText;
+        int rowHeight = 0, nextHeight = 0;
+        WhenModal list(QStringLiteral("VoiceList"), [&](QDialog* d) {
+            EXPECT_TRUE(pick(child<QComboBox>(d, "SearchModeComboBox"), QStringLiteral("Bank")));
+            EXPECT_TRUE(pick(child<QComboBox>(d, "BankComboBox"), session->doc()->bankName(0)));
+            auto* voices = child<QListWidget>(d, "VoiceListBox");
+            QListWidgetItem* row = voices ? voices->item(kVoice) : nullptr;
+            if (row) {
+                rowText = row->text();
+                voices->scrollToItem(row);
+                rowHeight = voices->visualItemRect(row).height();
+                nextHeight = voices->visualItemRect(voices->item(kVoice + 1)).height();
+                QTest::mouseClick(voices->viewport(), Qt::LeftButton, {}, voices->visualItemRect(row).center());
+            }
+            keepPicture(d, QStringLiteral("names-voicelist"));
+            click(child<QPushButton>(d, "OKButton"));
+        });
+        ASSERT_NO_FATAL_FAILURE(clickControl(drumKey, "cHotspotLabelDrumKeyVoiceType"));
+        ASSERT_TRUE(waitFor([&] { return list.ran; }));
+        EXPECT_TRUE(rowText.contains(shown)) << rowText.toStdString();
+        EXPECT_FALSE(rowText.contains(QLatin1Char('\n')));
+        EXPECT_EQ(rowHeight, nextHeight);
+    }
+
+    // The drum key window and its detail dialog name the key's voice: the
+    // bank, number and category over the name.
+    ASSERT_TRUE(waitFor([&] { return voiceLabel->text().endsWith(QLatin1Char('\n') + shown); }))
+        << voiceLabel->text().toStdString();
+    EXPECT_EQ(voiceLabel->text().count(QLatin1Char('\n')), 1);
+    keepPicture(drumKey->window(), QStringLiteral("names-drumkey"));
+    ASSERT_NO_FATAL_FAILURE(clickControl(drumKey, "cOnOffButtonDrumKeyDetail"));
+    QWidget* detail = waitWindow("DrumKeyDetail");
+    ASSERT_NE(detail, nullptr);
+    auto* detailLabel = child<QLabel>(detail, "cDrumVoiceSelect2253");
+    ASSERT_NE(detailLabel, nullptr);
+    ASSERT_TRUE(waitFor([&] { return detailLabel->text().endsWith(QLatin1Char('\n') + shown); }))
+        << detailLabel->text().toStdString();
+    EXPECT_EQ(detailLabel->text().count(QLatin1Char('\n')), 1);
+    keepPicture(detail->window(), QStringLiteral("names-drumkey-detail"));
+    EXPECT_EQ(nameBytes(0, kVoice, false), kSentName);
 }
 
 // F2, "élan" typed with keys, Return: the warning comes in a real message

@@ -3,7 +3,9 @@
 
 #include "MemAPITestSupport.h"
 
+#include <CPrmCtrl.h>
 #include <CSynthMemory.h>
+#include <CVceMem.h>
 #include <CapturingMIDIPort.h>
 #include <HalvarIMemAPI.h>
 #include <HalvarIMemAPIQObject.h>
@@ -244,6 +246,49 @@ TEST_F(MemAPI, RangesTextsAndConstants)
     bool b = false;
     EXPECT_EQ(api->MAPI_parameterState(64, 1, 0, &a, &b), S_OK);
     EXPECT_TRUE(a);
+}
+
+// A stored name with a zero, a line feed and a delete byte, as the
+// instrument may send it: the value texts that name the voice (by part and
+// by bank) draw each of those bytes as the stand-in every window draws, on
+// one line; the name itself keeps its bytes.
+TEST_F(MemAPI, VoiceTextsDrawANamesControlBytesAsTheWindowsDo)
+{
+    constexpr int kCategory = 0; // USR1: bank select 63, 8
+    constexpr int kVoice = 2;
+    const QByteArray sent("N\0a\nm\x7F" "e 12", 10);
+    CVceMem& vm = api->synth()->controller()->vceMem();
+    const VCEMEM_INFO* info = vm.category(kCategory);
+    ASSERT_NE(info, nullptr);
+    uint8_t* at = nullptr;
+    int size = 0;
+    uint8_t range = 0;
+    ASSERT_TRUE(vm.voiceDataLocation(kCategory, kVoice, info->nameAdrs.data(), &at, &size, &range));
+    std::memcpy(at, sent.constData(), size_t(sent.size()));
+    const QChar standIn(0x00B7);
+    const QString shown = QStringLiteral("N") + standIn + QStringLiteral("a") + standIn + QStringLiteral("m") + standIn +
+                          QStringLiteral("e 12");
+
+    constexpr int kPart = 3;
+    ASSERT_EQ(api->MAPI_setValue(0x37, 0x00, kPart, 63, 0, 0), S_OK);
+    ASSERT_EQ(api->MAPI_setValue(0x37, 0x01, kPart, 8, 0, 0), S_OK);
+    struct Case {
+        int table;
+        short channel, block, param;
+    };
+    for (const Case& c : {Case{7, 0, 8, 63}, Case{2, kPart, 0, 0}, Case{6, kPart, 0, 0}}) {
+        QString text;
+        EXPECT_EQ(api->MAPI_valueText(c.channel, c.table, &text, nullptr, kVoice, 0, c.block, c.param), 0);
+        EXPECT_TRUE(text.contains(shown)) << c.table << ": " << text.toStdString();
+        if (c.table == 6) {
+            EXPECT_EQ(text, shown);
+        }
+        for (QChar ch : text)
+            EXPECT_GE(ch.unicode(), 0x20) << c.table;
+    }
+    QString category;
+    EXPECT_EQ(api->document()->voiceNameCategory(kCategory, kVoice, category).toLatin1(), sent);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(at), sent.size()), sent);
 }
 
 TEST_F(MemAPI, PortPairsAndPreferences)

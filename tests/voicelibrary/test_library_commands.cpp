@@ -446,10 +446,11 @@ TEST_F(ImportWindow, ItsCloseButtonClosesItsFrameAsWell)
     EXPECT_EQ(label->text(), QStringLiteral("own.hq1"));
 }
 
-// A bank received from the instrument with two voices without a name (one
-// all blanks, one ending at its first byte), saved and opened in the import
-// window: every voice of the bank is listed, the nameless ones with an
-// empty name, so the voices after them can still be taken over.
+// A bank received from the instrument with a voice without a name (all
+// blanks) and one whose name begins with a zero byte, saved and opened in
+// the import window: every voice of the bank is listed, the nameless one
+// with an empty name, so the voices after it can still be taken over; the
+// other shows as the library shows it, a stand-in for the zero.
 TEST_F(ImportWindow, ABankIsListedPastItsNamelessVoices)
 {
     CSimInstrument sim;
@@ -518,13 +519,13 @@ TEST_F(ImportWindow, ABankIsListedPastItsNamelessVoices)
     for (int v = 0; v < count; ++v) {
         QTreeWidgetItem* item = list->topLevelItem(v);
         EXPECT_EQ(item->text(0), QString::asprintf("%3d", v + 1)) << v;
-        // A file's name ends at its first zero byte, as the document reads
-        // import files.
-        const QString stored = nameOf(vd, kBank, short(v));
-        EXPECT_EQ(item->text(1), stored.left(stored.indexOf(QChar(0)))) << v;
+        // The file's names are the library's, byte for byte.
+        QString stored = nameOf(vd, kBank, short(v));
+        stored.replace(QChar(0), QChar(0x00B7));
+        EXPECT_EQ(item->text(1), stored) << v;
     }
     EXPECT_TRUE(list->topLevelItem(kBlank)->text(1).isEmpty());
-    EXPECT_TRUE(list->topLevelItem(kZero)->text(1).isEmpty());
+    EXPECT_EQ(list->topLevelItem(kZero)->text(1), QChar(0x00B7) + QStringLiteral("ad 10"));
 
     // The voice after the nameless ones can be copied from the file.
     list->clearSelection();
