@@ -3,6 +3,8 @@
 // Private to the framework: what a posted observer event holds of its
 // proxy, so that a proxy destroyed before the event runs is not called.
 
+#include <QtGlobal>
+
 #include <atomic>
 #include <mutex>
 
@@ -16,6 +18,9 @@ struct TProxyLife {
     TMemProxyBasic* target;
     // One delivery waiting at most.
     std::atomic<bool> posted{false};
+    // Raised (under the mutex) when the proxy leaves its memory API: a
+    // delivery posted before that belongs to the old one and is dropped.
+    quint64 generation = 0;
 };
 
 // Guards every proxy's list of the memory APIs it is registered with. A
