@@ -12,8 +12,9 @@ class TMemProxyBasic;
 
 struct TProxyLife {
     explicit TProxyLife(TMemProxyBasic* proxy) : target(proxy) {}
-    // Held while the GUI thread delivers, and by the proxy's destructor.
-    // Taken under the memory API's lock, never the other way round.
+    // Held while the GUI thread delivers, while a delivery is posted, while
+    // the proxy leaves its memory API, and by the proxy's destructor. Taken
+    // under the memory API's lock, never the other way round.
     std::recursive_mutex mutex;
     TMemProxyBasic* target;
     // One delivery waiting at most.
