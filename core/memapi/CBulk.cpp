@@ -13,6 +13,12 @@ namespace {
 
 using Row = char[kRowSize];
 
+// Entries (recognisers, requests, dump and parameter-change addresses,
+// edit-buffer selections) that one definition file may describe in all. A
+// list may name one section many times, so a small file could otherwise
+// describe millions; the instrument's file describes a few hundred.
+constexpr int kMaxDefinitionEntries = 65536;
+
 // A decimal token, blanks after it allowed; false for an empty or partly
 // numeric one.
 bool parseInt(const char* token, int* out)
@@ -95,6 +101,7 @@ bool CBulk::loadDefinitions(const QString& path)
 {
     clear();
     m_path = path;
+    m_entryBudget = kMaxDefinitionEntries;
     if (!m_formats)
         return false;
     CIniFileJob ini(path);
@@ -110,6 +117,21 @@ bool CBulk::loadDefinitions(const QString& path)
         return false;
     readCommonInfo(ini);
     return true;
+}
+
+bool CBulk::spendEntries(int count)
+{
+    if (count <= 0)
+        return true;
+    if (count <= m_entryBudget) {
+        m_entryBudget -= count;
+        return true;
+    }
+    if (m_entryBudget >= 0)
+        qWarning("CBulk: the bulk tables of %s describe more than %d entries; they are not loaded",
+                 qPrintable(m_path), kMaxDefinitionEntries);
+    m_entryBudget = -1;
+    return false;
 }
 
 bool CBulk::parseBytes(const char* hex, int midiType, BulkBytes* out) const
@@ -143,7 +165,7 @@ bool CBulk::readAddressTokens(CIniFileJob& ini, const char* row, BULK_ADRS* out)
 bool CBulk::readHeaderSection(CIniFileJob& ini, const char* section, std::vector<HEADERCTR>* out)
 {
     int size = 0;
-    if (!findTable(ini, section, &size))
+    if (!findTable(ini, section, &size) || !spendEntries(size))
         return false;
     Row row;
     for (int i = 0; i < size; ++i) {
@@ -177,7 +199,8 @@ bool CBulk::readRequestLists(CIniFileJob& ini, const char* section, std::vector<
     Row row;
     for (const std::string& name : names) {
         int size = 0;
-        if (!findTable(ini, name.c_str(), &size) || size < 0 || size > 0x7FFF || !ini.readString("name", row))
+        if (!findTable(ini, name.c_str(), &size) || size < 0 || size > 0x7FFF || !spendEntries(size)
+            || !ini.readString("name", row))
             return false;
         BULKREQ list;
         list.name = ini.firstTokenString(row, kValueDelims).toStdString();
@@ -251,7 +274,7 @@ bool CBulk::readItem(CIniFileJob& ini, const std::string& section, bool current,
     }
     if (!ini.readInt("BulkControlSend", &out->controlMessages))
         out->controlMessages = 1;
-    if (!readFirstInt(ini, "size", &size) || size < 0 || size > 0x7FFF)
+    if (!readFirstInt(ini, "size", &size) || size < 0 || size > 0x7FFF || !spendEntries(size))
         return false;
     out->count = static_cast<int16_t>(size);
     for (int j = 0; j < size; ++j) {
@@ -262,7 +285,7 @@ bool CBulk::readItem(CIniFileJob& ini, const std::string& section, bool current,
     }
     int changes = 0;
     if (current && ini.readInt("ParameterChangeSize", &changes)) {
-        if (changes < 0 || changes > 0xFFFF)
+        if (changes < 0 || changes > 0xFFFF || !spendEntries(changes))
             return false;
         out->paramChangeCount = static_cast<uint16_t>(changes);
         // The parameter changes are the second occurrence of the numbered
@@ -292,7 +315,7 @@ bool CBulk::readEditBufferSelections(CIniFileJob& ini)
         EDITBUFFSEL sel;
         int size = 0;
         if (!ini.findSection(name.c_str()) || !ini.readInt("waitTime", &sel.waitTime)
-            || !findTable(ini, name.c_str(), &size))
+            || !findTable(ini, name.c_str(), &size) || !spendEntries(size))
             return false;
         for (int j = 0; j < size; ++j) {
             EDITBUFFSEL_DATA d;

@@ -305,6 +305,9 @@ private:
     const MIDI_FRMT* lastDumpFormat() const;
 
     void clear();
+    // Takes count entries from what one definition file may describe in
+    // all; false, with a warning, once that is spent.
+    bool spendEntries(int count);
     bool readHeaderSection(CIniFileJob& ini, const char* section, std::vector<HEADERCTR>* out);
     bool readRequestLists(CIniFileJob& ini, const char* section, std::vector<BULKREQ>* out,
                           int* timeOut, int* reqWaitTime);
@@ -337,6 +340,9 @@ private:
     std::vector<BULKREQ> m_presetReqLists;
     int m_editSelMode = 0;
     int m_presetMode = 0;
+
+    // What the definition file being read may still describe.
+    int m_entryBudget = 0;
 
     // Read and kept; nothing uses them.
     int m_timeOut = 0;

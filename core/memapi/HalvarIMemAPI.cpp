@@ -530,8 +530,11 @@ HRESULT HalvarIMemAPI::MAPI_connectProxy(TMemProxy* proxy, int channel)
 {
     if (!proxy || channel < 0)
         return E_FAIL;
+    // Another memory API's notifications must be done with the proxy
+    // before this one takes it; its lock is taken before ours, not inside.
+    handOverProxy(proxy, this);
     Locker lock(this);
-    proxy->setMemAPI(this);
+    adoptProxy(proxy);
     if (proxy->isConnected())
         proxy->disconnectMemAPI();
     if (!proxy->wasSeen()) {
@@ -618,6 +621,9 @@ HRESULT HalvarIMemAPI::MAPI_connectEditor(QObject* editor, int channel)
 {
     if (closing() || !editor)
         return 0;
+    // The window's proxies leave another memory API before this one's lock
+    // is taken, so the binding below never takes a second API's lock.
+    handOverEditor(editor, this);
     Locker lock(this);
     QObject* document = MAPI_qself();
     const bool documentBlocked = document ? document->blockSignals(true) : false;

@@ -211,6 +211,13 @@ CIniFileJob::CIniFileJob(const QString& path) : m_path(path)
 
 CIniFileJob::~CIniFileJob() = default;
 
+void CIniFileJob::forgetCachedFiles()
+{
+    IniFileCache& c = cache();
+    QMutexLocker lock(&c.mutex);
+    c.images.clear();
+}
+
 bool CIniFileJob::isOpen() const
 {
     return m_image && m_image->parsed;

@@ -44,6 +44,12 @@ public:
 
     bool isOpen() const;
 
+    // For test programs that read an endless stream of generated files
+    // (the fuzz targets): every parsed image is dropped, so the next reader
+    // of a path reads its file again. The editor never calls it: its files
+    // do not change while it runs. No reader may be open meanwhile.
+    static void forgetCachedFiles();
+
     // Selects a section. Given secondName, the search for name starts at that
     // section instead of the top.
     bool findSection(const char* name, const char* secondName = nullptr);

@@ -17,6 +17,16 @@ const QString kSilent = QStringLiteral("Silent");
 // Sub-sections one voice file may read in all: a file whose sections name
 // each other many times over must not take unbounded time.
 constexpr int kMaxVoiceSections = 1024;
+// Bank-select MSB and LSB are seven-bit MIDI values: a voice file naming a
+// bank outside them names one the instrument cannot select, and since every
+// new pair gets a bank of 128 names, a few lines of unbounded numbers would
+// make millions of them.
+constexpr int kMaxBankSelect = 127;
+
+bool isBankSelect(int value)
+{
+    return value >= 0 && value <= kMaxBankSelect;
+}
 
 // A voice file is named by a plain file name inside the board's folder.
 bool voiceFileInFolder(const QString& folder, const QString& name)
@@ -167,6 +177,8 @@ bool CPlugInBoardBlk::readVoiceFile(const QString& path, std::vector<PLUG_VOICE_
     int budget = kMaxVoiceSections;
     for (const Tokens& row : rows) {
         const int msb = DefRows::toInt(row, 0);
+        if (!isBankSelect(msb))
+            return false;
         auto it = std::find_if(voices->begin(), voices->end(), [&](const PLUG_VOICE_MSB& m) { return m.msb == msb; });
         if (it == voices->end()) {
             voices->push_back(PLUG_VOICE_MSB{msb, {}});
@@ -200,6 +212,8 @@ bool CPlugInBoardBlk::readVoiceSection(CIniFileJob& ini, const std::string& name
         } else if (type == 2) {
             const int voice = DefRows::toInt(row, 0);
             const int lsb = DefRows::toInt(row, 1);
+            if (!isBankSelect(lsb))
+                return false;
             auto it = std::find_if(banks->begin(), banks->end(), [&](const PLUG_VOICE_LSB& b) { return b.lsb == lsb; });
             if (it == banks->end()) {
                 banks->push_back(PLUG_VOICE_LSB{lsb, std::vector<QString>(kVoicesPerBank, kSilence)});

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMdiArea>
 #include <QPointer>
+#include <QSet>
 #include <QThread>
 #include <QWidget>
 
@@ -109,6 +110,9 @@ public:
     QPointer<QWidget> workspace;
 
     QHash<quint32, TObserverProxy*> observers;
+    // The proxies whose memory API this is (`adoptProxy`), registered or
+    // not: this object clears their pointer when it goes.
+    QSet<TMemProxyBasic*> bound;
 
     std::atomic<MemAPITask*> task{nullptr};
     std::mutex taskCreation;
@@ -475,6 +479,7 @@ TObserverProxy* StdIMemAPI::MAPI_findObserver(quint32 key)
 void StdIMemAPI::forgetObserver(TMemProxyBasic* observer)
 {
     Locker lock(this);
+    d->bound.remove(observer);
     for (auto it = d->observers.begin(); it != d->observers.end();) {
         it.value()->m_observers.removeAll(observer);
         if (it.value()->m_observers.isEmpty()) {
@@ -491,24 +496,98 @@ void StdIMemAPI::forgetObserver(TMemProxyBasic* observer)
 void StdIMemAPI::forgetAllObservers()
 {
     Locker lock(this);
+    QSet<TMemProxyBasic*> known = d->bound;
+    for (TObserverProxy* list : std::as_const(d->observers))
+        for (TMemProxyBasic* observer : std::as_const(list->m_observers))
+            known.insert(observer);
     {
         std::lock_guard<std::mutex> link(proxyLinkMutex());
-        for (TObserverProxy* list : std::as_const(d->observers))
-            for (TMemProxyBasic* observer : std::as_const(list->m_observers))
-                observer->m_registrars.removeAll(this);
+        for (TMemProxyBasic* observer : std::as_const(known))
+            observer->m_registrars.removeAll(this);
     }
-    // A control that outlives this object must not call it again.
-    for (TObserverProxy* list : std::as_const(d->observers)) {
-        for (TMemProxyBasic* observer : std::as_const(list->m_observers)) {
-            TMemProxy* proxy = dynamic_cast<TMemProxy*>(observer);
-            if (proxy && proxy->memAPI() == this) {
-                proxy->setConnected(false);
-                proxy->setMemAPI(nullptr);
-            }
+    // A control that outlives this object must not call it again, bound to
+    // a parameter or not.
+    for (TMemProxyBasic* observer : std::as_const(known)) {
+        TMemProxy* proxy = dynamic_cast<TMemProxy*>(observer);
+        if (proxy && proxy->memAPI() == this) {
+            proxy->setConnected(false);
+            proxy->setMemAPI(nullptr);
         }
     }
+    d->bound.clear();
     qDeleteAll(d->observers);
     d->observers.clear();
+}
+
+void StdIMemAPI::dropPostedDelivery(TMemProxyBasic* proxy)
+{
+    std::lock_guard<std::recursive_mutex> life(proxy->m_life->mutex);
+    ++proxy->m_life->generation;
+    proxy->m_life->posted.store(false);
+}
+
+void StdIMemAPI::handOverProxy(TMemProxy* proxy, IMemAPI* next)
+{
+    if (!proxy)
+        return;
+    IMemAPI* old = proxy->memAPI();
+    if (!old || old == next)
+        return;
+    if (auto* framework = dynamic_cast<StdIMemAPI*>(old)) {
+        framework->releaseProxy(proxy);
+        return;
+    }
+    // Another implementation of the interface: its lock and its own
+    // unregistering are all there is to go by.
+    old->MAPI_lock(true);
+    if (proxy->isConnected())
+        proxy->disconnectMemAPI();
+    dropPostedDelivery(proxy);
+    proxy->setConnected(false);
+    proxy->setMemAPI(nullptr);
+    old->MAPI_lock(false);
+}
+
+void StdIMemAPI::handOverEditor(QObject* editor, IMemAPI* next)
+{
+    if (!editor)
+        return;
+    const QObjectList children = editor->children();
+    for (QObject* child : children)
+        handOverEditor(child, next);
+    handOverProxy(dynamic_cast<TMemProxy*>(editor), next);
+}
+
+void StdIMemAPI::adoptProxy(TMemProxy* proxy)
+{
+    if (!proxy)
+        return;
+    Locker lock(this);
+    proxy->setMemAPI(this);
+    if (d->bound.contains(proxy))
+        return;
+    d->bound.insert(proxy);
+    // The proxy's destructor finds this object through the same list as
+    // its registrations, and forgets its binding with them.
+    std::lock_guard<std::mutex> link(proxyLinkMutex());
+    proxy->m_registrars.append(this);
+}
+
+void StdIMemAPI::releaseProxy(TMemProxy* proxy)
+{
+    if (!proxy)
+        return;
+    Locker lock(this);
+    if (proxy->memAPI() != this)
+        return;
+    // Its own way first (a control may have registered more than its key),
+    // then whatever is left.
+    if (proxy->isConnected())
+        proxy->disconnectMemAPI();
+    forgetObserver(proxy);
+    dropPostedDelivery(proxy);
+    proxy->setConnected(false);
+    proxy->setMemAPI(nullptr);
 }
 
 void StdIMemAPI::notifyObservers(quint32 key, quint32 extra)

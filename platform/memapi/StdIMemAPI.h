@@ -231,6 +231,26 @@ public:
     // The same for every key of the registry.
     void refreshAllObservers(quint32 extra);
 
+    // Binding a proxy to this memory API. A `MAPI_connectProxy` first has
+    // the proxy leave any other memory API (`handOverProxy`, called without
+    // this API's lock: the old API's lock is taken alone, so no two memory
+    // APIs' locks are ever nested), then, under this API's lock, takes it
+    // (`adoptProxy`). A `MAPI_connectEditor` hands over the whole window
+    // first (`handOverEditor`), before it takes its own lock.
+    //
+    // Leaving runs under the old API's lock, which its notifications hold
+    // while they call observers: once it is done, no notification of the
+    // old API is running on the proxy or can reach it, and a delivery the
+    // old API posted for it to the GUI thread is dropped. The proxy is then
+    // unconnected and has no memory API, so the old API's task never reads
+    // the pointer the new API writes.
+    static void handOverProxy(TMemProxy* proxy, IMemAPI* next);
+    static void handOverEditor(QObject* editor, IMemAPI* next);
+    void adoptProxy(TMemProxy* proxy);
+    // The proxy leaves this memory API (see above); nothing when it belongs
+    // to another.
+    void releaseProxy(TMemProxy* proxy);
+
     // The task once it exists, without any lock; null before.
     MemAPITask* existingTask() const;
     // Closes task creation, stops the task and deletes it once its thread
@@ -253,6 +273,8 @@ private:
     friend class TMemProxyBasic;
     void forgetObserver(TMemProxyBasic* observer);
     void forgetAllObservers();
+    // A delivery posted for the proxy to the GUI thread is not made.
+    static void dropPostedDelivery(TMemProxyBasic* proxy);
 
     StdIMemAPIData* d;
 };

@@ -45,22 +45,35 @@ HRESULT MAPI_postObserverEvent(IMemAPI* memAPI, TMemProxyBasic* proxy)
     if (!app)
         return E_FAIL;
     std::shared_ptr<TProxyLife> life = proxy->m_life;
-    if (life->posted.exchange(true))
-        return S_FALSE;
+    quint64 generation = 0;
+    {
+        // With the generation read together with the flag, a hand-over to
+        // another memory API falls either before this post (which then
+        // counts for the new one) or after it (which then drops it).
+        std::lock_guard<std::recursive_mutex> lock(life->mutex);
+        if (life->posted.exchange(true))
+            return S_FALSE;
+        generation = life->generation;
+    }
     // Proxies are destroyed under the memory API's lock (windows go under
     // it), so the delivery takes that lock before the proxy's, not inside
     // `process` while holding the proxy's.
     std::shared_ptr<TMemAPIMutex> apiLock = api ? api->sharedMutex() : nullptr;
     QMetaObject::invokeMethod(
         app,
-        [life, apiLock]() {
+        [life, apiLock, generation]() {
             if (apiLock)
                 apiLock->lock();
             {
                 std::lock_guard<std::recursive_mutex> lock(life->mutex);
-                life->posted.store(false);
-                if (TMemProxyBasic* target = life->target)
-                    target->process(nullptr, 0, 0);
+                // Posted for a memory API the proxy has left since: the
+                // refresh would take the old API's lock and then the new
+                // one's, and the new API refreshes it on binding anyway.
+                if (life->generation == generation) {
+                    life->posted.store(false);
+                    if (TMemProxyBasic* target = life->target)
+                        target->process(nullptr, 0, 0);
+                }
             }
             if (apiLock)
                 apiLock->unlock();

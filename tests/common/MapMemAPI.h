@@ -134,8 +134,9 @@ public:
     {
         if (!proxy || channel < 0)
             return E_FAIL;
+        handOverProxy(proxy, this);
         Locker lock(this);
-        proxy->setMemAPI(this);
+        adoptProxy(proxy);
         if (proxy->isConnected())
             proxy->disconnectMemAPI();
         auto it = m_names.constFind(proxy->namedAddress());
@@ -158,6 +159,7 @@ public:
     {
         if (!editor)
             return E_FAIL;
+        handOverEditor(editor, this);
         Locker lock(this);
         QList<QObject*> objects = editor->findChildren<QObject*>();
         objects.prepend(editor);

@@ -3,6 +3,7 @@
 // what was read.
 
 #include <CBulk.h>
+#include <CIniFileJob.h>
 #include <CMidiFormat.h>
 
 #include <QByteArray>
@@ -25,11 +26,12 @@ const char kFormats[] =
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The reader caches a file by its path, so every input gets its own.
-    static unsigned long next = 0;
-    const QString path = QDir::tempPath() + QStringLiteral("/corliss_fuzz_bulk_%1_%2.tpm")
-                                                .arg(static_cast<qulonglong>(getpid()))
-                                                .arg(next++);
+    // One file for every input of the process; the reader's cache, which
+    // keeps a parsed file for the process's life, is emptied after each, so
+    // the next input is read afresh and a long campaign stays in bounded
+    // memory.
+    static const QString path = QDir::tempPath() + QStringLiteral("/corliss_fuzz_bulk_%1.tpm")
+                                                       .arg(static_cast<qulonglong>(getpid()));
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly))
@@ -50,5 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bulk.currentItem(0);
     }
     QFile::remove(path);
+    CIniFileJob::forgetCachedFiles();
     return 0;
 }

@@ -142,6 +142,44 @@ TEST(BulkDefinitions, RequestCountsOfAHugeListSaturate)
     EXPECT_EQ(b.requestCount(0), INT_MAX);
 }
 
+// A request list may name one section many times over. A few kilobytes of
+// names would so describe millions of entries; the file is refused once it
+// describes more than 65536 in all (ten come from the rest of the file).
+TEST(BulkDefinitions, AFileDescribingTooManyEntriesIsRefused)
+{
+    QByteArray section = "[Req0]\r\nname=Bank A\r\nsize=64\r\n";
+    for (int i = 0; i < 64; ++i)
+        section += QByteArray::number(i) + "=0,0E0000,000000,00007F,1\r\n";
+    struct Case {
+        int names;
+        bool loads;
+    } cases[] = {{1023, true}, {1025, false}};
+    for (const Case& c : cases) {
+        QByteArray file = bulkFile(kEditSel, kMultiple, QByteArray());
+        QByteArray list = "[bulk_req_list]\r\ntime_out=10\r\nReqWaitTime=2\r\nsize=" + QByteArray::number(c.names)
+            + "\r\n";
+        for (int i = 0; i < c.names; ++i)
+            list += QByteArray::number(i) + "=Req0\r\n";
+        const qsizetype at = file.indexOf("[bulk_req_list]");
+        const qsizetype end = file.indexOf("[bulk_out_list]");
+        ASSERT_TRUE(at > 0 && end > at);
+        file.replace(at, end - at, list + section);
+
+        TempFiles files;
+        CMidiFormat formats;
+        CBulk b;
+        bool ok = !c.loads;
+        loaded(b, formats, files, file, &ok);
+        EXPECT_EQ(ok, c.loads) << c.names;
+        if (c.loads)
+            EXPECT_EQ(b.requestLists().size(), static_cast<size_t>(c.names));
+        else
+            EXPECT_TRUE(b.bulkOutItems().empty()) << "nothing after the list is read";
+        // The sections before the list stay read.
+        EXPECT_EQ(b.headers().size(), 1u) << c.names;
+    }
+}
+
 TEST(BulkDefinitions, OptionalKeysTakeTheirDefaults)
 {
     TempFiles files;

@@ -523,26 +523,15 @@ protected:
         ASSERT_TRUE(a && b) << view->objectName().toStdString() << " rows " << view->topLevelItemCount() << " "
                             << (view->topLevelItemCount() ? view->topLevelItem(0)->text(1).toStdString() : "");
         const QPoint start = view->viewport()->mapToGlobal(view->visualItemRect(a).center());
-        const QPoint end = view->viewport()->mapToGlobal(view->visualItemRect(b).center());
+        const QRect row = view->visualItemRect(b);
+        const QRect target(view->viewport()->mapToGlobal(row.topLeft()), row.size());
         const QByteArray before = editorBank(bank);
-        QStringList args{QStringLiteral("mousemove"), QString::number(start.x()), QString::number(start.y()),
-                         QStringLiteral("mousedown"), QStringLiteral("1")};
-        // A press that is not the second of a double click (which opens the
-        // voice), then the moves of a hand.
-        for (int y = start.y() + 4; y < end.y(); y += 6)
-            args << QStringLiteral("mousemove") << QString::number(start.x()) << QString::number(y)
-                 << QStringLiteral("sleep") << QStringLiteral("0.02");
-        args << QStringLiteral("mousemove") << QString::number(end.x()) << QString::number(end.y())
-             << QStringLiteral("mousemove") << QString::number(end.x() + 2) << QString::number(end.y())
-             << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mouseup") << QStringLiteral("1");
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), args);
-        ASSERT_TRUE(xdotool.waitForStarted(5000));
-        // The drag's loop runs inside this wait.
-        ASSERT_TRUE(waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000));
-        EXPECT_EQ(xdotool.exitCode(), 0);
+        // Released once the list has seen the drag over the row it drops on.
+        DragWatch watch(view->viewport(), target);
+        EXPECT_TRUE(dragByHand(start, {target.center()}, [&](int) { return watch.over(); }))
+            << "the drag did not reach the row";
         // The drop lands once the drag's loop has run: the bank changes then.
-        waitFor([&] { return editorBank(bank) != before; }, 5000);
+        EXPECT_TRUE(waitFor([&] { return editorBank(bank) != before; }, 30000)) << "nothing was dropped";
     }
 
     // Answers the preset question: Setup, the simulator's ports, Start.

@@ -32,6 +32,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -70,6 +72,112 @@ inline bool xdotool(const QStringList& args)
         return false;
     waitFor([&] { return p.state() == QProcess::NotRunning; }, 30000);
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Where the drag moves that a widget is given go: whether the last one was
+// inside an area of the screen.
+class DragWatch : public QObject {
+public:
+    DragWatch(QWidget* widget, const QRect& areaOnScreen) : m_widget(widget), m_area(areaOnScreen)
+    {
+        widget->installEventFilter(this);
+    }
+    bool over() const { return m_over; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)
+            m_over = m_area.contains(m_widget->mapToGlobal(static_cast<QDropEvent*>(event)->position().toPoint()));
+        else if (event->type() == QEvent::DragLeave)
+            m_over = false;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    QRect m_area;
+    bool m_over = false;
+};
+
+// A drag of this program is under way (its drag object lives).
+inline bool dragUnderWay()
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* w : widgets)
+        if (w->findChild<QDrag*>(QString(), Qt::FindDirectChildrenOnly))
+            return true;
+    return false;
+}
+
+// A drag with the window system's own mouse (xdotool; a drag runs its own
+// loop, which only real input reaches): a press at `from` and moves past
+// the drag distance, then, once the drag has begun, each stop in turn,
+// released at the last. The mouse goes on from stop i only once reached(i)
+// holds. Both are looked at while the drag's own loop runs, so a slow
+// program sees every step in its order. A step that does not come within
+// timeoutMs ends the drag there, with the button let go all the same, and
+// the answer is false.
+inline bool dragByHand(const QPoint& from, const QList<QPoint>& stops, const std::function<bool(int)>& reached,
+                       int timeoutMs = 30000)
+{
+    const auto moveTo = [](const QPoint& p) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())};
+    };
+    QList<QStringList> steps;
+    QStringList press = moveTo(from) << QStringLiteral("mousedown") << QStringLiteral("1");
+    for (int dy : {4, 8, 14})
+        press << moveTo(from + QPoint(0, dy));
+    steps << press;
+    QPoint at = from + QPoint(0, 14);
+    for (const QPoint& to : stops) {
+        QStringList leg;
+        for (int k = 1; k <= 6; ++k)
+            leg << moveTo(at + (to - at) * k / 6);
+        leg << moveTo(to + QPoint(1, 0)) << moveTo(to);
+        steps << leg;
+        at = to;
+    }
+    steps << QStringList{QStringLiteral("mouseup"), QStringLiteral("1")};
+    // What step s waits for before the next one starts: the drag after the
+    // press, the stop after the way to it.
+    const auto arrived = [&](int s) { return s == 0 ? dragUnderWay() : reached(s - 1); };
+
+    QProcess mouse;
+    bool allArrived = true;
+    bool mouseFailed = false;
+    int step = 0;
+    int nudges = 0;
+    QDeadlineTimer deadline(timeoutMs);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (step >= steps.size() || mouse.state() != QProcess::NotRunning)
+            return;
+        mouseFailed = mouseFailed || mouse.exitStatus() != QProcess::NormalExit || mouse.exitCode() != 0;
+        if (step == steps.size() - 1) {
+            step = steps.size(); // let go
+            return;
+        }
+        if (!arrived(step)) {
+            if (!deadline.hasExpired()) {
+                // A list starts its drag at the second move it is given
+                // after the press; a slow program gets the moves of the
+                // press as one. It is nudged until the drag begins.
+                if (step == 0)
+                    mouse.start(QStringLiteral("xdotool"), moveTo(from + QPoint(0, 14 + ++nudges % 2)));
+                return;
+            }
+            allArrived = false;
+            step = steps.size() - 2; // let go here
+        }
+        mouse.start(QStringLiteral("xdotool"), steps[++step]);
+    });
+    mouse.start(QStringLiteral("xdotool"), steps[0]);
+    if (!mouse.waitForStarted(5000))
+        return false;
+    poll.start(20);
+    const bool ended = waitFor([&] { return step >= steps.size(); }, timeoutMs + 20000);
+    return ended && allArrived && !mouseFailed;
 }
 
 // The instrument and its device pair, as the host program makes them.

@@ -64,32 +64,6 @@ QStringList moveTo(const QPoint& p)
     return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())};
 }
 
-// A press on `from`, moves past the drag distance, then on through `stops`
-// (each with the seconds the mouse rests there), released at the last.
-// The pauses let the drag's own loop start and see every stop: it takes
-// the pointer only once the drag has begun.
-QStringList dragGesture(const QPoint& from, const QList<std::pair<QPoint, double>>& stops)
-{
-    const QString pause = QStringLiteral("0.05");
-    QStringList args = moveTo(from);
-    args << QStringLiteral("mousedown") << QStringLiteral("1");
-    for (int dy : {4, 8, 14})
-        args << moveTo(from + QPoint(0, dy)) << QStringLiteral("sleep") << pause;
-    args << QStringLiteral("sleep") << QStringLiteral("0.3");
-    QPoint at = from + QPoint(0, 14);
-    for (const auto& [to, rest] : stops) {
-        for (int k = 1; k <= 6; ++k)
-            args << moveTo(at + (to - at) * k / 6) << QStringLiteral("sleep") << pause;
-        args << moveTo(to + QPoint(2, 0)) << QStringLiteral("sleep") << pause << moveTo(to);
-        if (rest > 0)
-            args << QStringLiteral("sleep") << QString::number(rest);
-        args << moveTo(to + QPoint(1, 0)) << QStringLiteral("sleep") << pause << moveTo(to);
-        at = to;
-    }
-    args << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup") << QStringLiteral("1");
-    return args;
-}
-
 class LibraryInSession : public ::testing::Test {
 protected:
     void SetUp() override
@@ -200,7 +174,12 @@ protected:
     }
     QPoint rowOnScreen(QTreeWidget* view, int row)
     {
-        return view->viewport()->mapToGlobal(view->visualItemRect(view->topLevelItem(row)).center());
+        return rowRectOnScreen(view, row).center();
+    }
+    QRect rowRectOnScreen(QTreeWidget* view, int row)
+    {
+        const QRect r = view->visualItemRect(view->topLevelItem(row));
+        return QRect(view->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
     static QList<int> selectedRows(QTreeWidget* view)
     {
@@ -246,7 +225,8 @@ TEST_F(LibraryInSession, ABlockWithoutRoomIsRefusedWithItsMessageAndChangesNothi
     QString message;
     QTimer answer;
     answerNextBox(answer, message, QStringLiteral("library-refused-drop"));
-    ASSERT_TRUE(xdotool(dragGesture(rowOnScreen(drums, 20), {{rowOnScreen(drums, 31), 0.2}})));
+    DragWatch overLast(drums->viewport(), rowRectOnScreen(drums, 31));
+    ASSERT_TRUE(dragByHand(rowOnScreen(drums, 20), {rowOnScreen(drums, 31)}, [&](int) { return overLast.over(); }));
     EXPECT_TRUE(waitFor([&] { return !message.isEmpty(); })) << "no message came";
     EXPECT_EQ(message, QStringLiteral("Corliss Editor|The voices were not moved. There is no room for 4 voices from "
                                       "voice 32 on: the bank ends at voice 32."));
@@ -272,8 +252,14 @@ TEST_F(LibraryInSession, AVoiceDraggedOntoAnotherBanksTabLandsInThatBank)
     // Every bank's list lies in the same place: row 6 of the bank the tab
     // shows is where row 6 of this one is.
     const QPoint target = rowOnScreen(first, 5);
-    ASSERT_TRUE(xdotool(dragGesture(rowOnScreen(first, 0), {{tab, 1.5}, {target, 0.2}})));
-    EXPECT_TRUE(waitFor([&] { return editorVoice(1, 5) == moved; }, 5000)) << "the voice did not reach the bank";
+    // The drag rests on the tab until the tab bar shows that bank, then
+    // goes on to the row in that bank's list.
+    auto* shown = qobject_cast<QTreeWidget*>(tabs->widget(page));
+    ASSERT_NE(shown, nullptr);
+    DragWatch overTarget(shown->viewport(), rowRectOnScreen(first, 5));
+    const auto reached = [&](int stop) { return stop == 0 ? tabs->currentIndex() == page : overTarget.over(); };
+    ASSERT_TRUE(dragByHand(rowOnScreen(first, 0), {tab, target}, reached));
+    EXPECT_TRUE(waitFor([&] { return editorVoice(1, 5) == moved; }, 30000)) << "the voice did not reach the bank";
     EXPECT_EQ(tabs->currentIndex(), page);
     EXPECT_EQ(editorVoice(1, 6), kept);
     EXPECT_EQ(editorBank(0), bank0) << "the source bank changed";

@@ -60,8 +60,9 @@ public:
     {
         if (channel < 0)
             return E_FAIL;
+        handOverProxy(proxy, this);
         Locker lock(this);
-        proxy->setMemAPI(this);
+        adoptProxy(proxy);
         if (proxy->isConnected())
             proxy->disconnectMemAPI();
         auto it = names.constFind(proxy->namedAddress());

@@ -3,6 +3,8 @@
 
 #include "FakeMemAPI.h"
 
+#include <TObserverProxy.h>
+
 #include <NS_Utilities.h>
 
 #include <gtest/gtest.h>
@@ -184,4 +186,58 @@ TEST(ObserverEvents, AProxyDestroyedUnderTheMemoryAPIsLockWhileItsDeliveryIsDueI
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(seen->calls, 0);
     EXPECT_FALSE(seen->timedOut);
+}
+
+// A proxy bound to a second memory API leaves the first one completely:
+// its registration there, and a refresh the first one has posted for it
+// and not yet delivered. The second one's deliveries still get through.
+TEST(ObserverEvents, AProxyHandedToAnotherMemoryApiHearsOnlyThatOne)
+{
+    const QString name = QStringLiteral("level");
+    const quint32 key = IMemAPI::observerKey(64, 1, 0);
+    FakeMemAPI first;
+    FakeMemAPI second;
+    first.names[name] = {64, 0, 1, 0, 1};
+    second.names[name] = {64, 0, 1, 0, 1};
+    GuiProxy proxy;
+    proxy.setNamedAddress(name);
+    ASSERT_EQ(first.MAPI_connectProxy(&proxy, 0), S_OK);
+    ASSERT_TRUE(proxy.isConnected());
+
+    std::thread([&] { first.notifyObservers(key, 1); }).join();
+    ASSERT_EQ(proxy.offGui, 1); // and its refresh waits on the GUI thread
+
+    ASSERT_EQ(second.MAPI_connectProxy(&proxy, 0), S_OK);
+    EXPECT_EQ(proxy.memAPI(), &second);
+    EXPECT_EQ(first.MAPI_findObserver(key), nullptr);
+    ASSERT_NE(second.MAPI_findObserver(key), nullptr);
+    EXPECT_TRUE(second.MAPI_findObserver(key)->contains(&proxy));
+
+    std::thread([&] { first.notifyObservers(key, 1); }).join();
+    EXPECT_EQ(proxy.offGui, 1);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(proxy.onGui, 0) << "the first memory API's refresh was dropped";
+
+    std::thread([&] { second.notifyObservers(key, 1); }).join();
+    EXPECT_EQ(proxy.offGui, 2);
+    EXPECT_TRUE(waitUntil([&] { return proxy.onGui == 1; }));
+}
+
+// A memory API that goes clears the pointer of every proxy it bound, also
+// of one whose address found no parameter, so binding that proxy again
+// elsewhere never reaches the object that has gone.
+TEST(ObserverEvents, AMemoryApiThatGoesLeavesNoProxyPointingAtIt)
+{
+    GuiProxy unbound;
+    unbound.setNamedAddress(QStringLiteral("nowhere"));
+    {
+        FakeMemAPI gone;
+        ASSERT_EQ(gone.MAPI_connectProxy(&unbound, 0), S_OK);
+        EXPECT_FALSE(unbound.isConnected());
+        EXPECT_EQ(unbound.memAPI(), &gone);
+    }
+    EXPECT_EQ(unbound.memAPI(), nullptr);
+    FakeMemAPI next;
+    EXPECT_EQ(next.MAPI_connectProxy(&unbound, 0), S_OK);
+    EXPECT_EQ(unbound.memAPI(), &next);
 }

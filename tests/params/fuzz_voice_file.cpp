@@ -1,10 +1,12 @@
 // Fuzz entry of the plug-in board loader's voice-file reader: any bytes as
 // the voice file of a good board load or leave the board out, within bounded
-// time and without harm. Parsed files are cached by path, so every input
-// gets a folder of its own.
+// time and memory and without harm. Every input is written to the same
+// folder; the reader's cache of parsed files is emptied after each input,
+// so the next one is read afresh and a long campaign stays bounded.
 
 #include "../common/ShippedController.h"
 
+#include <CIniFileJob.h>
 #include <CPlugInBoardBlk.h>
 #include <CPrmCtrl.h>
 
@@ -36,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CPrmCtrl& ctrl = shippedController();
     static QTemporaryDir root;
-    static int run = 0;
-    const QString folder = root.filePath(QString::number(run++)) + QLatin1Char('/');
+    const QString folder = root.filePath(QStringLiteral("input")) + QLatin1Char('/');
     QDir().mkpath(folder + QStringLiteral("PlugIn"));
     put(folder + QStringLiteral("PlugIn/B.tpm"), kBoard, sizeof kBoard - 1);
     put(folder + QStringLiteral("PlugIn/V.vcl"), reinterpret_cast<const char*>(data), static_cast<qint64>(size));
@@ -51,5 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     QDir(folder).removeRecursively();
+    CIniFileJob::forgetCachedFiles();
     return 0;
 }

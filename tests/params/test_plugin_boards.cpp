@@ -307,6 +307,15 @@ TEST_F(BoardFiles, DamagedOrUnsafeBoardFilesAreLeftOut)
     write(QStringLiteral("PlugIn/Deep.vcl"), deep);
     write(QStringLiteral("PlugIn/Wide.vcl"), wide);
     write(QStringLiteral("PlugIn/Type1.vcl"), crlf({"[vce_list]", "size=1", "0=64,X", "[X]", "type=1", "size=0"}));
+    // Bank-select numbers past seven bits: each new pair would be a bank.
+    const auto bank = [](const char* msb, const char* lsb) {
+        return crlf({"[vce_list]", "size=1", QByteArray("0=") + msb + ",B", "[B]", "type=2", "size=1",
+                     QByteArray("0=0,") + lsb + ",Name"});
+    };
+    write(QStringLiteral("PlugIn/Msb128.vcl"), bank("128", "0"));
+    write(QStringLiteral("PlugIn/MsbNegative.vcl"), bank("-1", "0"));
+    write(QStringLiteral("PlugIn/Lsb128.vcl"), bank("0", "128"));
+    write(QStringLiteral("PlugIn/LsbHuge.vcl"), bank("0", "2147483647"));
     write(QStringLiteral("PlugIn/Good.vcl"), voices());
     QFile::link(m_dir.filePath(QStringLiteral("Outside.vcl")), plugIn() + QStringLiteral("/Link.vcl"));
 
@@ -322,6 +331,10 @@ TEST_F(BoardFiles, DamagedOrUnsafeBoardFilesAreLeftOut)
         {"type-0 nesting too deep", board("Fenwick-XX", "5", "VoiceFile=Deep.vcl\r\n")},
         {"type-0 sections read too often", board("Fenwick-XX", "5", "VoiceFile=Wide.vcl\r\n")},
         {"unknown section type", board("Fenwick-XX", "5", "VoiceFile=Type1.vcl\r\n")},
+        {"bank MSB 128", board("Fenwick-XX", "5", "VoiceFile=Msb128.vcl\r\n")},
+        {"bank MSB -1", board("Fenwick-XX", "5", "VoiceFile=MsbNegative.vcl\r\n")},
+        {"bank LSB 128", board("Fenwick-XX", "5", "VoiceFile=Lsb128.vcl\r\n")},
+        {"bank LSB 2147483647", board("Fenwick-XX", "5", "VoiceFile=LsbHuge.vcl\r\n")},
         {"no board section",
          board("Fenwick-XX", "5", "VoiceFile=Good.vcl\r\n").replace("[PlugInBorad]", "[PlugInBoard]")},
         {"no block list", board("Fenwick-XX", "5", "VoiceFile=Good.vcl\r\n").replace("[block_list]", "[blocks]")},
@@ -350,6 +363,14 @@ TEST_F(BoardFiles, DamagedOrUnsafeBoardFilesAreLeftOut)
     CPlugInBoardBlk boards;
     ASSERT_EQ(load(boards), 1);
     EXPECT_EQ(boards.voiceName(0, 64, 0, 3), QStringLiteral("Three"));
+
+    // The highest bank-select numbers are still banks.
+    QFile::remove(m_dir.filePath(QStringLiteral("PlugIn/Three.tpm")));
+    write(QStringLiteral("PlugIn/Edge.vcl"), bank("127", "127"));
+    write(QStringLiteral("PlugIn/Edge.tpm"), board("Fenwick-EE", "8", "VoiceFile=Edge.vcl\r\n"));
+    CPlugInBoardBlk edge;
+    ASSERT_EQ(load(edge), 1);
+    EXPECT_EQ(edge.voiceName(0, 127, 127, 0), QStringLiteral("Name"));
 }
 
 } // namespace

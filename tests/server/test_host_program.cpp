@@ -21,6 +21,11 @@
 
 namespace {
 
+// How long a whole run of the host may take before it counts as hung. It
+// starts the component and every add-on: under ThreadSanitizer, beside a
+// parallel test run, that alone has taken over 20 s.
+constexpr int kHostRunMs = 90000;
+
 QString hostProgram()
 {
     return QDir(qEnvironmentVariable("CORLISS_BIN_DIR")).filePath(QStringLiteral("corliss_host"));
@@ -60,7 +65,7 @@ TEST(HostProgram, StartsTheComponentAndEndsWithItUnloadable)
     QProcess host;
     prepare(host, home, QStringLiteral("offscreen"));
     host.start(hostProgram(), {QStringLiteral("--quit-after"), QStringLiteral("500")});
-    ASSERT_TRUE(host.waitForFinished(20000));
+    ASSERT_TRUE(host.waitForFinished(kHostRunMs));
     // Exit code 0 includes the component's answer S_OK to DllCanUnloadNow
     // after the application object is gone.
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
@@ -110,7 +115,7 @@ void screenshot(const QStringList& arguments, const QString& picture, int waitMs
     if (blankBefore) {
         EXPECT_TRUE(drawn(shot)) << "the host's window did not appear";
     }
-    ASSERT_TRUE(host.waitForFinished(20000));
+    ASSERT_TRUE(host.waitForFinished(kHostRunMs));
     EXPECT_EQ(host.exitCode(), 0);
 }
 
@@ -167,7 +172,7 @@ TEST(HostProgram, SaysWhenTheDefinitionDataIsMissing)
     prepare(host, home, QStringLiteral("offscreen"));
     host.setProcessChannelMode(QProcess::SeparateChannels);
     host.start(install.filePath(QStringLiteral("corliss_host")), {QStringLiteral("--quit-after"), QStringLiteral("1500")});
-    ASSERT_TRUE(host.waitForFinished(30000));
+    ASSERT_TRUE(host.waitForFinished(kHostRunMs));
     const QByteArray said = host.readAllStandardError();
     EXPECT_EQ(host.exitCode(), 0) << said.constData();
     EXPECT_TRUE(said.contains("definition data was not found")) << said.constData();
@@ -244,7 +249,7 @@ TEST(HostProgram, HelpAndVersionNeedNoDisplayAndAMissingDisplayIsOneClearLine)
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         host.setProcessEnvironment(env);
         host.start(hostProgram(), arguments);
-        EXPECT_TRUE(host.waitForFinished(20000));
+        EXPECT_TRUE(host.waitForFinished(kHostRunMs));
         *out = host.readAllStandardOutput();
         *err = host.readAllStandardError();
         EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << err->constData();
