@@ -101,7 +101,7 @@ public:
             ext->setMemAPI(core.memAPI());
         if (show) {
             w->show();
-            QTest::qWaitForWindowExposed(w);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         }
         pump();
         return w;

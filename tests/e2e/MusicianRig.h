@@ -104,7 +104,7 @@ void click(QAbstractButton* b)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-QByteArray fileBytes(const QString& path)
+[[maybe_unused]] QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -288,6 +288,8 @@ QTreeWidgetItem* rowOf(QTreeWidget* view, int number)
 }
 
 } // namespace
+
+namespace {
 
 class MusicianSteps : public MusicianSession {
 protected:
@@ -587,3 +589,5 @@ protected:
         return out;
     }
 };
+
+} // namespace

@@ -89,8 +89,9 @@ TEST(FittedFont, AFontNarrowerThanTheNarrowestIsNeverWidened)
         EXPECT_EQ(fit.stretch(), stretch);
         ASSERT_GT(fit.pixelSize(), 0) << "made smaller";
         EXPECT_LT(fit.pixelSize(), std::lround(font.pointSizeF() * device.logicalDpiY() / 72.0));
-        if (fit.pixelSize() > NS_TextFit::kSmallestPixelSize)
+        if (fit.pixelSize() > NS_TextFit::kSmallestPixelSize) {
             EXPECT_LE(QFontMetricsF(fit, &device).horizontalAdvance(text), width);
+        }
     }
 }
 

@@ -361,7 +361,8 @@ bool DialogScripts::eventFilter(QObject* watched, QEvent* e)
         QTimer::singleShot(50, this, [this, dialog] {
             if (!dialog)
                 return;
-            QTest::qWaitForWindowExposed(dialog);
+            // A script may still answer a dialog the display never showed.
+            (void)QTest::qWaitForWindowExposed(dialog);
             const auto script = m_scripts.value(dialog->objectName());
             m_answered << dialog->objectName();
             if (script)
