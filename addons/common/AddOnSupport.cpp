@@ -98,6 +98,16 @@ QString typedVoiceName(const QString& typed, const QString& stored)
     return kept.left(head) + typed.mid(head, typed.size() - head - tail) + kept.right(tail);
 }
 
+EditedVoiceName editedVoiceName(const QString& typed, const QString& stored)
+{
+    EditedVoiceName edit;
+    edit.unchanged = typed == shownVoiceName(stored);
+    edit.name = typedVoiceName(typed, stored);
+    if (!edit.unchanged)
+        edit.name = asciiVoiceName(edit.name, &edit.ascii);
+    return edit;
+}
+
 void warnAsciiOnly(QWidget* parent)
 {
     WinUI::messageBox(parent, QMessageBox::Warning, QCoreApplication::translate("@default", kMessageTitle),

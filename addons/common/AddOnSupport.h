@@ -56,6 +56,15 @@ QString shownVoiceName(const QString& stored);
 // bytes it showed, stand-ins included; only what lies between is what they
 // typed. Unchanged text gives `stored` back without its padding blanks.
 QString typedVoiceName(const QString& typed, const QString& stored);
+// A name edit as every name field takes it: `unchanged` when the text is
+// the shown form of `stored` (nothing is to be written then); otherwise
+// typedVoiceName's result made ASCII, with `ascii` false when refused.
+struct EditedVoiceName {
+    QString name;
+    bool unchanged = false;
+    bool ascii = true;
+};
+EditedVoiceName editedVoiceName(const QString& typed, const QString& stored);
 // The warning shown for a refused name, titled kMessageTitle.
 void warnAsciiOnly(QWidget* parent);
 // The warning shown when the document would not send a voice to the

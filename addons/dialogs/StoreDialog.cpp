@@ -222,13 +222,9 @@ void StoreDialog::StoreButton_clicked()
     // The field showed the edit voice's name: what the musician left as it
     // was keeps its bytes, and a name left alone is stored as it is.
     const QString before = doc->getEditVoiceName();
-    const QString typed = cVoiceNameEdit->text();
-    const bool unchanged = typed == NS_AddOn::shownVoiceName(before);
-    bool ascii = true;
-    QString name = NS_AddOn::typedVoiceName(typed, before);
-    if (!unchanged)
-        name = NS_AddOn::asciiVoiceName(name, &ascii);
-    if (!ascii) {
+    const NS_AddOn::EditedVoiceName edit = NS_AddOn::editedVoiceName(cVoiceNameEdit->text(), before);
+    const QString& name = edit.name;
+    if (!edit.ascii) {
         NS_AddOn::warnAsciiOnly(this);
         cVoiceNameEdit->setText(m_openingName);
         return;
@@ -239,7 +235,7 @@ void StoreDialog::StoreButton_clicked()
     const bool blanksOnly = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == QLatin1Char(' '); });
     if (blanksOnly)
         doc->setEditVoiceName(QStringLiteral("Untitled"), type);
-    else if (!unchanged)
+    else if (!edit.unchanged)
         doc->setEditVoiceName(name, type);
     const short bank = static_cast<short>(m_banks.value(MemBankComboBox->currentIndex(), -1));
     const short number = static_cast<short>(cVoiceList->indexOfTopLevelItem(item));

@@ -708,19 +708,17 @@ void VoiceEdit::cNameEditor_textChanged()
     // The field shows the document's name: what the musician left as it
     // was keeps its bytes, and a name left alone is not written again.
     const QString current = doc->getEditVoiceName();
-    const QString typed = editor->text();
-    bool ascii = true;
-    const QString name = NS_AddOn::asciiVoiceName(NS_AddOn::typedVoiceName(typed, current), &ascii);
-    if (typed == NS_AddOn::shownVoiceName(current)) {
+    const NS_AddOn::EditedVoiceName edit = NS_AddOn::editedVoiceName(editor->text(), current);
+    if (edit.unchanged) {
         m_acceptedNames[type] = current;
-    } else if (!ascii) {
+    } else if (!edit.ascii) {
         NS_AddOn::warnAsciiOnly(this);
         if (!self)
             return;
         editor->setText(NS_AddOn::shownVoiceName(m_acceptedNames[type]));
     } else {
-        m_acceptedNames[type] = name;
-        doc->setEditVoiceName(name, type);
+        m_acceptedNames[type] = edit.name;
+        doc->setEditVoiceName(edit.name, type);
     }
     if (self)
         m_nameBusy = false;

@@ -157,18 +157,15 @@ void IVoiceList::renameVoice(int bank, int number, const QString& text)
         const QString current = vd->voiceNameCategory(short(bank), short(number), category);
         // The editor showed the stored name: what the musician left as it
         // was keeps its bytes, and a name left alone is not written at all.
-        const bool unchanged = !untitled && text == NS_AddOn::shownVoiceName(current);
-        QString name = untitled ? QCoreApplication::translate("QObject", "Untitled")
-                                : NS_AddOn::typedVoiceName(text, current);
-        bool ascii = true;
-        if (!unchanged)
-            name = NS_AddOn::asciiVoiceName(name, &ascii);
-        if (!ascii) {
+        const NS_AddOn::EditedVoiceName edit =
+            untitled ? NS_AddOn::EditedVoiceName{QCoreApplication::translate("QObject", "Untitled")}
+                     : NS_AddOn::editedVoiceName(text, current);
+        if (!edit.ascii) {
             NS_AddOn::warnAsciiOnly(owner);
             if (!window)
                 return;
-        } else if (!unchanged) {
-            vd->setVoiceName(short(bank), short(number), name);
+        } else if (!edit.unchanged) {
+            vd->setVoiceName(short(bank), short(number), edit.name);
         }
     }
     owner->OnLibraryChanged(bank, number);
