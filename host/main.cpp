@@ -3,6 +3,7 @@
 
 #include "ComponentSite.h"
 #include "HostDevicePorts.h"
+#include "HostFonts.h"
 #include "HostObject.h"
 #include "HostPortWatch.h"
 #include "HostPorts.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         display.opened();
         args.process(app);
+        HostFonts::apply();
 
         // --quit-after counts from here: a message box that the editor opens
         // while it starts would otherwise hold the program open.

@@ -248,7 +248,8 @@ TEST(ReadmePictures, AreThePicturesTheBuildDraws)
     ASSERT_FALSE(named.isEmpty());
     const QDir docs(qEnvironmentVariable("CORLISS_SOURCE_DIR") + QStringLiteral("/docs"));
     const QDir drawn(QStringLiteral(CORLISS_PICTURES_DIR));
-    constexpr int kRounding = 24;
+    // Exact: the build draws the same bytes on every machine set up by the
+    // install step, so any pixel that differs is a picture gone stale.
     for (const QString& name : named) {
         SCOPED_TRACE(name.toStdString());
         const QImage kept = QImage(docs.filePath(name)).convertToFormat(QImage::Format_RGB32);
@@ -262,8 +263,7 @@ TEST(ReadmePictures, AreThePicturesTheBuildDraws)
             const auto* a = reinterpret_cast<const QRgb*>(kept.constScanLine(y));
             const auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(y));
             for (int x = 0; x < now.width(); ++x) {
-                if (std::abs(qRed(a[x]) - qRed(b[x])) > kRounding || std::abs(qGreen(a[x]) - qGreen(b[x])) > kRounding
-                    || std::abs(qBlue(a[x]) - qBlue(b[x])) > kRounding) {
+                if (qRgb(qRed(a[x]), qGreen(a[x]), qBlue(a[x])) != qRgb(qRed(b[x]), qGreen(b[x]), qBlue(b[x]))) {
                     ++differ;
                     where |= QRect(x, y, 1, 1);
                 }

@@ -11,6 +11,7 @@
 
 #include "ReceivedSession.h"
 
+#include <HostFonts.h>
 #include <HostWindow.h>
 #include <IHalvarVoiceData.h>
 #include <SharedSettings.h>
@@ -373,6 +374,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // A steady text cursor: a picture never depends on its blink.
     QApplication::setCursorFlashTime(0);
+    // The faces the host gives its windows, so the pictures show them.
+    HostFonts::apply();
     const QStringList args = app.arguments();
     if (args.size() != 2 || !folders.isValid()) {
         std::fprintf(stderr, "usage: corliss_pictures FOLDER\n");
