@@ -184,8 +184,6 @@ void CtrlSet_ComLFO::connectMemAPI()
             connect(m_lfoSwitches[e][d], SIGNAL(stateChanged(int)), this, SLOT(buttonPressedLFO(int)));
 
     tempoSyncObserver = new CSimpleNotifier(this, nullptr);
-    // Its refresh after a load is no edit of the user's.
-    tempoSyncObserver->setUndoEnable(false);
     CSimpleNotifier::Create(*api, this, QString::fromLatin1(kTempoSync), 0, "1slotEmpty(int)", tempoSyncObserver,
                             nullptr);
     initComboBoxesFromMemAPI();

@@ -98,8 +98,6 @@ void userLFO::connectMemAPI()
     IMemAPI* api = memAPI();
     if (!api)
         return;
-    m_bound = true;
-
     initComboBoxesFromMemAPI();
     userLFOGraph->connectNotifiers();
     api->MAPI_signalSlot("2enterCompareMode(bool)", this, "1onEnterCompareMode(bool)", true);
@@ -111,7 +109,6 @@ void userLFO::connectMemAPI()
     delete m_stepCount;
     m_stepCount = CSimpleNotifier::Create(*api, this, QStringLiteral("FEkNormalCommonLFO/kNrmComUserWaveTotalStep"), 0,
                                           "1stepsChanged(int)", nullptr, nullptr);
-    stepsChanged(0);
 }
 
 void userLFO::onEnterCompareMode(bool compare)
@@ -143,8 +140,6 @@ void userLFO::initComboBoxesFromMemAPI()
 
 void userLFO::slotTemplateChange(int index)
 {
-    if (!m_bound)
-        return;
     userLFOGraph->setFromTemplate(index);
 }
 

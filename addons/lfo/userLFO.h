@@ -56,6 +56,4 @@ protected slots:
 private:
     CUserLFO* userLFOGraph = nullptr;
     CSimpleNotifier* m_stepCount = nullptr;
-    // Until bound, a template choice has nothing to write to.
-    bool m_bound = false;
 };

@@ -246,22 +246,16 @@ TEST_F(OnCore, ArpeggioTypeTexts)
     auto arp = open<Arpeggio>(kVoiceKindNormal, "Arpeggio");
     CSimpleNotifier* type = arp->notifier(0, 0);
     ASSERT_NE(type, nullptr);
-    auto preset = [&](int v) {
-        QString t;
-        core.memAPI()->MAPI_valueText(short(type->middle()), 0, &t, nullptr, v, 0, short(type->high()),
-                                      short(type->low()));
-        return QStringLiteral("Preset\n") + t;
-    };
     struct Case {
         int value;
-        QString text;
+        const char* text;
     };
-    for (const Case& c : {Case{0, preset(0)}, Case{1786, preset(1786)}, Case{1787, QStringLiteral("No Type")},
-                          Case{8191, QStringLiteral("No Type")}, Case{8192, QStringLiteral("User\nUser 1")},
-                          Case{8447, QStringLiteral("User\nUser 256")}, Case{8448, QStringLiteral("No Type")},
-                          Case{-1, QStringLiteral("No Type")}})
-        EXPECT_EQ(Arpeggio::typeText(core.memAPI(), unsigned(c.value), type), c.text) << c.value;
-    EXPECT_NE(preset(0), QStringLiteral("Preset\n"));
+    // The first and last preset types of the shipped type list.
+    const Case cases[] = {{0, "Preset\nPf Rock 1"},      {1786, "Preset\nSynth Jazz 10"}, {1787, "No Type"},
+                          {8191, "No Type"},             {8192, "User\nUser 1"},          {8447, "User\nUser 256"},
+                          {8448, "No Type"},             {-1, "No Type"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Arpeggio::typeText(core.memAPI(), unsigned(c.value), type), QString::fromLatin1(c.text)) << c.value;
 }
 
 TEST_F(OnCore, ArpeggioLabelsAndHeadAfterBinding)

@@ -1,8 +1,10 @@
 // A picture of the drum key window on a loaded drum voice, bound to the
 // real core, with a key played: "drumkey-window.png" in this build folder,
-// for review.
+// for review. Both pictures must show every graph of the window framed and
+// editable.
 
 #include "DrumKeyRig.h"
+#include "GraphPicture.h"
 
 #include <QDir>
 #include <QTest>
@@ -43,6 +45,8 @@ TEST(DrumKeyGallery, TheWindowOnADrumVoice)
     pump();
     const QImage shot = w->grab().toImage();
     EXPECT_EQ(shot.size(), QSize(638, 372));
+    // The envelope, the filter and the EQ.
+    graphpicture::expectEditableGraphs(w, shot, 3);
     const QDir dir(QStringLiteral(CORLISS_GALLERY_DIR));
     EXPECT_TRUE(shot.save(dir.filePath(QStringLiteral("drumkey-window.png"))));
 
@@ -56,5 +60,8 @@ TEST(DrumKeyGallery, TheWindowOnADrumVoice)
     QTest::mousePress(keyboardOf(w), Qt::LeftButton, {}, keyPoint(64));
     QTest::mouseRelease(keyboardOf(w), Qt::LeftButton, {}, keyPoint(64));
     pump();
-    EXPECT_TRUE(w->grab().toImage().save(dir.filePath(QStringLiteral("drumkey-window-voice.png"))));
+    const QImage voiceShot = w->grab().toImage();
+    EXPECT_TRUE(voiceShot.save(dir.filePath(QStringLiteral("drumkey-window-voice.png"))));
+    // The EQ graph shows only while its parameter is in use: not for this key.
+    graphpicture::expectEditableGraphs(w, voiceShot, 2);
 }

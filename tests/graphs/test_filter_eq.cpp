@@ -103,15 +103,39 @@ TEST(FilterGraph, BandWidthPointSitsTwentyTwoPixelsRightOfTheCutoffAtFullResonan
     }
 }
 
+// Presses point `index` where the graph draws it; the layout it was found in.
+PointList pressPoint(Filter& f, int index)
+{
+    const PointList p = f.layout();
+    f.g.grab();
+    press(&f.g, QPoint(p[index].px, p[index].py));
+    return p;
+}
+
 TEST(FilterGraph, DraggingTheWidthPointRightLowersTheResonance)
 {
     Filter f(CFilterEdit::Bpf12D, 100, 100, 200);
-    const PointList p = f.layout();
-    f.g.grab();
-    press(&f.g, QPoint(p[1].px, p[1].py));
+    const PointList p = pressPoint(f, 1);
     ASSERT_EQ(f.g.selected(), 1);
     moveTo(&f.g, QPoint(p[1].px + 5, p[1].py));
     EXPECT_EQ(f.api.value(kResonance), 95);
+}
+
+// The filter type changes (from the element's type pop-up) while the cutoff
+// point is held: the drag ends with the old points, and the point the new
+// type has at that index (the band width, on the resonance) is not moved.
+TEST(FilterGraph, ATypeChangeDuringADragEndsTheDrag)
+{
+    Filter f(CFilterEdit::Lpf24D, 128, 64, 255);
+    const PointList p = pressPoint(f, 1);
+    ASSERT_EQ(f.g.selected(), 1);
+    f.g.setFilterType(CFilterEdit::Bpf12D);
+    moveTo(&f.g, QPoint(p[1].px + 10, p[1].py - 10));
+    EXPECT_FALSE(f.g.isDragging());
+    EXPECT_EQ(f.g.selected(), -1);
+    EXPECT_EQ(f.api.value(kResonance), 64);
+    EXPECT_EQ(f.api.value(kCutoff), 128);
+    EXPECT_EQ(f.api.value(kGain), 255);
 }
 
 TEST(FilterGraph, TypeTableOrderAndNames)

@@ -1,8 +1,11 @@
 // Pictures of every filter and EQ type (and the other graphs) at the lowest,
 // middle and highest values of their parameters, for review: one PNG per
 // graph in the build folder's "gallery" folder, and a sheet of all of them.
-// The middle pictures show the hovered point's label.
+// The middle pictures show the hovered point's label. The lowest and highest
+// pictures must show the frame and every point's square where the layout puts
+// it, and the zone's corners where its pixel rule puts them.
 
+#include "GraphPicture.h"
 #include "GraphTestSupport.h"
 
 #include <CCommonLFO.h>
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace graphtest;
@@ -134,6 +138,17 @@ Shot take(const QString& name, int level, const std::function<CGraphEdit*()>& ma
     }
     Shot s{name + (level == 0 ? "_min" : level == 1 ? "_mid" : "_max"), g->grab().toImage()};
     s.image.save(galleryDir() + "/" + s.name + ".png");
+    if (level != 1) {
+        const QRect inside = QRect(QPoint(0, 0), s.image.size()).adjusted(2, 2, -3, -3);
+        QList<QPoint> squares;
+        for (const GraphPoint& pt : layoutOf(*g))
+            squares << QPoint(pt.px, pt.py);
+        graphpicture::expectFrame(s.image, QRect(QPoint(0, 0), s.image.size()), s.name.toStdString());
+        for (QPoint pt : squares)
+            if (inside.contains(pt))
+                EXPECT_EQ(graphpicture::at(s.image, pt), graphpicture::kLine)
+                    << s.name.toStdString() << " point " << pt.x() << "," << pt.y();
+    }
     return s;
 }
 
@@ -217,8 +232,26 @@ TEST(GraphsGallery, EveryFilterAndEQTypeAtMinimumMiddleAndMaximum)
         EXPECT_TRUE(sheet.save(galleryDir() + QString("/sheet_%1.png").arg(first / perSheet + 1)));
     }
     EXPECT_EQ(shots.size(), 20 * 3 + 6 * 3 + 5 * 3 + 3 * 2);
-    for (const Shot& s : shots)
-        EXPECT_FALSE(s.image.isNull()) << s.name.toStdString();
+
+    // The zone on 142 x 74 at the lowest values (notes 0 to 31, velocities
+    // 1 to 32) and the highest (notes 96 to 127, velocities 96 to 127): the
+    // corners' squares, and the fill just inside the lines through them.
+    struct ZoneCase {
+        const char* shot;
+        QPoint low, high, outside;
+    };
+    const ZoneCase zones[] = {{"zone_min", {4, 69}, {36, 54}, {20, 51}}, {"zone_max", {104, 20}, {137, 4}, {120, 23}}};
+    for (const ZoneCase& z : zones) {
+        const auto it = std::find_if(shots.cbegin(), shots.cend(), [&](const Shot& s) { return s.name == z.shot; });
+        ASSERT_NE(it, shots.cend()) << z.shot;
+        EXPECT_EQ(graphpicture::at(it->image, z.low), graphpicture::kLine) << z.shot;
+        EXPECT_EQ(graphpicture::at(it->image, z.high), graphpicture::kLine) << z.shot;
+        const QPoint fill((z.low.x() + z.high.x()) / 2, (z.low.y() + z.high.y()) / 2);
+        const QColor inZone = graphpicture::at(it->image, fill);
+        EXPECT_NE(inZone, graphpicture::kMargin) << z.shot;
+        EXPECT_NE(inZone, graphpicture::kLine) << z.shot;
+        EXPECT_EQ(graphpicture::at(it->image, z.outside), graphpicture::kMargin) << z.shot;
+    }
 }
 
 } // namespace

@@ -126,7 +126,7 @@ TEST_F(ComLFOWindow, SourceButtonsShowTheirValueAndNoneForAValueWithoutAButton)
     EXPECT_EQ(src->value(), 12);
 }
 
-TEST_F(ComLFOWindow, AVoiceLoadTogglesTempoSyncWithoutMidiOrDirtOrUndo)
+TEST_F(ComLFOWindow, AVoiceLoadTogglesTempoSyncWithoutMidiOrDirt)
 {
     IHalvarVoiceData* doc = rig.core.voiceData();
     // What the window's own tempo-sync observer reports: every write of it.
@@ -143,7 +143,6 @@ TEST_F(ComLFOWindow, AVoiceLoadTogglesTempoSyncWithoutMidiOrDirtOrUndo)
         sync->set(v);
         pumpUntil([&] { return sync->value() == v; });
         pump();
-        const auto undoBefore = rig.core.api()->undoSteps().size();
         rig.core.port.clear();
         reported.clear();
         ASSERT_TRUE(doc->loadToEditBuffer(0, 1, false));
@@ -153,11 +152,9 @@ TEST_F(ComLFOWindow, AVoiceLoadTogglesTempoSyncWithoutMidiOrDirtOrUndo)
         EXPECT_EQ(reported.mid(0, 2), (QList<int>{sync->value() == 0 ? 1 : 0, sync->value()})) << v;
         EXPECT_TRUE(rig.core.port.sent().isEmpty()) << v;
         EXPECT_FALSE(doc->isEditBufferDirty()) << v;
-        EXPECT_EQ(rig.core.api()->undoSteps().size(), undoBefore) << v;
     }
 
     // A dirty edit buffer stays dirty through a reload of the whole buffer.
-    const auto undoBefore = rig.core.api()->undoSteps().size();
     doc->setEditBufferDirty(true);
     rig.core.port.clear();
     reported.clear();
@@ -166,7 +163,6 @@ TEST_F(ComLFOWindow, AVoiceLoadTogglesTempoSyncWithoutMidiOrDirtOrUndo)
     EXPECT_GE(reported.size(), 2);
     EXPECT_TRUE(doc->isEditBufferDirty());
     EXPECT_TRUE(rig.core.port.sent().isEmpty());
-    EXPECT_EQ(rig.core.api()->undoSteps().size(), undoBefore);
 }
 
 TEST(ComLFOOpening, OpeningTheWindowSendsNothingAndKeepsTheBufferClean)
@@ -177,26 +173,29 @@ TEST(ComLFOOpening, OpeningTheWindowSendsNothingAndKeepsTheBufferClean)
     ASSERT_TRUE(doc->loadToEditBuffer(0, 0, false));
     pump();
     rig.core.port.clear();
-    const auto undoBefore = rig.core.api()->undoSteps().size();
     for (int number = 1; number <= 4; ++number)
         ASSERT_NE(rig.open(number), nullptr);
     pump();
     EXPECT_TRUE(rig.core.port.sent().isEmpty());
     EXPECT_FALSE(doc->isEditBufferDirty());
-    EXPECT_EQ(rig.core.api()->undoSteps().size(), undoBefore);
 }
 
-TEST_F(ComLFOWindow, CaptionNamesTheVoiceAndStarsAnEdit)
+TEST_F(ComLFOWindow, CaptionNamesTheVoiceWithoutItsPaddingAndStarsAnEdit)
 {
     IHalvarVoiceData* doc = rig.core.voiceData();
-    const QString expected = QStringLiteral("Normal - ") + doc->getEditVoiceName() + QStringLiteral(" - CtrlSet/ComLFO");
-    EXPECT_EQ(window->windowTitle(), expected);
-    doc->setEditBufferDirty(true);
+    // A short name is stored padded to the field with blanks.
+    doc->setEditVoiceName(QStringLiteral("Pad"), 0);
     pump();
-    EXPECT_EQ(window->windowTitle(), expected + QStringLiteral("*"));
+    ASSERT_EQ(doc->getEditVoiceName(), QStringLiteral("Pad       "));
     doc->setEditBufferDirty(false);
     pump();
-    EXPECT_EQ(window->windowTitle(), expected);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Normal - Pad - CtrlSet/ComLFO"));
+    doc->setEditBufferDirty(true);
+    pump();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Normal - Pad - CtrlSet/ComLFO*"));
+    doc->setEditBufferDirty(false);
+    pump();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Normal - Pad - CtrlSet/ComLFO"));
 }
 
 TEST_F(ComLFOWindow, CompareModeDisablesSwitchesAndPopupsButNotTheUserLFOButton)

@@ -1,6 +1,8 @@
 // Pictures of the LFO add-on's four windows bound to a real core, written
-// into the build folder for review (run under X for real fonts).
+// into the build folder for review (run under X for real fonts). Each
+// picture must show its window's graphs framed and editable.
 
+#include "GraphPicture.h"
 #include "LFOTestSupport.h"
 
 #include <IHalvarVoiceData.h>
@@ -18,14 +20,17 @@ TEST(LFOGallery, TheFourWindows)
     const struct {
         int number;
         const char* file;
-    } shots[] = {{1, "lfo_common_ctrlset.png"}, {4, "lfo_user.png"}, {2, "lfo_drum_ctrlset.png"},
-                 {3, "lfo_plugin_ctrlset.png"}};
+        int graphs;
+    } shots[] = {{1, "lfo_common_ctrlset.png", 1}, {4, "lfo_user.png", 1}, {2, "lfo_drum_ctrlset.png", 0},
+                 {3, "lfo_plugin_ctrlset.png", 0}};
     for (const auto& s : shots) {
         QWidget* w = rig.open(s.number);
         ASSERT_NE(w, nullptr);
         pump(20);
         const QString path = QDir(QStringLiteral(CORLISS_GALLERY_DIR)).filePath(QString::fromLatin1(s.file));
-        EXPECT_TRUE(w->grab().save(path)) << path.toStdString();
+        const QImage shot = w->grab().toImage();
+        EXPECT_TRUE(shot.save(path)) << path.toStdString();
+        graphpicture::expectEditableGraphs(w, shot, s.graphs);
         // Every control sits inside the window and is shown.
         for (QWidget* c : w->findChildren<QWidget*>())
             if (!c->objectName().isEmpty() && !c->isWindow()) {

@@ -1,8 +1,10 @@
 // A picture of element 3's window on a voice with a low-pass filter,
 // a peaking EQ and the half damper on, bound to the real core, for review:
-// "element-window.png" in this build folder.
+// "element-window.png" in this build folder. The picture must show every
+// graph of the window framed and editable.
 
 #include "ElementRig.h"
+#include "GraphPicture.h"
 
 #include <QDir>
 #include <QTest>
@@ -40,6 +42,8 @@ TEST(ElementGallery, Element3OnAVoice)
     pump();
     const QImage shot = w->grab().toImage();
     EXPECT_EQ(shot.size(), QSize(487, 359));
+    // Three envelopes, the zone, the filter and the EQ.
+    graphpicture::expectEditableGraphs(w, shot, 6);
     QWidget* detail = w->findChild<QWidget*>(QStringLiteral("detailButton"));
     ASSERT_NE(detail, nullptr);
     EXPECT_TRUE(detail->isVisible());

@@ -166,22 +166,22 @@ void CGraphEdit::memapiChangeEvent(int)
 
 void CGraphEdit::reloadPoints()
 {
-    for (GraphPoint& p : points) {
-        double value = 0;
-        double minimum = 0;
-        double maximum = 0;
+    // What the notifier reports, truncated; all 0 where it reports nothing.
+    auto read = [](CSimpleNotifier* n, int& value, int& minimum, int& maximum) {
+        double v = 0;
+        double lo = 0;
+        double hi = 0;
         bool range = true;
-        if (p.xNotifier && p.xNotifier->getInformation(value, minimum, maximum, range)) {
-            p.xValue = static_cast<int>(value);
-            p.xMin = static_cast<int>(minimum);
-            p.xMax = static_cast<int>(maximum);
-        }
-        range = true;
-        if (p.yNotifier && p.yNotifier->getInformation(value, minimum, maximum, range)) {
-            p.yValue = static_cast<int>(value);
-            p.yMin = static_cast<int>(minimum);
-            p.yMax = static_cast<int>(maximum);
-        }
+        n->getInformation(v, lo, hi, range);
+        value = static_cast<int>(v);
+        minimum = static_cast<int>(lo);
+        maximum = static_cast<int>(hi);
+    };
+    for (GraphPoint& p : points) {
+        if (p.xNotifier)
+            read(p.xNotifier, p.xValue, p.xMin, p.xMax);
+        if (p.yNotifier)
+            read(p.yNotifier, p.yValue, p.yMin, p.yMax);
     }
 }
 
