@@ -1186,6 +1186,23 @@ void chooseByKey(QAction* item)
         chosen->trigger();
 }
 
+// While the menu bar has the keyboard (after Alt, or a menu closed from the
+// keyboard) an item's own key is live beside the window's key for it: the
+// toolkit then calls the key ambiguous and hands it to one of the two, which
+// did nothing. Whichever of the two is handed the key, the item is chosen.
+class ItemKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Shortcut)
+            return false;
+        if (auto* item = qobject_cast<QAction*>(watched))
+            chooseByKey(item);
+        return true;
+    }
+};
+
 // An item's key would do nothing while the item is disabled, and an item is
 // set up only when its menu opens: after a change a key would find it as it
 // was the last time the menu was open (Ctrl+S finding Save Library still
@@ -1197,11 +1214,13 @@ void bindMenuKey(QAction* item, QWidget* window)
     if (keys.isEmpty() || !window)
         return;
     item->setShortcutContext(Qt::WidgetShortcut);
+    item->installEventFilter(new ItemKeyFilter(item));
     for (const QKeySequence& k : keys) {
         auto* key = new QShortcut(k, window);
         key->setContext(Qt::WindowShortcut);
         QObject::connect(item, &QObject::destroyed, key, &QObject::deleteLater);
         QObject::connect(key, &QShortcut::activated, item, [item] { chooseByKey(item); });
+        QObject::connect(key, &QShortcut::activatedAmbiguously, item, [item] { chooseByKey(item); });
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -30,6 +31,20 @@ QString atDefault(const char* text)
 {
     return QCoreApplication::translate("@default", text);
 }
+
+// The name column is wider than the dialog: bringing a clicked or selected
+// row into view would slide the list sideways until the numbers were out of
+// sight. Rows come into view up and down only; sideways stays the user's.
+class VoiceRows : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    void scrollTo(const QModelIndex& index, ScrollHint hint) override
+    {
+        const int across = horizontalScrollBar()->value();
+        QTreeWidget::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(across);
+    }
+};
 
 } // namespace
 
@@ -62,7 +77,7 @@ StoreDialog::StoreDialog(QWidget* parent, const char* name, bool modal, Qt::Wind
     grid->addWidget(MemBankComboBox, 1, 1);
     layout->addWidget(groupBox1);
 
-    cVoiceList = new QTreeWidget(this);
+    cVoiceList = new VoiceRows(this);
     cVoiceList->setObjectName(QStringLiteral("cVoiceList"));
     cVoiceList->setRootIsDecorated(false);
     cVoiceList->setAllColumnsShowFocus(true);

@@ -12,10 +12,16 @@
 #include <IHalvarVoiceData.h>
 #include <winui/winui.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +251,54 @@ TEST_F(StoreTest, PictureOfTheOpenDialog)
     auto* d = new Bound<StoreDialog>(core.memAPI());
     selecttest::runModal<StoreDialog>(d, [&](StoreDialog* s) {
         EXPECT_TRUE(s->grab().save(QStringLiteral(CORLISS_GALLERY_DIR "/store_dialog.png")));
+        s->CancelButton_clicked();
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The name column is wider than the list: choosing a row, by a click on
+// either column or by the keys, brings it into view up or down and never
+// slides the list sideways, whichever way the user had scrolled it.
+TEST_F(StoreTest, ChoosingARowNeverScrollsTheListSideways)
+{
+    ASSERT_TRUE(doc->loadToEditBuffer(userBank(), 2, false));
+    auto* d = new Bound<StoreDialog>(core.memAPI());
+    selecttest::runModal<StoreDialog>(d, [&](StoreDialog* s) {
+        QTreeWidget* list = s->cVoiceList;
+        QScrollBar* across = list->horizontalScrollBar();
+        ASSERT_GT(across->maximum(), 0) << "the list is not wider than its window";
+        struct Case {
+            int startAcross; // 0: at the left edge, -1: scrolled right to the end
+            int row;
+            int column;
+        };
+        const Case cases[] = {{0, 3, 1}, {0, 5, 0}, {-1, 4, 1}, {-1, 6, 0}};
+        for (const Case& c : cases) {
+            const int start = c.startAcross < 0 ? across->maximum() : c.startAcross;
+            across->setValue(start);
+            QTreeWidgetItem* item = list->topLevelItem(c.row);
+            ASSERT_NE(item, nullptr);
+            // Inside the column where it shows, else at the list's left edge.
+            const int x = std::clamp(list->header()->sectionViewportPosition(c.column) + 4, 2,
+                                     list->viewport()->width() - 2);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, list->visualItemRect(item).center().y()));
+            // The view brings a clicked row into view once a double click
+            // can no longer come.
+            QTest::qWait(QApplication::doubleClickInterval() + 200);
+            EXPECT_EQ(list->currentItem(), item) << "row " << c.row;
+            EXPECT_EQ(across->value(), start) << "row " << c.row << " column " << c.column;
+        }
+        across->setValue(0);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), list->topLevelItemCount() - 1);
+        EXPECT_GT(list->verticalScrollBar()->value(), 0) << "the last row was not brought into view";
+        EXPECT_EQ(across->value(), 0);
+        EXPECT_EQ(list->header()->sectionViewportPosition(0), 0) << "the \"No.\" column is out of sight";
         s->CancelButton_clicked();
     });
 }

@@ -162,3 +162,69 @@ int main(int argc, char** argv)
 {
     return e2e::runAll(argc, argv);
 }
+
+namespace {
+
+// Every item with a key in the host's and the editor's menu bars, by key.
+void itemsByKey(const QString& where, const QList<QAction*>& actions, QMap<QString, QStringList>& out)
+{
+    for (QAction* a : actions) {
+        const QString name = where + QString(a->text()).remove(QLatin1Char('&'));
+        for (const QKeySequence& k : a->shortcuts())
+            out[k.toString(QKeySequence::PortableText)] << name;
+        if (a->menu())
+            itemsByKey(name + QStringLiteral(" > "), a->menu()->actions(), out);
+    }
+}
+
+QStringList g_warnings;
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        g_warnings << text;
+}
+
+} // namespace
+
+// No two items of the running host and editor share a key, and a key
+// chooses its item wherever the keyboard is, the menu bar included (after
+// Alt): there the toolkit saw two owners of the key and did nothing.
+TEST_F(HostSteps, EachKeyHasOneItemAndChoosesItFromTheMenuBarToo)
+{
+    ASSERT_NO_FATAL_FAILURE(startDeclining(file("project.corliss")));
+    QMap<QString, QStringList> byKey;
+    itemsByKey(QString(), session->window->menuBar()->actions(), byKey);
+    itemsByKey(QString(), session->editorWindow()->menuBar()->actions(), byKey);
+    ASSERT_TRUE(byKey.contains(QStringLiteral("Ctrl+1")));
+    for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << ": " << it.value().join(", ").toStdString();
+
+    QWidget* library = waitWindow("VoiceLibrary");
+    ASSERT_NE(library, nullptr);
+    QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(library->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    session->window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(session->window));
+    struct Case {
+        const char* keyboardOn;
+        QWidget* widget;
+    };
+    const Case cases[] = {{"the menu bar", session->editorWindow()->menuBar()}, {"the workspace", workspace()}};
+    for (const Case& c : cases) {
+        for (int press = 0; press < 2; ++press) {
+            frame->close();
+            ASSERT_TRUE(waitFor([&] { return !frame->isVisible(); }));
+            c.widget->setFocus(Qt::MenuBarFocusReason);
+            ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == c.widget; })) << c.keyboardOn;
+            g_warnings.clear();
+            const QtMessageHandler before = qInstallMessageHandler(keepWarning);
+            QTest::keyClick(c.widget, Qt::Key_1, Qt::ControlModifier);
+            const bool shown = waitFor([&] { return frame->isVisible(); }, 3000);
+            qInstallMessageHandler(before);
+            EXPECT_TRUE(shown) << "Ctrl+1 on " << c.keyboardOn << " did not bring the library back, press "
+                               << press + 1;
+            EXPECT_TRUE(g_warnings.filter(QStringLiteral("mbiguous")).isEmpty())
+                << g_warnings.join('\n').toStdString();
+        }
+    }
+}
