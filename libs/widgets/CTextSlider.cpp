@@ -18,6 +18,8 @@
 #include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 
+#include <cmath>
+
 namespace {
 QCursor arrowCursor(bool up)
 {
@@ -263,11 +265,14 @@ void CTextSlider::acceptNum(double number)
         return;
     int v = 0;
     if (m_useTableId) {
+        if (std::isnan(number))
+            return;
         v = api->MAPI_reserved63(m_tableId, static_cast<float>(number), nullptr);
     } else {
         const double factor = m_rangeDiv < 1 ? api->MAPI_sampleRate(nullptr) / 1000.0 : m_rangeDiv;
         const float f = static_cast<float>(factor);
-        v = static_cast<int>(static_cast<double>(f) * number);
+        if (!NS_WidgetSupport::typedInRange(number, static_cast<double>(f), minValue(), maxValue(), &v))
+            return;
     }
     setFocus();
     setValue(v);
