@@ -289,14 +289,14 @@ void CTextSlider::connectMemAPI()
 void CTextSlider::process(const quint8* data, int operation, quint32)
 {
     int v = 0;
-    if (!NS_WidgetSupport::processedValue(*this, this, data, operation, &v))
-        return;
-    {
+    auto takeRange = [this, operation] {
         IMemAPI* api = memAPI();
         TMemSilentHelper silent(silentCounter(), operation);
         setRange(api->MAPI_minValue(high(), low(), middle(), nullptr),
                  api->MAPI_maxValue(high(), low(), middle(), nullptr));
-    }
+    };
+    if (!NS_WidgetSupport::processedValue(*this, this, data, operation, &v, takeRange))
+        return;
     TMemSilentHelper silent(silentCounter(), operation);
     const int before = value();
     setValue(v);
