@@ -259,6 +259,16 @@ TEST_F(OnOffButtonTest, SelectionObjectSuppliesTheValueUntilItGoes)
     b.toggle();
     EXPECT_EQ(core.asked(), 0);
 
+    // Clipped at 5 without an off state: on at 4, and a click does not
+    // switch it off.
+    b.setBoolClipValue(5);
+    core.change("00Blk/kSel", 4);
+    b.process(nullptr, 0, 0);
+    ASSERT_TRUE(b.isChecked());
+    b.resize(20, 10);
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_TRUE(b.isChecked());
+
     delete notifier;
     b.process(nullptr, 0, 0); // the guard is empty: nothing to ask
     EXPECT_TRUE(b.isChecked());
