@@ -15,7 +15,8 @@ void registerSilently(TMemProxy& proxy)
     proxy.memAPI()->MAPI_registerObserver(&proxy, proxy.observerKey(), nullptr);
 }
 
-bool processedValue(TMemProxy& proxy, QWidget* widget, const unsigned char* data, int operation, int* value)
+bool processedValue(TMemProxy& proxy, QWidget* widget, const unsigned char* data, int operation, int* value,
+                    const std::function<void()>& beforeRead)
 {
     IMemAPI* api = proxy.memAPI();
     if (!proxy.memAPIReady() || !api)
@@ -28,6 +29,8 @@ bool processedValue(TMemProxy& proxy, QWidget* widget, const unsigned char* data
     // An unbound control keeps its own value.
     if (!proxy.isConnected())
         return false;
+    if (beforeRead)
+        beforeRead();
     *value = valueForOperation(proxy, data, operation == 4 ? 0 : operation);
     return true;
 }

@@ -3,6 +3,8 @@
 // The binding steps that the pull-down menu, the radio button, the text
 // slider and the popup share; not exported.
 
+#include <functional>
+
 class QWidget;
 class TMemProxy;
 
@@ -17,7 +19,9 @@ void registerSilently(TMemProxy& proxy);
 // the call came off the GUI thread (it is then handed over to it);
 // otherwise the widget is shown or hidden for its parameter, and, unless
 // the control is unbound (false), `value` receives the value for the
-// operation (operation 4 keeps the value).
-bool processedValue(TMemProxy& proxy, QWidget* widget, const unsigned char* data, int operation, int* value);
+// operation (operation 4 keeps the value). `beforeRead`, when given, runs
+// just before the value is read (the text slider takes its range there).
+bool processedValue(TMemProxy& proxy, QWidget* widget, const unsigned char* data, int operation, int* value,
+                    const std::function<void()>& beforeRead = {});
 
 } // namespace NS_WidgetSupport

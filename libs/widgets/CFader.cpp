@@ -61,16 +61,18 @@ void CFader::process(const quint8* data, int operation, quint32)
 void CFader::valueChange()
 {
     CSlider::valueChange();
-    // Only a fader bound to its parameter writes: an unbound one's address
-    // parts name no parameter of its own.
-    if (isBound() && silentCount() == 0) {
-        IMemAPI* api = memAPI();
-        api->MAPI_setValue(high(), low(), middle(), value(), api->MAPI_undoFlags(nullptr), 1);
+    if (memAPIReady()) {
+        // Only a fader bound to its parameter writes: an unbound one's
+        // address parts name no parameter of its own.
+        if (isBound() && silentCount() == 0) {
+            IMemAPI* api = memAPI();
+            api->MAPI_setValue(high(), low(), middle(), value(), api->MAPI_undoFlags(nullptr), 1);
+        }
+        if (signalsBlocked())
+            QTimer::singleShot(50, this, SLOT(emit_textualValueChange()));
+        else
+            emit_textualValueChange();
     }
-    if (signalsBlocked())
-        QTimer::singleShot(50, this, SLOT(emit_textualValueChange()));
-    else
-        emit_textualValueChange();
     updateErasePixmap();
 }
 

@@ -95,8 +95,8 @@ void COnOffButton::setnImageCategories(int n)
 
 void COnOffButton::recutAfterPolish()
 {
-    // A count given after polish finds the strip still uncut (polish cuts
-    // nothing without a count), so the pictures are cut now.
+    // Polish cut the pictures from the strip and count it had then; a new
+    // count or strip given later is cut now, or the old pictures stay.
     if (!testAttribute(Qt::WA_WState_Polished))
         return;
     reloadImage();
@@ -112,6 +112,7 @@ void COnOffButton::setCombinedImage(const QPixmap& image)
 {
     setFlag(kNeedsRepaint, true);
     d->combinedImage = image;
+    recutAfterPolish();
     if (isVisible())
         update();
 }

@@ -311,7 +311,7 @@ void CPopup::drawAll(QPainter* painter)
         auto tint = [&](const QColor& c) {
             int h, s, v;
             c.getHsv(&h, &s, &v);
-            return QColor::fromHsv(hf < 0 ? 0 : hf, sf + ((255 - sf) * s) / 255, v);
+            return QColor::fromHsv(hf, sf + ((255 - sf) * s) / 255, v);
         };
         background = tint(background);
         textColour = tint(textColour);

@@ -196,12 +196,7 @@ CPopupItem::CPopupItem(CPopup* popup, const QStringList& labels)
         }
     }
     m_selected = popup->currentSelection();
-    if (CPopupLabel* selected = cell(m_selected)) {
-        selected->setSelectedPalette();
-        const int first = static_cast<int>(m_labels.indexOf(selected->text()));
-        if (first >= 0)
-            m_selected = first;
-    }
+    chooseCell(cell(m_selected));
 }
 
 CPopupLabel* CPopupItem::cell(int position) const
@@ -376,8 +371,10 @@ void CPopupItem::keyPressEvent(QKeyEvent* e)
         if (now)
             now->saveAndHighlight();
         if (choose && now) {
+            QPointer<CPopupItem> self(this);
             customClose(now, true);
-            return;
+            if (!self)
+                return;
         }
     }
     QLabel::keyPressEvent(e);

@@ -18,6 +18,8 @@
 #include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 
+#include <cmath>
+
 namespace {
 QCursor arrowCursor(bool up)
 {
@@ -263,11 +265,14 @@ void CTextSlider::acceptNum(double number)
         return;
     int v = 0;
     if (m_useTableId) {
+        if (std::isnan(number))
+            return;
         v = api->MAPI_reserved63(m_tableId, static_cast<float>(number), nullptr);
     } else {
         const double factor = m_rangeDiv < 1 ? api->MAPI_sampleRate(nullptr) / 1000.0 : m_rangeDiv;
         const float f = static_cast<float>(factor);
-        v = static_cast<int>(static_cast<double>(f) * number);
+        if (!NS_WidgetSupport::typedInRange(number, static_cast<double>(f), minValue(), maxValue(), &v))
+            return;
     }
     setFocus();
     setValue(v);
@@ -284,14 +289,14 @@ void CTextSlider::connectMemAPI()
 void CTextSlider::process(const quint8* data, int operation, quint32)
 {
     int v = 0;
-    if (!NS_WidgetSupport::processedValue(*this, this, data, operation, &v))
-        return;
-    {
+    auto takeRange = [this, operation] {
         IMemAPI* api = memAPI();
         TMemSilentHelper silent(silentCounter(), operation);
         setRange(api->MAPI_minValue(high(), low(), middle(), nullptr),
                  api->MAPI_maxValue(high(), low(), middle(), nullptr));
-    }
+    };
+    if (!NS_WidgetSupport::processedValue(*this, this, data, operation, &v, takeRange))
+        return;
     TMemSilentHelper silent(silentCounter(), operation);
     const int before = value();
     setValue(v);

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cmath>
+
 namespace NS_WidgetSupport {
 
 void focusEditorWindow(QWidget* widget)
@@ -71,12 +73,26 @@ int valueForOperation(TMemProxy& proxy, const quint8* data, int operation)
 
 bool typedValue(TMemProxy& proxy, int tableId, double number, int* value)
 {
-    if (!proxy.isBound())
+    if (!proxy.isBound() || std::isnan(number))
         return false;
     IMemAPI* api = proxy.memAPI();
     *value = api->MAPI_reserved63(tableId, static_cast<float>(number), nullptr);
     if (proxy.isUndoEnable())
         api->MAPI_save4undo(&proxy);
+    return true;
+}
+
+bool typedInRange(double number, double factor, int minimum, int maximum, int* value)
+{
+    const double scaled = factor * number;
+    if (std::isnan(scaled))
+        return false;
+    if (scaled <= minimum)
+        *value = minimum;
+    else if (scaled >= maximum)
+        *value = maximum;
+    else
+        *value = static_cast<int>(std::trunc(scaled));
     return true;
 }
 

@@ -33,8 +33,15 @@ int valueForOperation(TMemProxy& proxy, const quint8* data, int operation);
 
 // The value of a number typed for a bound control, through the memory
 // API's value table; records an undo step first when the control asks for
-// undo. false while the control is unbound.
+// undo. false while the control is unbound, and for a number that is no
+// number at all.
 bool typedValue(TMemProxy& proxy, int tableId, double number, int* value);
+
+// A typed number scaled by `factor`, as a value of minimum .. maximum:
+// truncated toward zero, and outside the range the nearest end (the
+// musician who types too much means the end, not a wrapped integer).
+// false for a result that is no number.
+bool typedInRange(double number, double factor, int minimum, int maximum, int* value);
 
 // A picture of the widget's size on its background colour, painted by
 // `paint`.

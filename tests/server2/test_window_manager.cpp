@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 
 #include <thread>
@@ -261,6 +262,20 @@ TEST_F(WindowManagerTest, NearTheWindowHandleQuotaTheRequestIsRefusedWithTheBox)
     pump();
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(windowNames().size(), windows + 1);
+}
+
+TEST_F(WindowManagerTest, AWorkspaceTakenOutWhileTheCoreClosesGoesWithTheComponent)
+{
+    showPage();
+    QPointer<QWidget> workspace = component()->workspace().data();
+    ASSERT_FALSE(workspace.isNull());
+    core->MAPI_closingDown(1);
+    ASSERT_EQ(site->page()->Deactivate(), S_OK);
+    ASSERT_FALSE(workspace.isNull());
+    // No parking place while the core closes: the workspace has no parent.
+    EXPECT_EQ(workspace->parentWidget(), nullptr);
+    stopSite();
+    EXPECT_TRUE(workspace.isNull());
 }
 
 TEST_F(WindowManagerTest, DeactivateFromAHostThreadThenShowRestoresTheWindows)

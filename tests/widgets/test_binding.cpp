@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -321,6 +322,12 @@ TEST_F(Binding, TypedNumberGoesThroughTheTableAndUndo)
     EXPECT_EQ(api->stored(0x41, 0, 0x20), 42);
     ASSERT_EQ(api->undoSteps().size(), 1);
     EXPECT_EQ(api->undoSteps().first().value, 10);
+
+    // Text that is no number is refused: no value, no undo step.
+    freq()->acceptNum(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(freq()->value(), 42);
+    EXPECT_EQ(api->stored(0x41, 0, 0x20), 42);
+    EXPECT_EQ(api->undoSteps().size(), 1);
 }
 
 } // namespace

@@ -78,6 +78,9 @@ TEST(DialFrames, AttenuationKnobIndex)
     EXPECT_EQ(dial.getAttKnobIndex(0), 24);
     EXPECT_EQ(dial.getAttKnobIndex(60), 30);
     EXPECT_EQ(dial.getAttKnobIndex(30), 30 / 10 + 24);
+    // A maximum below 6 leaves no sixth to divide by.
+    dial.setRange(-960, 5);
+    EXPECT_EQ(dial.getAttKnobIndex(3), 30);
 }
 
 // A shown dial of 4 frames of 10 x 10, each frame its own colour.

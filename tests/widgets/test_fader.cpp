@@ -106,13 +106,14 @@ TEST_F(FaderTest, FocusHighlightsOnlyTheThumbsFirstFrame)
     EXPECT_NE(shown.pixel(fader->sliderStart() + 3, 15), shown.pixel(fader->sliderStart() + 3, 5));
 }
 
-TEST_F(FaderTest, TextWithoutMemoryAPIIsTheDecimalValue)
+TEST_F(FaderTest, TextWithoutMemoryAPIIsTheDecimalValueAndAChangeDoesNotSendIt)
 {
     QSignalSpy text(fader, &CFader::textualValueChange);
     fader->setValue(42);
+    EXPECT_EQ(text.count(), 0);
+    fader->setNumberToolTip(true);
     ASSERT_GE(text.count(), 1);
     EXPECT_EQ(text.last().at(0).toString(), "42");
-    fader->setNumberToolTip(true);
     ASSERT_NE(fader->tip(), nullptr);
     EXPECT_EQ(fader->tip()->text(), "42");
     fader->setNumberToolTip(false);
@@ -133,13 +134,15 @@ TEST_F(FaderTest, TextComesFromTheMemoryAPIsListForTheBoundChannel)
 
 TEST_F(FaderTest, BlockedSignalsDeliverTheText50msLater)
 {
+    api->setTextFunction([](int, int, int value, QPixmap*) { return QStringLiteral("v%1").arg(value); });
+    bind();
     QSignalSpy text(fader, &CFader::textualValueChange);
     fader->blockSignals(true);
     fader->setValue(33);
     fader->blockSignals(false);
     EXPECT_EQ(text.count(), 0);
     ASSERT_TRUE(text.wait(2000));
-    EXPECT_EQ(text.last().at(0).toString(), "33");
+    EXPECT_EQ(text.last().at(0).toString(), "v33");
 }
 
 TEST_F(FaderTest, BindingLoadsRangeAndValueWithoutWritingBack)

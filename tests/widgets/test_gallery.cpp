@@ -227,20 +227,29 @@ TEST(Gallery, ScreenshotUnderX)
 
         const QImage img = composed.toImage();
         ASSERT_EQ(img.size(), gallery.size());
-        // A bound knob at its maximum shows the last frame; the panel shows
-        // through the masked corners.
-        const QImage last = QImage(":/corliss_tlm21_widgets/halvar_knob1states.png").copy(0, 28 * 26, 26, 26);
-        const QPoint k127 = gallery.dials[3]->pos();
-        EXPECT_EQ(img.pixel(k127 + QPoint(13, 13)), last.pixel(13, 13));
-        EXPECT_EQ(img.pixel(k127), kPanel.rgb());
+        // Each bound knob shows the frame its value chooses among the 29
+        // (0 -> 0, 40 -> 9, 90 -> 20, 127 -> 28); the panel shows through
+        // the masked corners.
+        const QImage strip = QImage(":/corliss_tlm21_widgets/halvar_knob1states.png");
+        const int knobRows[] = {0, 9, 20, 28};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(shownRow(img, gallery.dials[i]->pos(), strip, 29), knobRows[i]) << "knob " << i;
+        EXPECT_EQ(img.pixel(gallery.dials[3]->pos()), kPanel.rgb());
         // The disabled knob is grey.
         const QColor grey = img.pixelColor(gallery.dials[5]->pos() + QPoint(10, 10));
         EXPECT_EQ(grey.red(), grey.green());
         EXPECT_EQ(grey.green(), grey.blue());
-        // The bound faders' thumbs stand where their values put them.
-        for (CFader* f : {gallery.fadersList[0], gallery.fadersList[1]}) {
-            const QPoint thumb = f->pos() + QPoint(f->sliderStart() + 3, 7);
-            EXPECT_GT(QColor(img.pixel(thumb)).value(), 150);
+        // The bound faders' thumbs stand where their values put them along
+        // the 55 pixels less the thumb's width (0 .. 127; 20 and 100).
+        const QImage thumb(":/corliss_tlm21_widgets/halvar_horzfaderthumb.png");
+        const int values[] = {20, 100};
+        for (int i = 0; i < 2; ++i) {
+            const int at = values[i] * (55 - thumb.width()) / 127;
+            const QPoint origin = gallery.fadersList[i]->pos();
+            bool shown = false;
+            for (int dx = -1; dx <= 1 && !shown; ++dx)
+                shown = shownRow(img, origin + QPoint(at + dx, 0), thumb, 1) == 0;
+            EXPECT_TRUE(shown) << "fader " << i << " thumb near " << at;
         }
         EXPECT_EQ(gallery.labels[0]->text(), "40");
         EXPECT_TRUE(gallery.dials[4]->isVisible()) << "the unbound knob";

@@ -143,6 +143,15 @@ TEST_F(LabelTest, CombinedImageFramesByState)
     EXPECT_EQ(shown().pixel(2, 2), qRgb(52, 54, 63));
 }
 
+TEST_F(LabelTest, APaletteChangeRedrawsThePicture)
+{
+    label->setText("9");
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, QColor(10, 90, 20));
+    label->setPalette(pal);
+    EXPECT_EQ(shown().pixel(1, 1), qRgb(10, 90, 20));
+}
+
 TEST_F(LabelTest, FocusColours)
 {
     QPalette pal = label->palette();

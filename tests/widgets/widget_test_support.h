@@ -46,6 +46,34 @@ inline QRgb pixel(const QPixmap& pm, int x, int y)
     return pm.toImage().pixel(x, y);
 }
 
+// The row of a one-column strip of `rows` frames that a region of a
+// screenshot shows: the row whose opaque pixels the region matches best,
+// -1 when no row matches at least three fifths of them (a masked corner
+// shows the panel instead).
+inline int shownRow(const QImage& shot, QPoint at, const QImage& strip, int rows)
+{
+    const int h = strip.height() / rows;
+    int best = -1;
+    double bestShare = 0.6;
+    for (int r = 0; r < rows; ++r) {
+        int opaque = 0, equal = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < strip.width(); ++x) {
+                const QRgb want = strip.pixel(x, r * h + y);
+                if (qAlpha(want) < 255)
+                    continue;
+                ++opaque;
+                equal += (shot.pixel(at + QPoint(x, y)) | 0xFF000000u) == (want | 0xFF000000u);
+            }
+        const double share = opaque ? double(equal) / opaque : 0.0;
+        if (share > bestShare) {
+            bestShare = share;
+            best = r;
+        }
+    }
+    return best;
+}
+
 inline void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
                   Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {

@@ -84,6 +84,7 @@ public:
         int x = 10;
         for (const auto& b : buttons) {
             auto* w = new COnOffButton(bound);
+            buttonList.append(w);
             w->setCombinedImage(onOff);
             w->setnSubImages(4);
             w->setBoolClipValue(b.clip);
@@ -159,6 +160,7 @@ public:
         const int lampValues[] = {0, 1, 3};
         for (int i = 0; i < 3; ++i) {
             auto* s = new StateDisplayWidget(bound);
+            lampList.append(s);
             s->setCombinedImage(lamp);
             s->setnSubImages(2);
             s->setBooleanLogic(i == 2);
@@ -212,6 +214,8 @@ public:
     }
 
     QWidget* bound;
+    QList<COnOffButton*> buttonList;
+    QList<StateDisplayWidget*> lampList;
     QList<CPopup*> popupList;
     CPullDownMenu* pullDown = nullptr;
     CPixmapSwitcher* switcher = nullptr;
@@ -264,7 +268,21 @@ TEST(Gallery2, ScreenshotUnderX)
         EXPECT_EQ(gallery.popupList[2]->text(), "---");
         EXPECT_EQ(gallery.pullDown->selectedItem(), 2);
         EXPECT_EQ(shot.size(), gallery.size());
-        EXPECT_EQ(shot.toImage().pixelColor(gallery.width() - 2, gallery.height() - 2), kPanel);
+        const QImage img = shot.toImage();
+        EXPECT_EQ(img.pixelColor(gallery.width() - 2, gallery.height() - 2), kPanel);
+        // What the pictures show: the buttons' rows (on 0, off 1, the clipped
+        // button on at 4, disabled 3), the lamps' rows (the value itself, and
+        // 1 for the value equal to 3 in boolean mode), the switcher's row 1.
+        const QImage onOff(kImages + "halvar_onoffbutton.png");
+        const int buttonRows[] = {0, 1, 0, 3};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(widget_test::shownRow(img, gallery.buttonList[i]->pos(), onOff, 4), buttonRows[i]) << "button " << i;
+        const QImage lamp(kImages + "halvar_lamp.png");
+        const int lampRows[] = {0, 1, 1};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(widget_test::shownRow(img, gallery.lampList[i]->pos(), lamp, 2), lampRows[i]) << "lamp " << i;
+        const QImage tabs(kImages + "halvar_tabs.png");
+        EXPECT_EQ(widget_test::shownRow(img, gallery.switcher->pos(), tabs, 3), 1);
         gallery.popupWindowAnchor->cancel();
     }
     api->Release();

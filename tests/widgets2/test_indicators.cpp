@@ -99,7 +99,9 @@ TEST(PixmapSwitcher, RowsSizeAndSteps)
     EXPECT_EQ(s->grab().toImage().pixelColor(10, 10), frameColour(0, 2));
     s->setCurrentImage(2);
     s->setCurrentImage(3);
+    s->setCurrentImage(-1);
     EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(s->getCurrentImageID(), 2);
     s->toggleImage();
     EXPECT_EQ(s->getCurrentImageID(), 0);
     EXPECT_EQ(changed.count(), 2);

@@ -143,7 +143,7 @@ TEST_F(OnOffButtonTest, FourRowsAreCutIntoOnOffTrackingAndDisabled)
     EXPECT_EQ(pixelAt(b.erasePixmap(), 5, 5), frameColour(0, 3));
 }
 
-TEST_F(OnOffButtonTest, FrameCountGivenAfterPolishCutsThePictures)
+TEST_F(OnOffButtonTest, FrameCountOrImageGivenAfterPolishCutsThePictures)
 {
     // A form gives the image, shows the button, then sets the count.
     COnOffButton b(&window);
@@ -159,6 +159,12 @@ TEST_F(OnOffButtonTest, FrameCountGivenAfterPolishCutsThePictures)
     b.setChecked(false);
     b.updateErasePixmap();
     EXPECT_EQ(pixelAt(b.erasePixmap(), 5, 5), frameColour(0, 1));
+
+    // A new strip given later is cut too: frames of another size and colour.
+    b.setCombinedImage(combinedImage(2, 3, 16, 8).copy(16, 0, 16, 24));
+    EXPECT_EQ(b.size(), QSize(16, 8));
+    EXPECT_EQ(pixelAt(d->onPicture, 5, 5), frameColour(1, 0));
+    EXPECT_EQ(pixelAt(b.erasePixmap(), 5, 5), frameColour(1, 1));
 }
 
 TEST_F(OnOffButtonTest, OneRowGivesTheSamePictureForEveryState)
@@ -252,6 +258,16 @@ TEST_F(OnOffButtonTest, SelectionObjectSuppliesTheValueUntilItGoes)
     // Without a memory API of its own a toggle writes nothing.
     b.toggle();
     EXPECT_EQ(core.asked(), 0);
+
+    // Clipped at 5 without an off state: on at 4, and a click does not
+    // switch it off.
+    b.setBoolClipValue(5);
+    core.change("00Blk/kSel", 4);
+    b.process(nullptr, 0, 0);
+    ASSERT_TRUE(b.isChecked());
+    b.resize(20, 10);
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_TRUE(b.isChecked());
 
     delete notifier;
     b.process(nullptr, 0, 0); // the guard is empty: nothing to ask

@@ -7,6 +7,7 @@
 #include "Widgets2Core.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -263,6 +264,72 @@ TEST_F(PopupTest, ChoosingTheSelectedCellClosesWithoutWriting)
     item->customClose(item->cell(0), true);
     EXPECT_TRUE(core.asked() == 0);
     EXPECT_TRUE(waitUntil([&] { return p.PopupItem() == nullptr; }));
+}
+
+TEST_F(PopupTest, OpeningChoosesTheSelectedCellAndAnEarlierEqualLabelTakesTheChoice)
+{
+    CPopup p;
+    p.setLabels("A;B;A");
+    bind(p);
+    core.change("00Blk/kChoice", 2);
+    ASSERT_EQ(p.currentSelection(), 2);
+    const int before = core.sentCount();
+    p.dynamicPopup();
+    CPopupItem* item = p.PopupItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->selectedIndex(), 0);
+    ASSERT_EQ(core.sentCount(), before + 1);
+    EXPECT_EQ(core.lastSent(), 0);
+    p.cancel();
+}
+
+TEST_F(PopupTest, ChoosingByKeyStillRunsTheWindowsOwnKeyHandling)
+{
+    CPopup p;
+    p.setLabels("A;B;C");
+    bind(p);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        p.dynamicPopup();
+        CPopupItem* item = p.PopupItem();
+        ASSERT_NE(item, nullptr);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(item, &press);
+        // The base handling leaves a key it has no use for unaccepted.
+        EXPECT_FALSE(press.isAccepted()) << key;
+        EXPECT_TRUE(waitUntil([&] { return p.PopupItem() == nullptr; })) << key;
+    }
+}
+
+TEST_F(PopupTest, FocusColourLendsItsHueAndAGreyOneLeavesTheColoursGrey)
+{
+    struct Case {
+        const char* what;
+        QColor focus;
+        QColor background;
+    } cases[] = {
+        {"green", QColor(0, 255, 0), QColor(0, 200, 0)},
+        {"grey", QColor(128, 128, 128), QColor(200, 200, 200)},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        auto* popup = new CPopup(&window);
+        popup->setGeometry(0, 0, 60, 16);
+        QPalette pal = popup->palette();
+        pal.setColor(QPalette::Window, QColor(40, 80, 200));
+        pal.setColor(QPalette::Button, QColor(40, 80, 200));
+        popup->setPalette(pal);
+        popup->setFocusColor(c.focus);
+        window.show();
+        window.activateWindow();
+        popup->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return popup->hasFocus(); }, 1000)) << c.what;
+        QPixmap picture(popup->size());
+        {
+            QPainter painter(&picture);
+            popup->drawAll(&painter);
+        }
+        EXPECT_EQ(picture.toImage().pixelColor(3, 3), c.background) << c.what;
+    }
 }
 
 TEST_F(PopupTest, PopupNearTheScreenEdgeIsShiftedOnScreen)

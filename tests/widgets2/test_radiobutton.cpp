@@ -137,6 +137,9 @@ TEST(RadioButtonPictures, CombinedImageNeedsThreeRows)
     b->setOnState(on);
     b->setnSubImages(2);
     EXPECT_EQ(b->grab().toImage().pixelColor(5, 5), QColor(Qt::green));
+    // A null off image gives no size to take: the button keeps its own.
+    b->setOffState(QPixmap());
+    EXPECT_EQ(b->size(), QSize(20, 10));
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using NS_Widgets::formatChecked;
@@ -241,6 +243,32 @@ TEST_F(TextSliderTest, WheelKeysAndTypedNumbers)
     s->acceptNum(2.5); // rangeDiv 10
     EXPECT_EQ(s->value(), 25);
     EXPECT_EQ(core.value("00Blk/kSmall"), 25);
+}
+
+TEST_F(TextSliderTest, TypedNumbersBeyondTheRangeTakeTheNearestEndAndNoNumberIsRefused)
+{
+    CTextSlider* s = bound("00Blk/kSmall"); // 0 .. 100
+    struct Case {
+        const char* what;
+        int rangeDiv;
+        double typed;
+        int expected;
+    } cases[] = {
+        {"far above", 10, 5e9, 100},
+        {"far below", 10, -5e9, 0},
+        {"infinite", 10, std::numeric_limits<double>::infinity(), 100},
+        {"minus infinite", 10, -std::numeric_limits<double>::infinity(), 0},
+        {"in range only before scaling", 100000, 99999, 100},
+        {"scaled below", 100000, -99999, 0},
+        {"no number", 10, std::numeric_limits<double>::quiet_NaN(), 37},
+    };
+    for (const Case& c : cases) {
+        s->setRangeDiv(c.rangeDiv);
+        s->setValue(37);
+        s->acceptNum(c.typed);
+        EXPECT_EQ(s->value(), c.expected) << c.what;
+        EXPECT_EQ(core.value("00Blk/kSmall"), c.expected) << c.what;
+    }
 }
 
 TEST_F(TextSliderTest, DoubleClickOpensTheNumberEditorOnlyWhenEditable)
