@@ -252,6 +252,15 @@ TEST(Utilities, GreyAndHighlightTransformations)
     EXPECT_NEAR(h, 120, 2);
     EXPECT_NEAR(s, 100, 2);
     EXPECT_NEAR(v, 200, 2);
+
+    // A grey focus colour has no hue to lend: a coloured picture turns grey
+    // at its own value, never red.
+    QImage blue(1, 1, QImage::Format_ARGB32);
+    blue.fill(qRgb(40, 80, 200));
+    const QRgb greyed = applyFocusHilite(QColor(128, 128, 128), QPixmap::fromImage(blue)).pixel(0, 0);
+    EXPECT_EQ(qRed(greyed), qGreen(greyed));
+    EXPECT_EQ(qGreen(greyed), qBlue(greyed));
+    EXPECT_EQ(qBlue(greyed), 200);
 }
 
 TEST(Utilities, DisabledCoverHidesAndRestoresChildren)

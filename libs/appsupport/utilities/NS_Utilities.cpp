@@ -230,7 +230,8 @@ QImage applyFocusHilite(const QColor& colour, const QPixmap& pm)
             const QColor c = QColor::fromRgba(line[x]);
             int hp, sp, vp;
             c.getHsv(&hp, &sp, &vp);
-            QColor n = QColor::fromHsv(h < 0 ? 0 : h, s + (255 - s) * sp / 255, vp, qAlpha(line[x]));
+            // A grey colour has no hue (-1), and so tints nothing.
+            QColor n = QColor::fromHsv(h, s + (255 - s) * sp / 255, vp, qAlpha(line[x]));
             line[x] = n.rgba();
         }
     }
