@@ -153,8 +153,6 @@ void VoiceList::execute()
     SearchModeComboBox->addItem(QStringLiteral("Category"));
     m_mode = settings().value(kSettingsVoiceSeachMode, kDefaultVoiceSeachMode).toInt();
     SearchModeComboBox->setCurrentIndex(m_mode >= 0 && m_mode < SearchModeComboBox->count() ? m_mode : 0);
-    if (SearchModeComboBox->currentIndex() != m_mode)
-        m_mode = 0;
 
     if (!memAPI()) {
         deleteLater();

@@ -311,8 +311,13 @@ protected:
         waitFor([&] { return finished; }, 2000);
     }
     QString current() { return core.voiceData()->getCurrentFileName(); }
+    // The commands move the working folder: each test gets it back.
+    ~FileCommandTest() override { QDir::setCurrent(m_workingFolder); }
 
     QTemporaryDir dir;
+
+private:
+    QString m_workingFolder = QDir::currentPath();
 };
 
 TEST_F(FileCommandTest, SaveAsAddsTheLibraryExtensionToANameWithoutOne)
@@ -434,15 +439,19 @@ TEST_F(FileCommandTest, OpenOffersItsFiltersAndACancelledDialogOpensNothing)
     EXPECT_EQ(bytesOf(path("again.hq1")), saved);
 }
 
-// Open and Save As start in the folder of the last file chosen in one of
-// them, not in the program's working folder.
-TEST_F(FileCommandTest, TheDialogsStartWhereTheLastFileWasChosen)
+// Every file dialog starts in the working folder, which a file chosen in
+// any of them moves to its own folder, and so does the import window.
+TEST_F(FileCommandTest, TheDialogsStartInTheWorkingFolderWhichAChosenFileMoves)
 {
     QDir root(dir.path());
-    ASSERT_TRUE(root.mkpath(QStringLiteral("banks/first")) && root.mkpath(QStringLiteral("banks/second")));
-    const QString first = path("banks/first");
-    const QString second = path("banks/second");
-    ASSERT_NE(QDir::currentPath(), first);
+    ASSERT_TRUE(root.mkpath(QStringLiteral("banks/first")) && root.mkpath(QStringLiteral("banks/second")) &&
+                root.mkpath(QStringLiteral("banks/third")));
+    auto canonical = [](const QString& folder) { return QFileInfo(folder).canonicalFilePath(); };
+    const QString first = canonical(path("banks/first"));
+    const QString second = canonical(path("banks/second"));
+    const QString third = canonical(path("banks/third"));
+    const QString start = canonical(QDir::currentPath());
+    ASSERT_NE(start, first);
 
     desktop.fileAnswers << first + QStringLiteral("/a.hq1");
     run(33);
@@ -450,20 +459,33 @@ TEST_F(FileCommandTest, TheDialogsStartWhereTheLastFileWasChosen)
     run(12);
     desktop.fileAnswers << second + QStringLiteral("/b.hq1");
     run(13);
-    ASSERT_EQ(current(), second + QStringLiteral("/b.hq1"));
+    ASSERT_EQ(canonical(current()), second + QStringLiteral("/b.hq1"));
     run(12);
     run(14); // cancelled: the folder stays
     run(33); // cancelled
-    ASSERT_EQ(desktop.fileRequests.size(), 4);
-    EXPECT_EQ(desktop.fileRequests[1].directory, first) << "open after a save as";
-    EXPECT_EQ(desktop.fileRequests[2].directory, second) << "voice file open after an open";
-    EXPECT_EQ(desktop.fileRequests[3].directory, second) << "save as of an unnamed library";
+    // The import window moved the working folder (as it does on a file it opens).
+    ASSERT_TRUE(QDir::setCurrent(third));
+    run(13); // cancelled
+    ASSERT_EQ(desktop.fileRequests.size(), 5);
+    const struct {
+        int request;
+        QString folder;
+        const char* what;
+    } cases[] = {
+        {0, start, "save as at first"},
+        {1, first, "open after a save as"},
+        {2, second, "voice file open after an open"},
+        {3, second, "save as of an unnamed library"},
+        {4, third, "open after the import window moved the folder"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(canonical(desktop.fileRequests[c.request].directory), c.folder) << c.what;
     // A named library's save as starts on its own file.
     desktop.fileAnswers << second + QStringLiteral("/b.hq1");
     run(13);
     run(33);
-    ASSERT_EQ(desktop.fileRequests.size(), 6);
-    EXPECT_EQ(desktop.fileRequests[5].directory, second + QStringLiteral("/b.hq1"));
+    ASSERT_EQ(desktop.fileRequests.size(), 7);
+    EXPECT_EQ(canonical(desktop.fileRequests[6].directory), second + QStringLiteral("/b.hq1"));
 }
 
 // --- about box ---
