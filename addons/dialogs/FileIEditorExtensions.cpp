@@ -6,7 +6,6 @@
 #include <winui/winui.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -24,15 +23,14 @@ QString trDefault(const char* text)
     return QCoreApplication::translate("@default", text);
 }
 
-// The dialogs start in the working folder, which the import window also
-// moves. The toolkit's dialogs here leave it where it was when a file is
-// chosen, so the commands move it themselves: the next dialog of any kind
-// starts where the last file was found.
+// Every file dialog of the editor starts in one folder, which a chosen
+// file moves to its own folder (the import window moves it too). It stands
+// in for the working folder, which stays the host's.
 QString chooseFile(const WinUI::FileDialogRequest& request)
 {
     const QString path = WinUI::fileDialog(request);
     if (!path.isEmpty())
-        QDir::setCurrent(QFileInfo(path).absolutePath());
+        WinUI::setFileFolder(QFileInfo(path).absolutePath());
     return path;
 }
 
@@ -89,7 +87,7 @@ void FileIEditorExtensions::openFile(bool voiceFile)
     WinUI::FileDialogRequest request;
     request.parent = parentWindow();
     request.caption = trDefault("Choose a File to Open");
-    request.directory = QDir::currentPath();
+    request.directory = WinUI::fileFolder();
     request.filter = voiceFile ? QString() : QString::fromLatin1(kOpenFilter);
     request.objectName = voiceFile ? trDefault("Open Voice Editor File") : trDefault("Open Multi Part Editor File");
     const QString path = chooseFile(request);
@@ -147,7 +145,7 @@ QString FileIEditorExtensions::askSaveFileName()
     request.save = true;
     request.parent = parentWindow();
     request.caption = trDefault("Choose a filename to save under");
-    request.directory = current.isEmpty() ? QDir::currentPath() : current;
+    request.directory = current.isEmpty() ? WinUI::fileFolder() : current;
     request.filter = QString::fromLatin1(kSaveFilter);
     request.objectName = trDefault("Save Multi Part Editor Information");
     return saveFileName(chooseFile(request));

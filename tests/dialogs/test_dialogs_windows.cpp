@@ -311,13 +311,14 @@ protected:
         waitFor([&] { return finished; }, 2000);
     }
     QString current() { return core.voiceData()->getCurrentFileName(); }
-    // The commands move the working folder: each test gets it back.
-    ~FileCommandTest() override { QDir::setCurrent(m_workingFolder); }
+    // Each test starts from the working folder.
+    void SetUp() override
+    {
+        DialogsFixture::SetUp();
+        WinUI::setFileFolder(QString());
+    }
 
     QTemporaryDir dir;
-
-private:
-    QString m_workingFolder = QDir::currentPath();
 };
 
 TEST_F(FileCommandTest, SaveAsAddsTheLibraryExtensionToANameWithoutOne)
@@ -439,9 +440,10 @@ TEST_F(FileCommandTest, OpenOffersItsFiltersAndACancelledDialogOpensNothing)
     EXPECT_EQ(bytesOf(path("again.hq1")), saved);
 }
 
-// Every file dialog starts in the working folder, which a file chosen in
-// any of them moves to its own folder, and so does the import window.
-TEST_F(FileCommandTest, TheDialogsStartInTheWorkingFolderWhichAChosenFileMoves)
+// Every file dialog starts in one folder, at first the working folder,
+// which a file chosen in any of them moves to its own folder, and so does
+// the import window; the working folder stays the host's.
+TEST_F(FileCommandTest, TheDialogsStartInOneFolderWhichAChosenFileMoves)
 {
     QDir root(dir.path());
     ASSERT_TRUE(root.mkpath(QStringLiteral("banks/first")) && root.mkpath(QStringLiteral("banks/second")) &&
@@ -463,8 +465,9 @@ TEST_F(FileCommandTest, TheDialogsStartInTheWorkingFolderWhichAChosenFileMoves)
     run(12);
     run(14); // cancelled: the folder stays
     run(33); // cancelled
-    // The import window moved the working folder (as it does on a file it opens).
-    ASSERT_TRUE(QDir::setCurrent(third));
+    EXPECT_EQ(canonical(QDir::currentPath()), start) << "the host's working folder moved";
+    // The import window moved the folder (as it does on a file it opens).
+    WinUI::setFileFolder(third);
     run(13); // cancelled
     ASSERT_EQ(desktop.fileRequests.size(), 5);
     const struct {
