@@ -276,7 +276,6 @@ void VoiceList::showBankOnce(int voiceNo, int lsb, int msb, bool fallback)
             return;
         }
         BankComboBox->setCurrentIndex(position);
-        m_building = true;
         VoiceListBox->clear();
         for (int j = 0; j <= 127; ++j) {
             const QString text = voiceText(api, m_channel, j, lsb, msb);
@@ -284,7 +283,6 @@ void VoiceList::showBankOnce(int voiceNo, int lsb, int msb, bool fallback)
                 break;
             VoiceListBox->addItem(text);
         }
-        m_building = false;
         if (voiceNo >= 0 && voiceNo < VoiceListBox->count()) {
             VoiceListBox->setCurrentRow(voiceNo);
         } else {
@@ -301,7 +299,6 @@ void VoiceList::showBankOnce(int voiceNo, int lsb, int msb, bool fallback)
 void VoiceList::showCategory(int rowKey, int category)
 {
     m_shownRows.clear();
-    m_building = true;
     VoiceListBox->clear();
     if (category < BankComboBox->count())
         BankComboBox->setCurrentIndex(category);
@@ -315,7 +312,6 @@ void VoiceList::showCategory(int rowKey, int category)
         m_shownRows.append(it.key());
         VoiceListBox->addItem(m_rowText.value(it.key()));
     }
-    m_building = false;
     if (!m_shownRows.isEmpty())
         VoiceListBox->setCurrentRow(current >= 0 ? current : 0);
     OKButton->setEnabled(VoiceListBox->count() > 0);
@@ -372,8 +368,6 @@ void VoiceList::selectVoice(int)
 
 void VoiceList::setupAudition()
 {
-    if (m_building)
-        return;
     int voice = 0, position = 0;
     if (searchMode() != 0) {
         if (!currentCategoryRow(voice, position))
