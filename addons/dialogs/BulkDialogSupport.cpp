@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QPointer>
@@ -91,9 +92,9 @@ void postToGuiThread(QObject* target, void (*callback)(QObject*, int), int value
 
 void fixSize(QDialog* dialog)
 {
-    // The size it was given, kept: a layout held to its own size hint
-    // would shrink the window below the size it was built with.
     dialog->setFixedSize(dialog->size());
+    if (QLayout* layout = dialog->layout())
+        layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 KindPicker buildKindPicker(QDialog* dialog, const char* labelName, const char* comboName, const char* barName)

@@ -48,7 +48,7 @@ QString timeoutErrorText();
 // target is gone by then.
 void postToGuiThread(QObject* target, void (*callback)(QObject*, int), int value);
 
-// Fixes the dialog to its current size.
+// Fixes the dialog to its current size, and its layout to a fixed size.
 void fixSize(QDialog* dialog);
 
 // The form the receive and transmit dialogs share: the kind of data on top,

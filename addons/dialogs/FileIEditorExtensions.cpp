@@ -6,7 +6,6 @@
 #include <winui/winui.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -24,27 +23,14 @@ QString trDefault(const char* text)
     return QCoreApplication::translate("@default", text);
 }
 
-// The folder of the last file chosen in one of these dialogs. The commands
-// start in the working folder, and a musician expects them back where the
-// last file was found; the working folder does not follow the dialogs here,
-// so the commands keep that folder themselves, for the program's run.
-QString& lastFolder()
-{
-    static QString folder;
-    return folder;
-}
-
-QString startFolder()
-{
-    const QString& last = lastFolder();
-    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::currentPath();
-}
-
+// Every file dialog of the editor starts in one folder, which a chosen
+// file moves to its own folder (the import window moves it too). It stands
+// in for the working folder, which stays the host's.
 QString chooseFile(const WinUI::FileDialogRequest& request)
 {
     const QString path = WinUI::fileDialog(request);
     if (!path.isEmpty())
-        lastFolder() = QFileInfo(path).absolutePath();
+        WinUI::setFileFolder(QFileInfo(path).absolutePath());
     return path;
 }
 
@@ -101,7 +87,7 @@ void FileIEditorExtensions::openFile(bool voiceFile)
     WinUI::FileDialogRequest request;
     request.parent = parentWindow();
     request.caption = trDefault("Choose a File to Open");
-    request.directory = startFolder();
+    request.directory = WinUI::fileFolder();
     request.filter = voiceFile ? QString() : QString::fromLatin1(kOpenFilter);
     request.objectName = voiceFile ? trDefault("Open Voice Editor File") : trDefault("Open Multi Part Editor File");
     const QString path = chooseFile(request);
@@ -159,7 +145,7 @@ QString FileIEditorExtensions::askSaveFileName()
     request.save = true;
     request.parent = parentWindow();
     request.caption = trDefault("Choose a filename to save under");
-    request.directory = current.isEmpty() ? startFolder() : current;
+    request.directory = current.isEmpty() ? WinUI::fileFolder() : current;
     request.filter = QString::fromLatin1(kSaveFilter);
     request.objectName = trDefault("Save Multi Part Editor Information");
     return saveFileName(chooseFile(request));

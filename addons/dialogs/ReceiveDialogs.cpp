@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -351,14 +352,10 @@ void ReceivingDialog::setProgress(int value)
     m_progress->setValue(value);
     if (value < 100) {
         startSingleShot(m_timer, kStallTimeoutMs);
-    } else if (!m_closeAllowed) {
+    } else {
         // The bar shows 100 for a moment before the window goes.
-        m_closeAllowed = true;
-        QPointer<ReceivingDialog> self(this);
-        QTimer::singleShot(kCloseDelayMs, this, [self] {
-            if (self)
-                self->close();
-        });
+        QThread::msleep(kCloseDelayMs);
+        finish();
     }
     m_gate->applied();
 }

@@ -160,7 +160,6 @@ void ArpSelectDialog::updateList(int value)
     IMemAPI* api = memAPI();
     if (!api)
         return;
-    m_filling = true;
     ArpListBox->clear();
     m_values.clear();
     int bank = 0;
@@ -208,7 +207,6 @@ void ArpSelectDialog::updateList(int value)
     }
     if (current >= 0)
         ArpListBox->setCurrentRow(current);
-    m_filling = false;
     updateFromList();
 }
 
@@ -224,8 +222,7 @@ void ArpSelectDialog::selectBank(int bankNo)
 
 void ArpSelectDialog::selectVoice(int)
 {
-    if (!m_filling)
-        updateFromList();
+    updateFromList();
 }
 
 void ArpSelectDialog::updateFromList()
@@ -338,7 +335,6 @@ void WaveSelectDialog::updateList(int value)
     IMemAPI* api = memAPI();
     if (!api)
         return;
-    m_filling = true;
     WaveListBox->clear();
     m_values.clear();
     int current = -1;
@@ -356,14 +352,12 @@ void WaveSelectDialog::updateList(int value)
     }
     if (current >= 0)
         WaveListBox->setCurrentRow(current);
-    m_filling = false;
     updateFromList();
 }
 
 void WaveSelectDialog::selectVoice(int)
 {
-    if (!m_filling)
-        updateFromList();
+    updateFromList();
 }
 
 void WaveSelectDialog::updateFromList()

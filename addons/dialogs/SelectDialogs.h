@@ -64,7 +64,6 @@ private:
 
     int m_opening = 0;
     QList<int> m_values;
-    bool m_filling = false;
 };
 
 class WaveSelectDialog : public QDialog {
@@ -113,5 +112,4 @@ private:
     int m_instance = 0;
     int m_element = 0;
     QList<int> m_values;
-    bool m_filling = false;
 };

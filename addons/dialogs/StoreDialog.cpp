@@ -248,16 +248,18 @@ void StoreDialog::StoreButton_clicked()
     QString typeName;
     doc->getEditVoiceType(type, typeName);
     const bool blanksOnly = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == QLatin1Char(' '); });
+    const bool renamed = blanksOnly || !edit.unchanged;
     if (blanksOnly)
         doc->setEditVoiceName(QStringLiteral("Untitled"), type);
-    else if (!edit.unchanged)
+    else if (renamed)
         doc->setEditVoiceName(name, type);
     const short bank = static_cast<short>(m_banks.value(MemBankComboBox->currentIndex(), -1));
     const short number = static_cast<short>(cVoiceList->indexOfTopLevelItem(item));
     if (bank < 0 || !doc->storeEditBuffer(bank, number)) {
         // Nothing was stored: the edit voice keeps its old name and the
         // dialog stays open, so the user knows and can try elsewhere.
-        doc->setEditVoiceName(before, type);
+        if (renamed)
+            doc->setEditVoiceName(before, type);
         WinUI::messageBox(this, QMessageBox::Warning, atDefault(NS_AddOn::kMessageTitle),
                           atDefault("The voice could not be stored."), QMessageBox::Ok);
         return;

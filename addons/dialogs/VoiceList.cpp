@@ -153,8 +153,6 @@ void VoiceList::execute()
     SearchModeComboBox->addItem(QStringLiteral("Category"));
     m_mode = settings().value(kSettingsVoiceSeachMode, kDefaultVoiceSeachMode).toInt();
     SearchModeComboBox->setCurrentIndex(m_mode >= 0 && m_mode < SearchModeComboBox->count() ? m_mode : 0);
-    if (SearchModeComboBox->currentIndex() != m_mode)
-        m_mode = 0;
 
     if (!memAPI()) {
         deleteLater();
@@ -278,7 +276,6 @@ void VoiceList::showBankOnce(int voiceNo, int lsb, int msb, bool fallback)
             return;
         }
         BankComboBox->setCurrentIndex(position);
-        m_building = true;
         VoiceListBox->clear();
         for (int j = 0; j <= 127; ++j) {
             const QString text = voiceText(api, m_channel, j, lsb, msb);
@@ -286,7 +283,6 @@ void VoiceList::showBankOnce(int voiceNo, int lsb, int msb, bool fallback)
                 break;
             VoiceListBox->addItem(text);
         }
-        m_building = false;
         if (voiceNo >= 0 && voiceNo < VoiceListBox->count()) {
             VoiceListBox->setCurrentRow(voiceNo);
         } else {
@@ -303,7 +299,6 @@ void VoiceList::showBankOnce(int voiceNo, int lsb, int msb, bool fallback)
 void VoiceList::showCategory(int rowKey, int category)
 {
     m_shownRows.clear();
-    m_building = true;
     VoiceListBox->clear();
     if (category < BankComboBox->count())
         BankComboBox->setCurrentIndex(category);
@@ -317,7 +312,6 @@ void VoiceList::showCategory(int rowKey, int category)
         m_shownRows.append(it.key());
         VoiceListBox->addItem(m_rowText.value(it.key()));
     }
-    m_building = false;
     if (!m_shownRows.isEmpty())
         VoiceListBox->setCurrentRow(current >= 0 ? current : 0);
     OKButton->setEnabled(VoiceListBox->count() > 0);
@@ -374,8 +368,6 @@ void VoiceList::selectVoice(int)
 
 void VoiceList::setupAudition()
 {
-    if (m_building)
-        return;
     int voice = 0, position = 0;
     if (searchMode() != 0) {
         if (!currentCategoryRow(voice, position))

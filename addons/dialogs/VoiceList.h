@@ -85,7 +85,6 @@ private:
     int m_openMsb = -1;
     int m_mode = 0;
     // Set while the list is refilled, so the rows it passes write nothing.
-    bool m_building = false;
 
     QList<int> m_lsb;
     QList<int> m_msb;

@@ -13,7 +13,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -175,12 +174,12 @@ void ImportDialog::closeFile()
 void ImportDialog::openFile()
 {
     QPointer<ImportDialog> self(this);
-    // The process's current folder is the one every file dialog of the
-    // editor starts in; opening a file moves it there.
+    // Every file dialog of the editor starts in one folder; a file opened
+    // here moves it to the file's folder.
     WinUI::FileDialogRequest request;
     request.parent = this;
     request.caption = QCoreApplication::translate("@default", "Choose a File to Open");
-    request.directory = QDir::currentPath();
+    request.directory = WinUI::fileFolder();
     request.filter = QCoreApplication::translate("@default", kFilter);
     request.objectName = QCoreApplication::translate("@default", "Import Voice File");
     const QString path = WinUI::fileDialog(request);
@@ -205,7 +204,7 @@ void ImportDialog::openPath(const QString& path)
             FilenameLabel->setText(shown);
             ImportVoicesList->setImportFile(m_importFile);
             ImportVoicesList->importDocument = m_fileDocument;
-            QDir::setCurrent(QFileInfo(path).absolutePath());
+            WinUI::setFileFolder(QFileInfo(path).absolutePath());
         } else {
             FilenameLabel->setText(QString());
             ImportBankList->clear();

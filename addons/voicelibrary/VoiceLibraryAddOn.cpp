@@ -240,7 +240,7 @@ QWidget* VoiceLibraryAddOn::createEditor(int number, HRESULT* out)
 void VoiceLibraryAddOn::requestMonitorVoice(int bank, int number, void* importFile, bool force)
 {
     IHalvarVoiceData* vd = NS_AddOn::voiceData(m_memAPI);
-    if (!vd || !m_services || !vd->setMonitorVoice(bank, number, importFile, force))
+    if (!vd || !vd->setMonitorVoice(bank, number, importFile, force) || !m_services)
         return;
     QWidget* library = nullptr;
     const QUuid libraryId = GUID_VoiceLibraryAddOn.toQUuid();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -172,6 +173,32 @@ void setFileDialogHook(FileDialogHook hook)
 {
     QMutexLocker guard(&hookLock());
     fileHook() = std::move(hook);
+}
+
+namespace {
+
+QString& folderOfFiles()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString fileFolder()
+{
+    QString folder;
+    {
+        QMutexLocker guard(&hookLock());
+        folder = folderOfFiles();
+    }
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::currentPath();
+}
+
+void setFileFolder(const QString& folder)
+{
+    QMutexLocker guard(&hookLock());
+    folderOfFiles() = folder;
 }
 
 } // namespace WinUI

@@ -62,4 +62,11 @@ using FileDialogHook = std::function<QString(const FileDialogRequest& request)>;
 CORLISS_EXPORT QString fileDialog(const FileDialogRequest& request);
 CORLISS_EXPORT void setFileDialogHook(FileDialogHook hook);
 
+// The folder the editor's file dialogs start in: the folder of the last
+// file chosen or imported, at first (and after an empty folder is set, or
+// when it is gone) the working folder. The working folder itself is the
+// host's and stays where the host put it.
+CORLISS_EXPORT QString fileFolder();
+CORLISS_EXPORT void setFileFolder(const QString& folder);
+
 } // namespace WinUI

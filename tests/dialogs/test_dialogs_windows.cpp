@@ -311,6 +311,12 @@ protected:
         waitFor([&] { return finished; }, 2000);
     }
     QString current() { return core.voiceData()->getCurrentFileName(); }
+    // Each test starts from the working folder.
+    void SetUp() override
+    {
+        DialogsFixture::SetUp();
+        WinUI::setFileFolder(QString());
+    }
 
     QTemporaryDir dir;
 };
@@ -434,15 +440,20 @@ TEST_F(FileCommandTest, OpenOffersItsFiltersAndACancelledDialogOpensNothing)
     EXPECT_EQ(bytesOf(path("again.hq1")), saved);
 }
 
-// Open and Save As start in the folder of the last file chosen in one of
-// them, not in the program's working folder.
-TEST_F(FileCommandTest, TheDialogsStartWhereTheLastFileWasChosen)
+// Every file dialog starts in one folder, at first the working folder,
+// which a file chosen in any of them moves to its own folder, and so does
+// the import window; the working folder stays the host's.
+TEST_F(FileCommandTest, TheDialogsStartInOneFolderWhichAChosenFileMoves)
 {
     QDir root(dir.path());
-    ASSERT_TRUE(root.mkpath(QStringLiteral("banks/first")) && root.mkpath(QStringLiteral("banks/second")));
-    const QString first = path("banks/first");
-    const QString second = path("banks/second");
-    ASSERT_NE(QDir::currentPath(), first);
+    ASSERT_TRUE(root.mkpath(QStringLiteral("banks/first")) && root.mkpath(QStringLiteral("banks/second")) &&
+                root.mkpath(QStringLiteral("banks/third")));
+    auto canonical = [](const QString& folder) { return QFileInfo(folder).canonicalFilePath(); };
+    const QString first = canonical(path("banks/first"));
+    const QString second = canonical(path("banks/second"));
+    const QString third = canonical(path("banks/third"));
+    const QString start = canonical(QDir::currentPath());
+    ASSERT_NE(start, first);
 
     desktop.fileAnswers << first + QStringLiteral("/a.hq1");
     run(33);
@@ -450,20 +461,34 @@ TEST_F(FileCommandTest, TheDialogsStartWhereTheLastFileWasChosen)
     run(12);
     desktop.fileAnswers << second + QStringLiteral("/b.hq1");
     run(13);
-    ASSERT_EQ(current(), second + QStringLiteral("/b.hq1"));
+    ASSERT_EQ(canonical(current()), second + QStringLiteral("/b.hq1"));
     run(12);
     run(14); // cancelled: the folder stays
     run(33); // cancelled
-    ASSERT_EQ(desktop.fileRequests.size(), 4);
-    EXPECT_EQ(desktop.fileRequests[1].directory, first) << "open after a save as";
-    EXPECT_EQ(desktop.fileRequests[2].directory, second) << "voice file open after an open";
-    EXPECT_EQ(desktop.fileRequests[3].directory, second) << "save as of an unnamed library";
+    EXPECT_EQ(canonical(QDir::currentPath()), start) << "the host's working folder moved";
+    // The import window moved the folder (as it does on a file it opens).
+    WinUI::setFileFolder(third);
+    run(13); // cancelled
+    ASSERT_EQ(desktop.fileRequests.size(), 5);
+    const struct {
+        int request;
+        QString folder;
+        const char* what;
+    } cases[] = {
+        {0, start, "save as at first"},
+        {1, first, "open after a save as"},
+        {2, second, "voice file open after an open"},
+        {3, second, "save as of an unnamed library"},
+        {4, third, "open after the import window moved the folder"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(canonical(desktop.fileRequests[c.request].directory), c.folder) << c.what;
     // A named library's save as starts on its own file.
     desktop.fileAnswers << second + QStringLiteral("/b.hq1");
     run(13);
     run(33);
-    ASSERT_EQ(desktop.fileRequests.size(), 6);
-    EXPECT_EQ(desktop.fileRequests[5].directory, second + QStringLiteral("/b.hq1"));
+    ASSERT_EQ(desktop.fileRequests.size(), 7);
+    EXPECT_EQ(canonical(desktop.fileRequests[6].directory), second + QStringLiteral("/b.hq1"));
 }
 
 // --- about box ---

@@ -11,6 +11,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -405,6 +407,59 @@ TEST_F(ReceiveDialogs, TheReceivingDialogRequestsTheMultiAndClosesShortlyAfterCo
     EXPECT_TRUE(refused);
     EXPECT_TRUE(ended);
     EXPECT_GE(sinceCompletion.elapsed(), ReceivingDialog::kCloseDelayMs - 5);
+}
+
+// A transfer that ends inside its own request (the document answers at
+// once, or fails at once) leaves no window waiting for a completion that
+// came already, and no time-out message after it.
+TEST_F(ReceiveDialogs, TheReceivingDialogEndedInsideItsRequestRunsNoWindow)
+{
+    struct Case {
+        const char* name;
+        int progress; // delivered inside the request; 0: error code 2 instead
+    };
+    for (const Case& c : {Case{"completed", 100}, Case{"failed", 0}}) {
+        SCOPED_TRACE(c.name);
+        QStringList boxes;
+        WinUI::setMessageBoxHook([&](QWidget*, QMessageBox::Icon, const QString&, const QString& text,
+                                     QMessageBox::StandardButtons) {
+            boxes << text;
+            return QMessageBox::Ok;
+        });
+        auto* dialog = new Bound<ReceivingDialog>(core.memAPI());
+        QPointer<QDialog> alive(dialog);
+        QObject::connect(dialog, &ReceivingDialog::startBulkTransfer, dialog, [dialog, &c] {
+            if (c.progress)
+                dialog->setProgress(c.progress);
+            else
+                dialog->getBulkRcvError(2);
+        });
+        const bool ended = runModal(
+            dialog, [&] { dialog->execute(); },
+            [&](QDialog*) { ADD_FAILURE() << "a modal run waits for a transfer that ended already"; }, 300);
+        WinUI::setMessageBoxHook(nullptr);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(boxes, c.progress ? QStringList() : QStringList({"Bulk Data Byte Count Error!"}));
+        settle();
+        EXPECT_FALSE(alive);
+    }
+}
+
+// The bulk dialogs are fixed in size, their layouts as well, while they run.
+TEST_F(ReceiveDialogs, TheRunningDialogsAreFixedInSize)
+{
+    auto* receive = new Bound<ReceiveDialog>(core.memAPI());
+    QLayout::SizeConstraint constraint = QLayout::SetDefaultConstraint;
+    bool fixed = false;
+    runModal(
+        receive, [&] { receive->execute(); },
+        [&](QDialog* d) {
+            constraint = d->layout()->sizeConstraint();
+            fixed = d->minimumSize() == d->maximumSize();
+            QTest::mouseClick(child<QPushButton>(d, "CloseButton"), Qt::LeftButton);
+        });
+    EXPECT_EQ(constraint, QLayout::SetFixedSize);
+    EXPECT_TRUE(fixed);
 }
 
 TEST_F(ReceiveDialogs, TheReceivingDialogsTimeOutShowsItsMessageThenStopsAndCloses)

@@ -9,6 +9,7 @@
 #include <CSynthMemory.h>
 #include <CVceMem.h>
 #include <HalvarIMemAPI.h>
+#include <HalvarIMemAPIQObject.h>
 #include <IHalvarVoiceData.h>
 #include <winui/winui.h>
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -167,33 +169,48 @@ TEST_F(StoreTest, ANameBeyondAsciiIsRefusedAndTheOpeningNameComesBack)
     EXPECT_EQ(nameAt(user, 7), before);
 }
 
+// A failed store leaves the edit voice's name as it was; a field left as it
+// was writes nothing on the way (no rename and no write back).
 TEST_F(StoreTest, AFailedStoreKeepsTheOldNameAndSaysSo)
 {
     const short user = userBank();
-    ASSERT_TRUE(doc->loadToEditBuffer(user, 0, false));
-    // A number past the bank's last voice cannot be stored.
-    auto* d = new Bound<StoreDialog>(core.memAPI());
-    bool open = false;
-    QString oldName;
-    selecttest::runModal<StoreDialog>(d, [&](StoreDialog* s) {
-        oldName = s->cVoiceNameEdit->text();
-        s->cVoiceNameEdit->setText(QStringLiteral("NewName"));
-        auto* ghost = new QTreeWidgetItem(s->cVoiceList, {QStringLiteral("999"), QStringLiteral("ghost")});
-        s->cVoiceList->setSortingEnabled(false);
-        for (int i = 0; i < 600; ++i)
-            new QTreeWidgetItem(s->cVoiceList, {QStringLiteral("x"), QStringLiteral("x")});
-        QTreeWidgetItem* last = s->cVoiceList->topLevelItem(s->cVoiceList->topLevelItemCount() - 1);
-        Q_UNUSED(ghost);
-        s->cVoiceList->setCurrentItem(last);
-        last->setSelected(true);
-        s->StoreButton->click();
-        open = s->isVisible();
-        s->CancelButton_clicked();
-    });
-    EXPECT_TRUE(open);
-    EXPECT_FALSE(oldName.isEmpty());
-    EXPECT_EQ(doc->getEditVoiceName(), oldName);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The voice could not be stored.")});
+    struct Case {
+        const char* typed; // null: the field is left as it opened
+        bool writes;
+    };
+    const Case cases[] = {{"NewName", true}, {nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "unchanged");
+        boxes.texts.clear();
+        ASSERT_TRUE(doc->loadToEditBuffer(user, 0, false));
+        // A number past the bank's last voice cannot be stored.
+        auto* d = new Bound<StoreDialog>(core.memAPI());
+        bool open = false;
+        QString oldName;
+        QSignalSpy writes(core.document(), SIGNAL(editVoiceNameChanged(const QString&, int)));
+        int written = -1;
+        selecttest::runModal<StoreDialog>(d, [&](StoreDialog* s) {
+            oldName = s->cVoiceNameEdit->text();
+            if (c.typed)
+                s->cVoiceNameEdit->setText(QString::fromLatin1(c.typed));
+            s->cVoiceList->setSortingEnabled(false);
+            for (int i = 0; i < 600; ++i)
+                new QTreeWidgetItem(s->cVoiceList, {QStringLiteral("x"), QStringLiteral("x")});
+            QTreeWidgetItem* last = s->cVoiceList->topLevelItem(s->cVoiceList->topLevelItemCount() - 1);
+            s->cVoiceList->setCurrentItem(last);
+            last->setSelected(true);
+            writes.clear();
+            s->StoreButton->click();
+            written = static_cast<int>(writes.size());
+            open = s->isVisible();
+            s->CancelButton_clicked();
+        });
+        EXPECT_TRUE(open);
+        EXPECT_FALSE(oldName.isEmpty());
+        EXPECT_EQ(doc->getEditVoiceName().trimmed(), oldName);
+        EXPECT_EQ(written > 0, c.writes) << written;
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The voice could not be stored.")});
+    }
 }
 
 // A bank received with one voice's name starting with a zero byte: every

@@ -146,6 +146,36 @@ TEST_F(VoiceListTest, CategoryAndBankViewsKeepTheVoice)
     EXPECT_EQ(savedMode(), 0);
 }
 
+// A stored mode without a row opens in bank mode but stays the mode the
+// dialog holds: picking "Bank" then is a change of mode, which shows the
+// first bank's first voice and plays it.
+TEST_F(VoiceListTest, AStoredModeWithoutARowOpensByBankAndAPickOfBankIsAChange)
+{
+    int lsb = 0, msb = 0;
+    firstDisplayVoice(0, lsb, msb);
+    setPacked((msb << 16) | (lsb << 8) | 3);
+    QSettings(QSettings::UserScope, kSettingsOrganisation, kSettingsApplication).setValue("VoiceSeachMode", 5);
+    auto* d = new Bound<VoiceList>(core.memAPI());
+    int modeRow = -1, rowAtOpen = -1, packedAtOpen = -1, rowAfterPick = -1, sentByPick = -1;
+    selecttest::runModal<VoiceList>(d, [&](VoiceList* v) {
+        modeRow = v->SearchModeComboBox->currentIndex();
+        rowAtOpen = v->VoiceListBox->currentRow();
+        packedAtOpen = packed();
+        core.port.clear();
+        emit v->SearchModeComboBox->activated(0);
+        sentByPick = static_cast<int>(core.port.sent().size());
+        rowAfterPick = v->VoiceListBox->currentRow();
+        v->OKButton->click();
+    });
+    EXPECT_EQ(modeRow, 0);
+    EXPECT_EQ(rowAtOpen, 3);
+    EXPECT_EQ(packedAtOpen, (msb << 16) | (lsb << 8) | 3);
+    EXPECT_EQ(rowAfterPick, 0);
+    EXPECT_EQ(sentByPick, 1);
+    EXPECT_EQ(packed(), (msb << 16) | (lsb << 8));
+    EXPECT_EQ(savedMode(), 0);
+}
+
 TEST_F(VoiceListTest, WithoutAMemoryApiTheDialogIsNeverShown)
 {
     auto* d = new Bound<VoiceList>(nullptr);

@@ -1,8 +1,9 @@
 // The voice edit form's layout bound to the real core: the three pages and
-// every control (class, object name, named address) as the tables give
-// them, the bindings, dials that reach the instrument, the insertion
+// every control (class, object name, named address, Tab order) as the
+// form's design gives them, the bindings, dials that reach the instrument, the insertion
 // radios and their lamps, and the plug-in bank pop-ups' mapping.
 
+#include "VoiceEditFormRows.h"
 #include "VoiceEditRig.h"
 
 #include <CHotspotLabel.h>
@@ -14,78 +15,34 @@
 #include <CRadioButton.h>
 #include <CTextSlider.h>
 #include <IMemAPI.h>
-#include <voiceedit/VoiceEditTables.h>
 
 #include <QButtonGroup>
 #include <QFrame>
 #include <QStackedWidget>
 
 #include <map>
+#include <vector>
 
-using FormTable::Item;
-using FormTable::Kind;
+using voiceedit_test::FormRow;
 using voiceedit_test::WindowFixture;
 
 namespace {
 
-struct PageTable {
-    const Item* items;
+struct PageRows {
+    const FormRow* rows;
     std::size_t count;
     const char* page;
     const char* frame;
 };
 
-const PageTable kPages[3] = {
-    {VoiceEditTables::kNormalPage, std::size(VoiceEditTables::kNormalPage), "NormalVoice", "frame0"},
-    {VoiceEditTables::kDrumPage, std::size(VoiceEditTables::kDrumPage), "DrumVoice", "frame1"},
-    {VoiceEditTables::kPluginPage, std::size(VoiceEditTables::kPluginPage), "PluginVoice", "frame2"},
+const PageRows kPages[3] = {
+    {voiceedit_test::kNormalRows, std::size(voiceedit_test::kNormalRows), "NormalVoice", "frame0"},
+    {voiceedit_test::kDrumRows, std::size(voiceedit_test::kDrumRows), "DrumVoice", "frame1"},
+    {voiceedit_test::kPluginRows, std::size(voiceedit_test::kPluginRows), "PluginVoice", "frame2"},
 };
 
-bool isControl(Kind k)
-{
-    switch (k) {
-    case Kind::Dial:
-    case Kind::OnOffButton:
-    case Kind::Popup:
-    case Kind::TextSlider:
-    case Kind::RadioButton:
-    case Kind::HotspotLabel:
-    case Kind::PixmapSwitcher:
-    case Kind::NameEditor: return true;
-    default: return false;
-    }
-}
-
-const char* className(Kind k)
-{
-    switch (k) {
-    case Kind::Dial: return "CDial";
-    case Kind::OnOffButton: return "COnOffButton";
-    case Kind::Popup: return "CPopup";
-    case Kind::TextSlider: return "CTextSlider";
-    case Kind::RadioButton: return "CRadioButton";
-    case Kind::HotspotLabel: return "CHotspotLabel";
-    case Kind::PixmapSwitcher: return "CPixmapSwitcher";
-    case Kind::NameEditor: return "CNameEditor";
-    default: return "";
-    }
-}
-
-// The controls unbound and hidden by the form's start.
-const char* const kTakenOut[] = {
-    "cTextSliderAuditionNoteShiftNormal", "cTextSliderAuditionVelShiftNormal",  "cTextSliderAuditionNoteShiftDrum",
-    "cTextSliderAuditionVelShiftDrum",    "cTextSliderAuditionNoteShiftPlugin", "cTextSliderAuditionVelShiftPlugin",
-    "cPullDownMenuNrmComARPBank",         "cPullDownMenuDrmComARPBank",         "cPullDownMenuPlgComARPBank",
-    "cPullDownMenuNrmComQEDPortamentoMode",
-};
-
-bool takenOut(const char* name)
-{
-    for (const char* t : kTakenOut)
-        if (std::strcmp(t, name) == 0)
-            return true;
-    return false;
-}
+const char* const kClasses[8] = {"CDial",         "COnOffButton",   "CPopup",          "CTextSlider",
+                                 "CRadioButton", "CHotspotLabel", "CPixmapSwitcher", "CNameEditor"};
 
 // The last message sent, or empty.
 QByteArray lastSent(const CapturingMIDIPort& port)
@@ -105,17 +62,15 @@ TEST_F(WindowFixture, ThreePagesOfTheirControls)
     EXPECT_EQ(stack->geometry(), QRect(0, 0, 653, 416));
     ASSERT_EQ(stack->count(), 3);
 
-    // For each page, how many controls of each kind it holds (knobs, buttons,
-    // pop-ups, text sliders, radios, hot-spot labels, switchers, name fields),
-    // and how many of them carry an address.
+    // For each page, how many controls of each class its frame holds
+    // (knobs, buttons, pop-ups, text sliders, radios, hot-spot labels,
+    // switchers, name fields), and how many of them name a parameter once
+    // the start has taken the hidden audition and bank controls out.
     const int expected[3][9] = {
-        {33, 25, 15, 3, 12, 2, 2, 1, 69},
-        {24, 8, 9, 3, 0, 2, 2, 1, 37},
-        {27, 10, 15, 7, 0, 2, 2, 1, 51},
+        {33, 25, 15, 3, 12, 2, 2, 1, 65},
+        {24, 8, 9, 3, 0, 2, 2, 1, 34},
+        {27, 10, 15, 7, 0, 2, 2, 1, 48},
     };
-    const Kind kinds[8] = {Kind::Dial,         Kind::OnOffButton,    Kind::Popup,     Kind::TextSlider,
-                           Kind::RadioButton, Kind::HotspotLabel, Kind::PixmapSwitcher, Kind::NameEditor};
-    int total = 0;
     for (int p = 0; p < 3; ++p) {
         QWidget* page = stack->widget(p);
         ASSERT_NE(page, nullptr);
@@ -128,31 +83,33 @@ TEST_F(WindowFixture, ThreePagesOfTheirControls)
         EXPECT_EQ(frame->frameShape(), QFrame::StyledPanel);
         EXPECT_EQ(frame->frameShadow(), QFrame::Raised);
 
-        int counts[9] = {};
         for (std::size_t i = 0; i < kPages[p].count; ++i) {
-            const Item& item = kPages[p].items[i];
-            if (!isControl(item.kind))
-                continue;
-            ++total;
-            for (int k = 0; k < 8; ++k)
-                counts[k] += item.kind == kinds[k];
-            counts[8] += item.address != nullptr;
-            QWidget* w = find<QWidget>(item.name);
-            ASSERT_NE(w, nullptr) << item.name;
-            EXPECT_TRUE(w->inherits(className(item.kind))) << item.name;
-            EXPECT_TRUE(frame->isAncestorOf(w)) << item.name;
-            EXPECT_EQ(w->pos(), QPoint(item.x, item.y)) << item.name;
+            const FormRow& row = kPages[p].rows[i];
+            QWidget* w = find<QWidget>(row.name);
+            ASSERT_NE(w, nullptr) << row.name;
+            EXPECT_STREQ(w->metaObject()->className(), row.className) << row.name;
+            EXPECT_TRUE(frame->isAncestorOf(w)) << row.name;
+            EXPECT_EQ(w->isHidden(), (row.flags & (voiceedit_test::Hidden | voiceedit_test::Unbound)) != 0)
+                << row.name;
             // Named addresses reach the controls character for character;
-            // the ten controls taken out at the start have none.
-            if (auto* proxy = dynamic_cast<TMemProxy*>(w)) {
-                const QString want = takenOut(item.name) ? QString() : QString::fromLatin1(item.address ? item.address : "");
-                EXPECT_EQ(proxy->namedAddress(), want) << item.name;
-            }
+            // the controls taken out at the start have none.
+            auto* proxy = dynamic_cast<TMemProxy*>(w);
+            const bool named = row.address && !(row.flags & voiceedit_test::Unbound);
+            if (proxy)
+                EXPECT_EQ(proxy->namedAddress(), named ? QString::fromLatin1(row.address) : QString()) << row.name;
+            else
+                EXPECT_FALSE(named) << row.name << " names a parameter it cannot bind";
+        }
+        int counts[9] = {};
+        for (QWidget* w : frame->findChildren<QWidget*>()) {
+            for (int k = 0; k < 8; ++k)
+                counts[k] += std::strcmp(w->metaObject()->className(), kClasses[k]) == 0;
+            if (auto* proxy = dynamic_cast<TMemProxy*>(w))
+                counts[8] += !proxy->namedAddress().isEmpty();
         }
         for (int k = 0; k < 9; ++k)
             EXPECT_EQ(counts[k], expected[p][k]) << "page " << p << " column " << k;
     }
-    EXPECT_EQ(total, 206);
 
     // The element radio buttons live in exclusive groups that they fill.
     for (int e = 1; e <= 4; ++e) {
@@ -209,8 +166,6 @@ TEST_F(WindowFixture, ControlsCarryTheirClassProperties)
     EXPECT_EQ(find<CPixmapSwitcher>("cVoiceCategoryPixmapDrum")->nSubImages(), 17);
     EXPECT_EQ(find<CHotspotLabel>("cHotspotLabelArpeggioBankTypeNormal")->hotSpot(), QRect(0, 0, 82, 34));
     EXPECT_EQ(find<CHotspotLabel>("cHotspotLabelArpeggioBankTypeNormal")->hotButtons(), 0x03);
-    for (const char* t : kTakenOut)
-        EXPECT_TRUE(find<QWidget>(t)->isHidden()) << t;
     EXPECT_TRUE(find<QWidget>("cHotspotLabelAuditionPhraseDrum")->isHidden());
 
     // Every image comes from the add-on's collection.
@@ -220,18 +175,18 @@ TEST_F(WindowFixture, ControlsCarryTheirClassProperties)
 TEST_F(WindowFixture, EveryNamedAddressResolvesAndTheShownOnesBind)
 {
     int set = 0;
-    for (const PageTable& page : kPages) {
+    for (const PageRows& page : kPages) {
         for (std::size_t i = 0; i < page.count; ++i) {
-            const Item& item = page.items[i];
-            if (!isControl(item.kind) || !item.address)
+            const FormRow& row = page.rows[i];
+            if (!row.address)
                 continue;
             ++set;
-            const QString address = QString::fromLatin1(item.address);
-            if (address.contains(QStringLiteral("Audition")) || takenOut(item.name))
+            const QString address = QString::fromLatin1(row.address);
+            if (address.contains(QStringLiteral("Audition")) || (row.flags & voiceedit_test::Unbound))
                 continue;
             IMemAPI::TAddressList list;
             core.memAPI()->MAPI_resolveNamedAddress(&list, address);
-            EXPECT_NE(list.records, nullptr) << item.address;
+            EXPECT_NE(list.records, nullptr) << row.address;
             IMemAPI::freeAddressRecords(list.records);
         }
     }
@@ -412,29 +367,25 @@ TEST_F(WindowFixture, SortedBankPopupsMapByValue)
     EXPECT_EQ(coreValue(lsb), 1) << "row 0 shows the label of value 1";
 }
 
-// The focus chain runs through the pages in the tables' order, past the
-// controls that are no focus stop, from the normal page on to the drum and
-// plug-in pages.
-TEST_F(WindowFixture, FocusChainFollowsTheTables)
+// Tab walks every page's controls in the order of their rows, past the
+// ones that are no stop or hidden at the start, from the normal page on to
+// the drum and plug-in pages.
+TEST_F(WindowFixture, FocusChainFollowsTheRows)
 {
-    const std::pair<const char*, const char*> links[] = {
-        {"CPullDownMenuNormalCat", "CPullDownMenuNormalSubCat"},
-        {"PortaPullDownNormal", "cOnOffButtonPortaDetailNormal"},
-        {"cOnOffButtonPortaDetailNormal", "cHotspotLabelArpeggioBankTypeNormal"},
-        {"el1_thru_btnNormal", "butt_normal_elt_2"},
-        {"routingSelectNormal", "cOnOffButtonInsEffADetailNormal"},
-        {"CPullDownMenuTuningScaleNormal", "CPullDownMenuDrumCat"},
-        {"CtrlAssign2Drum", "CPullDownMenuPluginCat"},
-        {"cOnOffButtonCtrlDrum", "cOnOffButtonKeyDrum"},
-    };
-    for (const auto& [from, to] : links) {
-        QWidget* w = find<QWidget>(from);
-        ASSERT_NE(w, nullptr) << from;
+    std::vector<const char*> stops;
+    for (const PageRows& page : kPages)
+        for (std::size_t i = 0; i < page.count; ++i)
+            if (!(page.rows[i].flags & (voiceedit_test::Hidden | voiceedit_test::Unbound | voiceedit_test::NoStop)))
+                stops.push_back(page.rows[i].name);
+    ASSERT_GT(stops.size(), 1u);
+    for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+        QWidget* w = find<QWidget>(stops[i]);
+        ASSERT_NE(w, nullptr) << stops[i];
         // The next widget that Tab stops at: focusable and not taken out.
         QWidget* next = w->nextInFocusChain();
         while (next != w && (!(next->focusPolicy() & Qt::TabFocus) || next->isHidden()))
             next = next->nextInFocusChain();
-        EXPECT_EQ(next->objectName(), QString::fromLatin1(to)) << from;
+        EXPECT_EQ(next->objectName(), QString::fromLatin1(stops[i + 1])) << stops[i];
     }
 }
 

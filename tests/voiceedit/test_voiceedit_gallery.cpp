@@ -1,11 +1,14 @@
 // The voice edit window's three pages, bound to a real core, shown on an X
-// server and photographed from the screen, so that a musician can judge
-// them: every caption beside its control, nothing cut off or overlapping.
-// The pictures are left in this build folder as voiceedit_<page>.png.
+// server and photographed from the screen: each page shows its own
+// picture wherever no control sits, every control of its rows lies whole
+// on the page, overlaps none of the others and is drawn on screen. The
+// pictures are left in this build folder as voiceedit_<page>.png, so that
+// a musician can judge them too.
 //
 // It needs an X server: the test script runs the suite under Xvfb; without
 // DISPLAY the test is skipped.
 
+#include "VoiceEditFormRows.h"
 #include "VoiceEditRig.h"
 
 #include <CPopup.h>
@@ -13,6 +16,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
+#include <QFrame>
 #include <QScreen>
 #include <QStackedWidget>
 
@@ -23,6 +28,26 @@ using voiceedit_test::WindowFixture;
 namespace {
 
 class Gallery : public WindowFixture {};
+
+struct PageRows {
+    const voiceedit_test::FormRow* rows;
+    std::size_t count;
+};
+const PageRows kPages[3] = {
+    {voiceedit_test::kNormalRows, std::size(voiceedit_test::kNormalRows)},
+    {voiceedit_test::kDrumRows, std::size(voiceedit_test::kDrumRows)},
+    {voiceedit_test::kPluginRows, std::size(voiceedit_test::kPluginRows)},
+};
+
+// How many pixels of `shot` inside `area` differ from the page picture.
+int differing(const QImage& shot, const QImage& page, const QRect& area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += shot.pixel(x, y) != page.pixel(x, y);
+    return n;
+}
 
 } // namespace
 
@@ -57,6 +82,44 @@ TEST_F(Gallery, ThreePages)
                                  .filePath(QStringLiteral("voiceedit_%1.png").arg(QString::fromLatin1(names[page])));
         ASSERT_TRUE(shot.save(file));
         std::printf("voice edit page: %s\n", qPrintable(file));
+
+        auto* frame = stack->currentWidget()->findChild<QFrame*>();
+        ASSERT_NE(frame, nullptr);
+        const QImage picture = frame->palette().brush(QPalette::Window).texture().toImage().convertToFormat(
+            shot.format());
+        ASSERT_EQ(picture.size(), shot.size());
+        // The rows' controls that show: whole on the page, on top of none
+        // of the others, and drawn (their place differs from the picture).
+        QList<QPair<const char*, QRect>> shown;
+        for (std::size_t i = 0; i < kPages[page].count; ++i) {
+            const voiceedit_test::FormRow& row = kPages[page].rows[i];
+            auto* w = window->findChild<QWidget*>(QString::fromLatin1(row.name));
+            ASSERT_NE(w, nullptr) << row.name;
+            if (!w->isVisible())
+                continue;
+            const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(QRect(QPoint(0, 0), shot.size()).contains(r)) << row.name << " is cut off";
+            EXPECT_GT(differing(shot, picture, r & shot.rect()), 0) << row.name << " is not drawn";
+            for (const auto& [other, o] : std::as_const(shown))
+                EXPECT_FALSE(r.intersects(o)) << row.name << " lies over " << other;
+            shown.append({row.name, r});
+        }
+        EXPECT_GT(shown.size(), 40);
+        // Elsewhere the page's own picture, pixel for pixel (the frame's
+        // edge and the places of every shown child set apart).
+        QImage rest = shot;
+        QImage expectedRest = picture;
+        for (QWidget* w : frame->findChildren<QWidget*>()) {
+            if (!w->isVisible())
+                continue;
+            const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+            for (QImage* img : {&rest, &expectedRest}) {
+                QPainter painter(img);
+                painter.fillRect(r, Qt::magenta);
+            }
+        }
+        const QRect inner = shot.rect().adjusted(2, 2, -2, -2);
+        EXPECT_EQ(differing(rest, expectedRest, inner), 0) << "page " << names[page];
     }
 }
 

@@ -175,9 +175,10 @@ class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Opening a file moves the process's current folder; each test
-        // starts and ends where the runner put it.
+        // Each test starts and ends in the folder the runner put it in,
+        // and its file dialogs start there.
         workingFolder = QDir::currentPath();
+        WinUI::setFileFolder(QString());
         ASSERT_TRUE(core.ready());
         ASSERT_NE(lib.plugin(), nullptr) << lib.error().toStdString();
         mdi = std::make_unique<QMdiArea>();

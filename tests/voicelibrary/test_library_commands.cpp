@@ -406,8 +406,8 @@ TEST_F(ImportWindow, ClosingTheWindowLeavesTheAddOnWithoutItsList)
 
 TEST_F(ImportWindow, TheFileDialogStartsInTheFolderOfTheLastFileOpened)
 {
-    // The editor's file dialogs all start in the process's current folder;
-    // a file opened here takes it to that file's folder.
+    // The editor's file dialogs all start in one folder; a file opened here
+    // takes it to that file's folder, and the host's working folder stays.
     QTemporaryDir elsewhere;
     ASSERT_TRUE(elsewhere.isValid());
     const QString path = elsewhere.filePath(QStringLiteral("own.hq1"));
@@ -420,11 +420,12 @@ TEST_F(ImportWindow, TheFileDialogStartsInTheFolderOfTheLastFileOpened)
     });
     auto* openButton = window->findChild<QPushButton*>(QStringLiteral("OpenButton"));
     ASSERT_NE(openButton, nullptr);
+    const QString working = canonical(QDir::currentPath());
     open(path);
-    EXPECT_EQ(canonical(QDir::currentPath()), canonical(elsewhere.path()));
+    EXPECT_EQ(canonical(QDir::currentPath()), working);
     QTest::mouseClick(openButton, Qt::LeftButton);
     // Another window's dialog moved on since: this one follows it.
-    QDir::setCurrent(tmp.path());
+    WinUI::setFileFolder(tmp.path());
     QTest::mouseClick(openButton, Qt::LeftButton);
     WinUI::setFileDialogHook(nullptr);
     EXPECT_EQ(starts, (QStringList{canonical(elsewhere.path()), canonical(tmp.path())}));

@@ -220,6 +220,11 @@ TEST_F(LibraryWindow, TheWindowsMenuListsTheOtherWindowsAndDoesNotGrow)
     EXPECT_TRUE(actions[8]->isChecked());
     actions[7]->trigger();
     EXPECT_EQ(mdi->activeSubWindow(), alpha);
+
+    // The window's items go with it; the others stay.
+    delete window;
+    window = nullptr;
+    EXPECT_EQ(texts(windowsMenu), once.mid(0, 6));
 }
 
 TEST_F(LibraryWindow, AChangeMetWhileAnotherIsUnderWayIsTakenUpAfterwards)
@@ -335,12 +340,14 @@ TEST_F(LibraryWindow, TheEditMenuFollowsTheCurrentVoice)
     QApplication::processEvents();
     EXPECT_TRUE(itemOf(edit, 1102)->isEnabled());
 
-    // Destroyed: the items that need the window are disabled.
+    // Destroyed: the items that need the window are disabled, and Copy
+    // finds no list any more (its view went with the window).
     delete window;
     window = nullptr;
     for (int id : {1101, 1102, 1103, 1104})
         EXPECT_FALSE(itemOf(edit, id)->isEnabled()) << id;
     EXPECT_FALSE(itemOf(setup, 1110)->isEnabled());
+    EXPECT_EQ(lib->createEditor(4, nullptr), nullptr);
 }
 
 TEST_F(LibraryWindow, RenamingInPlaceKeepsToTheNameRules)
