@@ -1,5 +1,6 @@
 #include "CSynthMemory.h"
 
+#include "CMidiCtrl.h"
 #include "CRemoteCtrlMng.h"
 
 #include "NS_Utilities.h"
@@ -591,6 +592,10 @@ bool CSynthMemory::setParamValue(int high, unsigned int middle, unsigned int low
         if (boards.lsbCount(v - 1, m) > 0)
             l = boards.lsbValue(v - 1, m, 0);
         writeRawValue(kBoardHigh, kVoiceMiddle, kLsbLow, static_cast<unsigned int>(l), flags);
+        // The instrument keeps the native bytes it had before the board
+        // changed, while the windows now show the chosen board's own: they
+        // follow the board's selection so that both hold the same.
+        sendBoardNativeBlock();
         m_ctrl->addPending({kBoardHigh, kVoiceMiddle, kMsbLow});
         m_ctrl->addPending({kBoardHigh, kVoiceMiddle, kLsbLow});
         for (uint32_t a = 0; a < kBoardNotified; ++a)
@@ -617,6 +622,22 @@ bool CSynthMemory::setParamValue(int high, unsigned int middle, unsigned int low
         return writeRawValue(kBoardHigh, kVoiceMiddle, kLsbLow, 0, flags);
     }
     return writeRawValue(kBoardHigh, kVoiceMiddle, kProgramLow, value, flags);
+}
+
+void CSynthMemory::sendBoardNativeBlock()
+{
+    const uint8_t first[3] = {kBoardHigh, kBoardMiddle, 0x00};
+    BLK* blk = nullptr;
+    if (!m_ctrl->editorBlk().findBlockOf(kMidiType, first, nullptr, &blk) || blk->curImage.empty())
+        return;
+    CMidiCtrl midi(m_ctrl.get(), 0);
+    int length = 0;
+    unsigned char* message = midi.buildMessage(static_cast<int16_t>(blk->midiFormat), first, blk->curImage.data(),
+                                               static_cast<uint16_t>(blk->curImage.size()), &length);
+    if (!message)
+        return;
+    midi.send(message, length);
+    delete[] message;
 }
 
 bool CSynthMemory::writeRawValue(uint8_t high, uint8_t middle, uint8_t low, unsigned int value, unsigned int)

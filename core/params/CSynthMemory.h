@@ -164,6 +164,8 @@ private:
     int selectedBoard() const;
     int boardParamValue(int low, int middle) const;
     bool isBoardParam(int high, int middle, int low) const;
+    // Sends the current board's native block as one dump.
+    void sendBoardNativeBlock();
     bool prmInfo(uint8_t high, uint8_t middle, uint8_t low, PRM_INFO* out) const;
     void connectReceive(QObject* receiver);
     void connectSendProgress(QObject* receiver);

@@ -125,13 +125,18 @@ void CDial::process(const quint8* data, int operation, quint32 extra)
     const int v = NS_WidgetSupport::valueForOperation(*this, data, operation);
 
     TMemSilentHelper silent(silentCounter(), operation);
+    const bool wasOutside = m_outside;
+    m_outside = NS_WidgetSupport::outsideRange(v, minimum(), maximum());
+    const int before = value();
     if (value() == v && (m_altModePending || m_fxTransform)) {
         m_altModePending = false;
         valueChange();
     } else {
         setValue(v);
     }
-    if (extra == 1 || m_pendingRefresh.loadAcquire() > 0) {
+    // A clamped value may stand while its text must change.
+    const bool textChanged = m_outside != wasOutside && value() == before;
+    if (extra == 1 || m_pendingRefresh.loadAcquire() > 0 || textChanged) {
         emitValueChanges(false);
         // Increments made by other threads meanwhile survive.
         const int seen = m_pendingRefresh.loadAcquire();
@@ -181,8 +186,10 @@ void CDial::emitValueChanges(bool fromUser)
         return;
     IMemAPI* api = memAPI();
     int v = value();
-    if (silentCount() == 0 && fromUser)
+    if (silentCount() == 0 && fromUser) {
         v = changeMemApiValue();
+        m_outside = false;
+    }
 
     if (signalsBlocked()) {
         if (QObject* dispatcher = CAppServer::MS())
@@ -193,7 +200,9 @@ void CDial::emitValueChanges(bool fromUser)
     emit memoryAPIValueChange(v);
     QString text;
     QPixmap image;
-    if (m_altAddressMode) {
+    if (m_outside) {
+        // No text for a value the dial cannot take.
+    } else if (m_altAddressMode) {
         text = v == minimum() ? QStringLiteral("OFF") : QStringLiteral("ON");
     } else {
         const int shown = (m_tableId >= 0 && minimum() < 0) ? v - minimum() : v;

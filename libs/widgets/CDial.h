@@ -164,6 +164,8 @@ private:
 
     int m_category = -1;
     int m_tableId = 0;
+    // The parameter's value lies outside the control's range.
+    bool m_outside = false;
     bool m_altAddressMode = false;
     bool m_altModePending = false;
     bool m_fxTransform = false;

@@ -55,7 +55,13 @@ void CFader::process(const quint8* data, int operation, quint32)
     const int v = NS_WidgetSupport::valueForOperation(*this, data, operation);
 
     TMemSilentHelper silent(silentCounter(), operation);
+    const bool wasOutside = m_outside;
+    m_outside = NS_WidgetSupport::outsideRange(v, minValue(), maxValue());
+    const int before = value();
     setValue(v);
+    // A clamped value may stand while its text must change.
+    if (m_outside != wasOutside && value() == before)
+        emit_textualValueChange();
 }
 
 void CFader::valueChange()
@@ -67,6 +73,7 @@ void CFader::valueChange()
         if (isBound() && silentCount() == 0) {
             IMemAPI* api = memAPI();
             api->MAPI_setValue(high(), low(), middle(), value(), api->MAPI_undoFlags(nullptr), 1);
+            m_outside = false;
         }
         if (signalsBlocked())
             QTimer::singleShot(50, this, SLOT(emit_textualValueChange()));
@@ -81,11 +88,14 @@ void CFader::emit_textualValueChange()
     if (signalsBlocked())
         return;
     QString text;
-    if (isBound())
+    if (m_outside) {
+        // No text for a value the fader cannot take.
+    } else if (isBound()) {
         memAPI()->MAPI_valueText(static_cast<short>(NS_WidgetSupport::valueTextChannel(*this)), m_tableId, &text,
                                  nullptr, value(), false, 0, 0);
-    else
+    } else {
         text = QString::number(value());
+    }
     if (m_tip)
         m_tip->setTipText(text);
     emit textualValueChange(text);

@@ -100,6 +100,8 @@ private:
     bool m_useDisabledImage = false;
     bool m_numberToolTip = false;
     int m_tableId = 5;
+    // The parameter's value lies outside the control's range.
+    bool m_outside = false;
     QPixmap m_thumb;
     QPixmap m_groove;
     QPixmap m_background;

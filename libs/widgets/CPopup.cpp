@@ -171,6 +171,14 @@ void CPopup::setSelection(int index)
     updateErasePixmap();
 }
 
+void CPopup::clearSelection()
+{
+    p->selection = -1;
+    if (canSelect() && !isImagePopup())
+        setText(QString());
+    updateErasePixmap();
+}
+
 void CPopup::setSelectText(int index, bool useMapping)
 {
     if (canSelect()) {
@@ -220,6 +228,8 @@ void CPopup::process(const quint8* data, int operation, quint32)
     p->valueOffset = static_cast<int>(minimum);
     const int position = positionOfValue(value);
     setSelection(position);
+    if (NS_WidgetSupport::outsideRange(position, 0, static_cast<int>(p->labels.size()) - 1))
+        clearSelection();
     if (p->window)
         p->window->updateSelected(position);
 }
@@ -382,10 +392,12 @@ void CPopup::enabledChange(bool wasEnabled)
     if (!isImagePopup()) {
         const bool enabledNow = isEnabled();
         if (p->greyOnDisable || (enabledNow && !wasEnabled)) {
-            if (!p->labels.isEmpty()) {
-                const int shown = p->selection >= 0 && p->selection < p->labels.size() ? p->selection : 0;
-                setText(p->labels.at(shown));
-            }
+            if (p->selection >= 0 && p->selection < p->labels.size())
+                setText(p->labels.at(p->selection));
+            else if (isConnected())
+                setText(QString()); // its parameter's value names no label
+            else if (!p->labels.isEmpty())
+                setText(p->labels.at(0));
         } else if (!enabledNow && wasEnabled) {
             setText(QStringLiteral("---"));
         }

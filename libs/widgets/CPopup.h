@@ -147,6 +147,8 @@ protected:
     int positionOfValue(int value) const;
     bool canSelect() const { return isEnabled() || p->greyOnDisable; }
     void showLabel(int index);
+    // The parameter's value names no label: no choice and no text.
+    void clearSelection();
 
 private:
     struct Private {

@@ -191,14 +191,25 @@ void CPullDownMenu::setMenuItemList(const QString& list)
     if (!memAPI())
         return;
     const int position = memAPI()->MAPI_getValue(high(), low(), middle(), 0, nullptr) - m_offset;
-    if (position >= 0 && position < count) {
-        const int id = memapiToMenu(position);
-        if (id >= 0 && id < count) {
-            m_selected = id;
-            resetChecks(id);
-            setCurrentImage(id);
-        }
+    const int id = position >= 0 && position < count ? memapiToMenu(position) : -1;
+    if (id >= 0 && id < count) {
+        m_selected = id;
+        resetChecks(id);
+        setCurrentImage(id);
+    } else {
+        clearChoice();
     }
+}
+
+void CPullDownMenu::clearChoice()
+{
+    // An image stays on its frame; a text shows nothing.
+    if (imageMode())
+        return;
+    m_selected = -1;
+    m_currentImage = -1;
+    resetChecks(-1);
+    update();
 }
 
 void CPullDownMenu::writeIndex(int index)
@@ -281,11 +292,11 @@ void CPullDownMenu::process(const quint8* data, int operation, quint32)
     TMemSilentHelper silent(silentCounter(), operation);
     const int count = static_cast<int>(m_items.size());
     const int position = v - m_offset;
-    if (position < 0 || position >= count)
-        return;
-    const int id = memapiToMenu(position);
+    const int id = position >= 0 && position < count ? memapiToMenu(position) : -1;
     if (id >= 0 && id < count)
         changedTheMenu(id);
+    else
+        clearChoice();
 }
 
 // ---- input and painting

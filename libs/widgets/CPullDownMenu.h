@@ -104,6 +104,8 @@ private:
     bool imageMode() const { return m_combinedImage.width() > 0; }
     void resetChecks(int id);
     void writeIndex(int index);
+    // The parameter's value names no entry.
+    void clearChoice();
 
     QPixmap m_combinedImage;
     QStringList m_items;

@@ -116,6 +116,10 @@ void CTextSlider::setRangeDiv(int div)
 
 void CTextSlider::stringForValue(int value, QString& text)
 {
+    if (m_outside) {
+        text.clear();
+        return;
+    }
     if (m_lookup) {
         QString looked;
         m_lookup(looked, value);
@@ -242,6 +246,7 @@ void CTextSlider::valueChange()
         const quint32 flags = api->MAPI_undoFlags(nullptr);
         api->MAPI_setValue(high(), low(), middle(), value(), flags, 1);
         emitted = api->MAPI_getValue(high(), low(), middle(), 0, nullptr);
+        m_outside = false;
     }
     stringForValue(value(), m_text);
     render(true);
@@ -298,6 +303,7 @@ void CTextSlider::process(const quint8* data, int operation, quint32)
     if (!NS_WidgetSupport::processedValue(*this, this, data, operation, &v, takeRange))
         return;
     TMemSilentHelper silent(silentCounter(), operation);
+    m_outside = NS_WidgetSupport::outsideRange(v, minValue(), maxValue());
     const int before = value();
     setValue(v);
     if (value() != before)

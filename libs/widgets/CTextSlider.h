@@ -155,6 +155,8 @@ private:
     QString m_formatLabel = QStringLiteral("%0.1f");
     int m_rangeDiv = 10;
     int m_tableId = 5;
+    // The parameter's value lies outside the control's range.
+    bool m_outside = false;
     bool m_useTableId = false;
     int m_matchValue = 0;
     QString m_matchLabel;

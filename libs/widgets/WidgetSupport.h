@@ -31,6 +31,15 @@ QPixmap cutFrame(const QPixmap& image, int columns, int rows, int row);
 // alternative default, else the default (4).
 int valueForOperation(TMemProxy& proxy, const quint8* data, int operation);
 
+// A damaged voice can hold a byte its parameter's range leaves out. A
+// control given such a value shows no text for it, whatever its kind:
+// never the text of the nearest value it can take, nor a choice it made
+// before.
+inline bool outsideRange(int value, int lowest, int highest)
+{
+    return value < lowest || value > highest;
+}
+
 // The value of a number typed for a bound control, through the memory
 // API's value table; records an undo step first when the control asks for
 // undo. false while the control is unbound, and for a number that is no

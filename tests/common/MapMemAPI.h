@@ -112,6 +112,13 @@ public:
         Locker lock(this);
         return m_params.value(IMemAPI::observerKey(high, low, middle)).value;
     }
+    // Stores a value as a damaged voice may hold it, outside the range
+    // too, and tells no one.
+    void storeUnchecked(int high, int middle, int low, int value)
+    {
+        Locker lock(this);
+        m_params[IMemAPI::observerKey(high, low, middle)].value = value;
+    }
     void setTextFunction(TextFunction f)
     {
         Locker lock(this);

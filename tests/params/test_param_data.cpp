@@ -324,6 +324,25 @@ TEST_F(ShippedDataTest, ReapplyingTheLinksAfterLoadingChangesNothing)
     }
 }
 
+TEST_F(ShippedDataTest, AScaleBytePastTheScalesShowsTheRootWhateverTheVoiceBefore)
+{
+    const Adrs scale{0x40, 0x00, 0x04}, root{0x40, 0x00, 0x0F};
+    ASSERT_TRUE(write(scale, {0x00}));
+    EXPECT_EQ(dispStyle(root), -1) << "the equal scale has no root";
+    // A received voice whose scale byte names no scale: the links are
+    // applied again as after a receive.
+    for (uint8_t damaged : {0x0D, 0x40, 0x7F}) {
+        SCOPED_TRACE(int(damaged));
+        ASSERT_TRUE(write(scale, {0x00}));
+        uint8_t* at = nullptr;
+        uint8_t size = 0;
+        ASSERT_TRUE(map().paramData(kType, scale.data(), &at, &size));
+        *at = damaged;
+        ctrl().applyAllInitLinks();
+        EXPECT_NE(dispStyle(root), -1);
+    }
+}
+
 TEST_F(ShippedDataTest, EqualiserTypeSelectsItsBands)
 {
     const Adrs type{0x44, 0x01, 0x00}, resonance{0x44, 0x01, 0x01}, freq1{0x44, 0x01, 0x02},

@@ -48,7 +48,9 @@ protected:
     void receiveBank(int bank) { ASSERT_TRUE(m_session.receiveBank(bank)) << m_session.error().toStdString(); }
 
     // Opens an editor, checks what it shows and keeps its picture.
-    QWidget* show(const V_GUID& addOn, int number, const QString& picture, int page = 0)
+    // `named`: every value has a text (the instrument's voices hold bytes
+    // in their ranges).
+    QWidget* show(const V_GUID& addOn, int number, const QString& picture, int page = 0, bool named = true)
     {
         QWidget* w = m_session.open(addOn, number);
         if (!w)
@@ -59,7 +61,8 @@ protected:
         frame->move(10, 10);
         frame->raise();
         QTest::qWait(300);
-        expectEverythingShown(w);
+        if (named)
+            expectEverythingShown(w);
         const QString path = QDir(QStringLiteral(CORLISS_SCREENS_DIR)).filePath(QStringLiteral("received_") + picture
                                                                                   + QStringLiteral(".png"));
         EXPECT_TRUE(w->grab().save(path)) << qPrintable(path);
@@ -171,18 +174,115 @@ TEST_F(ReceivedScreens, WindowsOfReceivedVoices)
 
     ASSERT_TRUE(m_data->loadToEditBuffer(3, 5, false));
     QTest::qWait(300);
-    show(GUID_VoiceEditAddOn, 1, QStringLiteral("voiceedit_plugin"));
+    QWidget* pluginVoice = show(GUID_VoiceEditAddOn, 1, QStringLiteral("voiceedit_plugin"));
     show(GUID_DetailDialogsAddOn, 18, QStringLiteral("ctrlset_plugin"));
-    // Board dialogs, each with its board in the voice: the labels in their
-    // drawn widths.
-    m_data->selectPluginBoard(0, false);
+    // Board dialogs, each with its board chosen in the voice window (board
+    // n is entry n + 1 of its board pop-up): the labels in their drawn
+    // widths.
+    auto* boards = pluginVoice ? pluginVoice->findChild<CPopup*>(QStringLiteral("cPluginBoardName")) : nullptr;
+    ASSERT_TRUE(boards);
+    const auto choose = [&](int board) {
+        boards->setSelection(board + 1);
+        QTest::qWait(100);
+    };
+    choose(0);
     show(GUID_DetailDialogsAddOn, 29, QStringLiteral("fenwick_qm"));
-    m_data->selectPluginBoard(2, false);
+    choose(2);
     show(GUID_DetailDialogsAddOn, 31, QStringLiteral("fenwick_sw"));
-    m_data->selectPluginBoard(6, false);
+    choose(6);
     show(GUID_DetailDialogsAddOn, 35, QStringLiteral("fenwick_xj"));
     m_data->setCompareMode(true);
     QTest::qWait(300);
     show(GUID_DetailDialogsAddOn, 35, QStringLiteral("fenwick_xj_compare"));
     m_data->setCompareMode(false);
+}
+
+namespace {
+
+// What a bound text control shows, and whether it is one.
+bool shownText(QWidget* w, QString* shown)
+{
+    if (auto* popup = qobject_cast<CPopup*>(w); popup && !popup->isImagePopup()) {
+        *shown = popup->text();
+        return true;
+    }
+    if (auto* slider = qobject_cast<CTextSlider*>(w); slider && slider->useTableId() && slider->matchLabel().isNull()) {
+        *shown = slider->valueText();
+        return true;
+    }
+    return false;
+}
+
+// Every shown text popup and text slider of the window shows the memory
+// API's text for its parameter's value, or nothing for a value outside the
+// parameter's range; answers how many controls held such a value.
+int expectValuesShownAlike(QWidget* window)
+{
+    int outside = 0;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        auto* proxy = dynamic_cast<TMemProxy*>(w);
+        QString shown;
+        if (!proxy || !proxy->isConnected() || !w->isVisibleTo(window) || !shownText(w, &shown))
+            continue;
+        IMemAPI* api = proxy->memAPI();
+        const int value = api->MAPI_getValue(proxy->high(), proxy->low(), proxy->middle(), 0, nullptr);
+        const int lo = api->MAPI_minValue(proxy->high(), proxy->low(), proxy->middle(), nullptr);
+        const int hi = api->MAPI_maxValue(proxy->high(), proxy->low(), proxy->middle(), nullptr);
+        QString expected;
+        if (value < lo || value > hi)
+            ++outside;
+        else
+            api->MAPI_valueText(static_cast<short>(proxy->middle() + proxy->channelBase()), 0, &expected, nullptr, value,
+                                0, static_cast<short>(proxy->high()), static_cast<short>(proxy->low()));
+        EXPECT_EQ(shown, expected) << window->windowTitle().toStdString() << "/" << w->objectName().toStdString()
+                                   << ": value " << value << " in " << lo << ".." << hi;
+    }
+    return outside;
+}
+
+} // namespace
+
+TEST_F(ReceivedScreens, BytesOutsideTheirRangesReadAlikeInEveryWindow)
+{
+    // An instrument whose voices hold bytes of 0 to 127 whatever their
+    // parameters take: the voice edit window, the element window and the
+    // detail dialogs show each byte the same way, also after a compare
+    // mode round trip, which disables and enables their controls.
+    m_session.instrument().fillVoicesWithNoise(5);
+    for (int bank : {0, 2})
+        ASSERT_NO_FATAL_FAILURE(receiveBank(bank));
+    struct Window {
+        V_GUID addOn;
+        int number;
+        const char* picture;
+    };
+    struct Voice {
+        int bank;
+        Window windows[3];
+    };
+    const Voice voices[] = {
+        {0, {{GUID_VoiceEditAddOn, 1, "outside_voiceedit"}, {GUID_NormalElementAddOn, 1, "outside_element"},
+             {GUID_DetailDialogsAddOn, 1, "outside_element_detail"}}},
+        {2, {{GUID_VoiceEditAddOn, 1, "outside_voiceedit_drum"}, {GUID_DrumKeyAddOn, 1, "outside_drum_key"},
+             {GUID_DetailDialogsAddOn, 28, "outside_drum_key_detail"}}},
+    };
+    for (const Voice& v : voices) {
+        SCOPED_TRACE(v.bank);
+        ASSERT_TRUE(m_data->loadToEditBuffer(v.bank, 5, false));
+        QTest::qWait(300);
+        int outside = 0;
+        for (const Window& w : v.windows) {
+            QWidget* window = show(w.addOn, w.number, QString::fromLatin1(w.picture), 0, false);
+            ASSERT_TRUE(window) << w.picture;
+            outside += expectValuesShownAlike(window);
+        }
+        EXPECT_GT(outside, 0); // the voice does hold such bytes
+        m_data->setCompareMode(true);
+        QTest::qWait(300);
+        m_data->setCompareMode(false);
+        QTest::qWait(300);
+        for (const Window& w : v.windows)
+            if (QWidget* window = m_session.open(w.addOn, w.number))
+                expectValuesShownAlike(window);
+    }
 }

@@ -45,6 +45,14 @@ public:
         MAPI_setValue(a.high, a.low, a.middle, v, 0, 1);
         port().clear();
     }
+    // A value received from the instrument, in its range or not, reported
+    // to the observers.
+    void receive(const QString& name, int v)
+    {
+        const Address a = m_addresses.value(name);
+        storeUnchecked(a.high, a.middle, a.low, v);
+        reportChange(a.high, a.middle, a.low, 0);
+    }
     // Writes the controls asked for since the last reset.
     int asked() const { return setValueCalls() - m_external - m_base; }
     void resetCounts()

@@ -99,9 +99,11 @@ TEST_F(PopupTest, EmptyEntriesAreDroppedAndValuesSelectLabels)
     core.change("00Blk/kChoice", 1);
     EXPECT_EQ(p.text(), "On");
     EXPECT_TRUE(core.asked() == 0);
-    // A value outside the list leaves the selection.
+    // A value outside the list (the range holds more) leaves no choice and
+    // no text, rather than the choice made before.
     core.change("00Blk/kChoice", 7);
-    EXPECT_EQ(p.currentSelection(), 1);
+    EXPECT_EQ(p.currentSelection(), -1);
+    EXPECT_EQ(p.text(), "");
 }
 
 TEST_F(PopupTest, SortedLabelsMapBackToTheirListPositions)

@@ -55,7 +55,7 @@ TEST_F(PullDownMenuTest, BoundListSelectsTheParametersEntryAndChoosingWrites)
     EXPECT_TRUE(m.menuAction(0)->isChecked());
 }
 
-TEST_F(PullDownMenuTest, OffsetIsTheFirstValueAndOutsideValuesAreIgnored)
+TEST_F(PullDownMenuTest, OffsetIsTheFirstValueAndOutsideValuesChooseNothing)
 {
     CPullDownMenu m(&window);
     bind(m, "00Blk/kFrom1");
@@ -65,8 +65,8 @@ TEST_F(PullDownMenuTest, OffsetIsTheFirstValueAndOutsideValuesAreIgnored)
     core.resetCounts();
     core.change("00Blk/kFrom1", 4);
     EXPECT_EQ(m.selectedItem(), 3);
-    core.change("00Blk/kFrom1", 5); // 1 + entries
-    EXPECT_EQ(m.selectedItem(), 3);
+    core.change("00Blk/kFrom1", 5); // 1 + entries: no entry is shown
+    EXPECT_EQ(m.selectedItem(), -1);
     EXPECT_EQ(core.asked(), 0);
     m.changedTheMenu(0);
     EXPECT_EQ(core.value("00Blk/kFrom1"), 1);

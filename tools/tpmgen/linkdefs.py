@@ -134,10 +134,11 @@ LINKS = [
     # x 70 0C: the sub-categories of the main category.
     Link('category', [0x0D],
          [(_hex1(i), s) for i, s in enumerate(SUB_CATEGORY_SETS)]),
-    # x 00 04: the equal scale has no root.
+    # x 00 04: the equal scale has no root. A byte past the scales (a
+    # damaged voice) shows the root too: without a key of its own the root
+    # would keep whatever the voice before it left.
     Link('scale', [0x0F],
-         [('00', ROOT_OFF)] + [(_hex1(i), ROOT_ON)
-                               for i in range(1, len(texts.MICRO_TUNING_SCALES))]),
+         [('00', ROOT_OFF)] + [(_hex1(i), ROOT_ON) for i in range(1, 0x80)]),
     # x 0m 00, all effect blocks: keyed by the type's (MSB, LSB).
     Link('effect', list(range(0x02, 0x22, 2)),
          [('%02X%02X' % (c >> 8, c & 0xFF), EFFECT_SETS[c >> 8]) for c in texts.EFFECT_TYPES]),
