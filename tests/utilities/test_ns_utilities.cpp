@@ -248,6 +248,12 @@ TEST(Utilities, GreyAndHighlightTransformations)
     EXPECT_NEAR(h, 120, 2);
     EXPECT_NEAR(s, 100, 2);
     EXPECT_NEAR(v, 200, 2);
+
+    // A grey focus colour has no hue: a blue pixel keeps its value and
+    // turns grey (white here), not red.
+    QImage blue(1, 1, QImage::Format_ARGB32);
+    blue.fill(qRgb(0, 0, 255));
+    EXPECT_EQ(applyFocusHilite(QColor(128, 128, 128), QPixmap::fromImage(blue)).pixel(0, 0), qRgb(255, 255, 255));
 }
 
 TEST(Utilities, DisabledCoverHidesAndRestoresChildren)

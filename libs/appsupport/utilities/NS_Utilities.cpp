@@ -224,7 +224,8 @@ QImage applyFocusHilite(const QColor& colour, const QPixmap& pm)
             const QColor c = QColor::fromRgba(line[x]);
             int hp, sp, vp;
             c.getHsv(&hp, &sp, &vp);
-            QColor n = QColor::fromHsv(h < 0 ? 0 : h, s + (255 - s) * sp / 255, vp, qAlpha(line[x]));
+            // A grey colour's hue is -1 and stays so: the pixels turn grey too.
+            QColor n = QColor::fromHsv(h, s + (255 - s) * sp / 255, vp, qAlpha(line[x]));
             line[x] = n.rgba();
         }
     }
@@ -243,7 +244,7 @@ void createDisabledImage(QWidget* w, QPixmap* out)
             QColor::fromRgb(line[x]).getHsv(&h, &s, &v);
             s = std::clamp(s - static_cast<int>(0.85 * s), 0, 255);
             v = std::clamp(v + static_cast<int>(0.65 * (255 - v)), 0, 255);
-            line[x] = QColor::fromHsv(h < 0 ? 0 : h, s, v).rgb();
+            line[x] = QColor::fromHsv(h, s, v).rgb();
         }
     }
     *out = QPixmap::fromImage(img);
