@@ -6,7 +6,9 @@
 
 #include "MemoryMapTestSupport.h"
 
+#include <CBlkAdrs.h>
 #include <CCopyPrmInfo.h>
+#include <CHdr.h>
 #include <CMidiFormat.h>
 #include <CSpecialPrmInfo.h>
 #include <CVoiceBanks.h>
@@ -41,12 +43,22 @@ void boundMemory()
     setrlimit(RLIMIT_AS, &r);
 }
 
-// Exits 0 when the loader refused the file as it should, 1 when it did not.
+long peakKiB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// Exits 0 when the loader refused the file as it should without taking
+// more than 64 MiB on the way, 1 when it did not.
 [[noreturn]] void runBounded(const std::function<bool()>& refused)
 {
     boundMemory();
     alarm(20);
-    _exit(refused() ? 0 : 1);
+    const long before = peakKiB();
+    const bool ok = refused();
+    _exit(ok && peakKiB() - before < 64 * 1024 ? 0 : 1);
 }
 
 TEST(DamagedCounts, AreRefusedWithoutSizingOrWalkingByThem)
@@ -63,6 +75,10 @@ TEST(DamagedCounts, AreRefusedWithoutSizingOrWalkingByThem)
         + crlf({"[PrmCopyInfo]", "repeat_cnt=2147483647", "repeat_address=0,000100", "BankMSB=0,300000",
                 "BankLSB=0,300001", "Trigger=0,300002", "bank_size=0"}));
     const QString banks = files.write(crlf({"[VoiceSelectType0]", "CategoryNum=2147483647", "1=1,Bank,B1,0,0,0"}));
+    // Ten million items: under a gigabyte, so only the memory taken tells.
+    const QString headers = files.write(crlf({"[LibHdrTplList]", "size=1", "0=Tpl", "[Tpl]", "size=10000000"}));
+    const QString blocks = files.write(
+        formatSections() + crlf({"[bank_block_adrs_list]", "size=1", "0=List", "[List]", "size=10000000"}));
 
     EXPECT_EXIT(runBounded([&] {
                     CMidiFormat f;
@@ -93,6 +109,22 @@ TEST(DamagedCounts, AreRefusedWithoutSizingOrWalkingByThem)
                 }),
                 ::testing::ExitedWithCode(0), "")
         << "voice banks";
+    EXPECT_EXIT(runBounded([&] {
+                    CHdr h;
+                    return h.load(headers) == 0;
+                }),
+                ::testing::ExitedWithCode(0), "")
+        << "header templates";
+    EXPECT_EXIT(runBounded([&] {
+                    CMidiFormat f;
+                    if (f.load(blocks) != 1)
+                        return false;
+                    CBlkAdrs b;
+                    b.setMidiFormat(&f);
+                    return b.load(blocks) == 0;
+                }),
+                ::testing::ExitedWithCode(0), "")
+        << "bank block addresses";
 #endif
 }
 
