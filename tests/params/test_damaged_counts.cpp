@@ -61,6 +61,13 @@ long peakKiB()
     _exit(ok && peakKiB() - before < 64 * 1024 ? 0 : 1);
 }
 
+// The loaders that need the file's MIDI formats get them first.
+bool withFormats(const QString& path, const std::function<bool(const CMidiFormat*)>& then)
+{
+    CMidiFormat f;
+    return f.load(path) == 1 && then(&f);
+}
+
 TEST(DamagedCounts, AreRefusedWithoutSizingOrWalkingByThem)
 {
 #ifdef CORLISS_SANITIZED
@@ -80,51 +87,34 @@ TEST(DamagedCounts, AreRefusedWithoutSizingOrWalkingByThem)
     const QString blocks = files.write(
         formatSections() + crlf({"[bank_block_adrs_list]", "size=1", "0=List", "[List]", "size=10000000"}));
 
-    EXPECT_EXIT(runBounded([&] {
-                    CMidiFormat f;
-                    return f.load(formats) == 0;
-                }),
-                ::testing::ExitedWithCode(0), "")
-        << "MIDI types";
-    EXPECT_EXIT(runBounded([&] {
-                    CSpecialPrmInfo s;
-                    return !s.load(special);
-                }),
-                ::testing::ExitedWithCode(0), "")
-        << "special functions";
-    EXPECT_EXIT(runBounded([&] {
-                    CMidiFormat f;
-                    if (f.load(copies) != 1)
-                        return false;
-                    CCopyPrmInfo c;
-                    c.setContext(&f, nullptr);
-                    // Taken as a missing count: loaded, with no repetitions.
-                    return c.load(copies) && c.bankMsbAddress(0) == nullptr;
-                }),
-                ::testing::ExitedWithCode(0), "")
-        << "parameter copy rules";
-    EXPECT_EXIT(runBounded([&] {
-                    CVoiceBanks b;
-                    return !b.load(nullptr, banks);
-                }),
-                ::testing::ExitedWithCode(0), "")
-        << "voice banks";
-    EXPECT_EXIT(runBounded([&] {
-                    CHdr h;
-                    return h.load(headers) == 0;
-                }),
-                ::testing::ExitedWithCode(0), "")
-        << "header templates";
-    EXPECT_EXIT(runBounded([&] {
-                    CMidiFormat f;
-                    if (f.load(blocks) != 1)
-                        return false;
-                    CBlkAdrs b;
-                    b.setMidiFormat(&f);
-                    return b.load(blocks) == 0;
-                }),
-                ::testing::ExitedWithCode(0), "")
-        << "bank block addresses";
+    const struct {
+        const char* what;
+        std::function<bool()> refused;
+    } cases[] = {
+        {"MIDI types", [&] { return CMidiFormat().load(formats) == 0; }},
+        {"special functions", [&] { return !CSpecialPrmInfo().load(special); }},
+        {"parameter copy rules",
+         [&] {
+             return withFormats(copies, [&](const CMidiFormat* f) {
+                 CCopyPrmInfo c;
+                 c.setContext(f, nullptr);
+                 // Taken as a missing count: loaded, with no repetitions.
+                 return c.load(copies) && c.bankMsbAddress(0) == nullptr;
+             });
+         }},
+        {"voice banks", [&] { return !CVoiceBanks().load(nullptr, banks); }},
+        {"header templates", [&] { return CHdr().load(headers) == 0; }},
+        {"bank block addresses",
+         [&] {
+             return withFormats(blocks, [&](const CMidiFormat* f) {
+                 CBlkAdrs b;
+                 b.setMidiFormat(f);
+                 return b.load(blocks) == 0;
+             });
+         }},
+    };
+    for (const auto& c : cases)
+        EXPECT_EXIT(runBounded(c.refused), ::testing::ExitedWithCode(0), "") << c.what;
 #endif
 }
 
