@@ -2,6 +2,7 @@
 
 #include "CByteAlloc.h"
 #include "CMidiFormat.h"
+#include "DefRows.h"
 #include "IniTables.h"
 
 #include <new>
@@ -42,7 +43,8 @@ int CBlkAdrs::load(const QString& path)
     char hex[kRowSize];
     for (const std::string& name : names) {
         int rows = 0;
-        if (!findTable(ini, name.c_str(), &rows))
+        // The record array is sized by the count: a damaged one fails.
+        if (!DefRows::findList(ini, name.c_str(), &rows))
             return 0;
         LIBVCEDATA list{new (std::nothrow) LIBVCEDATA_ADRS[rows > 0 ? rows : 1](), 0};
         if (!list.list)

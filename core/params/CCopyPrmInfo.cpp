@@ -1,6 +1,7 @@
 #include "CCopyPrmInfo.h"
 
 #include "CMidiFormat.h"
+#include "DefRows.h"
 #include "IniTables.h"
 
 #include <algorithm>
@@ -36,7 +37,10 @@ bool CCopyPrmInfo::load(const QString& path)
     int repeats = 0;
     char line[kRowSize];
     char hex[kRowSize];
-    if (!ini.readInt("repeat_cnt", &repeats) || !ini.readString("repeat_address", line))
+    // A damaged repetition count is taken as a missing one: its address
+    // lists would be as long as the count.
+    if (!ini.readInt("repeat_cnt", &repeats) || repeats > DefRows::kMaxRows
+        || !ini.readString("repeat_address", line))
         return true;
     const int type = ini.firstInt(line, kValueDelims);
     const int len = m_formats->adrsLen(type);

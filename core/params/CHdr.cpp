@@ -1,6 +1,7 @@
 #include "CHdr.h"
 
 #include "CByteAlloc.h"
+#include "DefRows.h"
 #include "IniTables.h"
 
 #include <cstring>
@@ -37,7 +38,8 @@ int CHdr::load(const QString& path)
     char token[kRowSize];
     for (const std::string& name : names) {
         int items = 0;
-        if (!findTable(ini, name.c_str(), &items))
+        // The item array is sized by the count: a damaged one fails.
+        if (!DefRows::findList(ini, name.c_str(), &items))
             return 0;
         LIBHDRINFO info{new (std::nothrow) LIBHDRDATA[items > 0 ? items : 1](), 0};
         if (!info.data)

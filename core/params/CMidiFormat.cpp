@@ -1,6 +1,7 @@
 #include "CMidiFormat.h"
 
 #include "CByteAlloc.h"
+#include "DefRows.h"
 #include "IniTables.h"
 
 namespace {
@@ -49,7 +50,8 @@ int CMidiFormat::load(const QString& path)
 
     char line[kRowSize];
     int count = 0;
-    if (!findTable(ini, "midi_format", &count))
+    // A damaged count must fail the load, not size the table by it.
+    if (!DefRows::findList(ini, "midi_format", &count))
         return 0;
     m_types.reserve(count);
     for (int i = 0; i < count; ++i) {

@@ -214,9 +214,10 @@ void CPrmCtrl::setSwitchBit(unsigned int bit, unsigned int on)
     std::memcpy(encoded, data, size);
     if (!m_asgnStyle.encode(info.assignStyle, value, encoded, size))
         return;
-    const bool changed = std::memcmp(encoded, data, size) != 0;
-    if (!setParamData(0, kSwitchWord, encoded, nullptr, 0, 1))
-        return;
+    // A refused store leaves the word as it was; the bit's observers are
+    // still told, so they show the value the instrument has.
+    const bool stored = setParamData(0, kSwitchWord, encoded, nullptr, 0, 1);
+    const bool changed = stored && std::memcmp(encoded, data, size) != 0;
     if (changed && info.link != kNoLink && !m_editorBlk.applyInitLinks(0, kSwitchWord, encoded, size, info.link))
         return;
     addPending({kPseudoHigh, bit & 0xFF, kSwitchLow});

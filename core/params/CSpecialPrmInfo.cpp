@@ -1,6 +1,7 @@
 #include "CSpecialPrmInfo.h"
 
 #include "CPrmCtrl.h"
+#include "DefRows.h"
 #include "IniTables.h"
 
 #include <string>
@@ -22,6 +23,10 @@ bool CSpecialPrmInfo::load(const QString& path)
     int count = 0;
     if (!findTable(ini, "param_special_func", &count))
         return true;
+    // Missing name keys are skipped, so a damaged count would have every
+    // number up to it looked up: such a file fails.
+    if (count > DefRows::kMaxRows)
+        return false;
     std::vector<std::string> names;
     char name[kSectionNameSize];
     for (int i = 0; i < count; ++i) {

@@ -303,12 +303,13 @@ bool CSynthMemory::loadFromIStream(IStream* s)
     const HRESULT hr = s && size > 0 ? s->Read(buffer.data(), static_cast<ULONG>(size), &read) : E_FAIL;
     // A short read is no image.
     const bool ok = hr == S_OK && read == static_cast<ULONG>(size);
-    if (ok) {
+    if (ok)
         image.applyToMemory(buffer.data());
-        RemoteGate::refreshAfterLoad(m_ctrl.get());
-    }
+    // The edit buffer is reloaded whatever the read gave, and the surface
+    // then shows it.
     m_ctrl->vceMem().refreshVoice(0, 0, false);
     m_ctrl->applyAllInitLinks();
+    RemoteGate::refreshAfterLoad(m_ctrl.get());
     m_ctrl->clearSoloMute();
     return ok;
 }

@@ -1,6 +1,7 @@
 #include "CVoiceBanks.h"
 
 #include "CIniFileJob.h"
+#include "DefRows.h"
 #include "CPrmCtrl.h"
 #include "CSynthMemory.h"
 
@@ -24,7 +25,10 @@ bool CVoiceBanks::load(CPrmCtrl* controller, const QString& path)
     m_ctrl = controller;
     CIniFileJob ini(path);
     int rows = 0;
-    if (!ini.isOpen() || !ini.findSection("VoiceSelectType0") || !ini.readInt("CategoryNum", &rows))
+    // Missing keys are skipped, so a damaged count would have every number
+    // up to it looked up: such a file is refused.
+    if (!ini.isOpen() || !ini.findSection("VoiceSelectType0") || !ini.readInt("CategoryNum", &rows)
+        || rows > DefRows::kMaxRows)
         return false;
     QList<BankInfo> banks;
     for (int i = 1; i <= rows; ++i) {

@@ -329,7 +329,11 @@ int TWinMIDI::read(int, const unsigned char*, bool pieces, bool flag2)
             unsigned char message[4];
             std::memcpy(message, &head[1], 4);
             ring.read(nullptr, headLeft);
-            TMIDITransport::read(4, message, true, false);
+            // A channel message keeps its zero padding. A system message
+            // gives only its own bytes: the padding of a clock byte would
+            // otherwise be taken as data of a dump that is still arriving.
+            const int length = message[0] >= 0xF0 ? midi_msg_length(message[0]) : 4;
+            TMIDITransport::read(length, message, true, false);
             continue;
         }
         const uint32_t index = head[0] - 1;

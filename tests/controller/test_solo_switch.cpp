@@ -172,6 +172,19 @@ TEST_F(SwitchWord, SettingSendsTheWordAndAtMostEightBitsAreSet)
     EXPECT_EQ(word(), 0x17F0u);
 }
 
+TEST_F(SwitchWord, ARefusedStoreKeepsTheWordAndStillAddsTheKey)
+{
+    setWord(0);
+    drainPending();
+    sent().clear();
+    ctrl().setDeviceNumber(0x80); // every system-exclusive change is refused
+    ctrl().setSwitchBit(3, 1);
+    ctrl().setDeviceNumber(0);
+    EXPECT_EQ(word(), 0u);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(drainPending(), (std::set<uint32_t>{0x100203u}));
+}
+
 TEST_F(SwitchWord, TheRemoteControlReachesTheSameBitsPartsAndPendingSet)
 {
     setWord(0);

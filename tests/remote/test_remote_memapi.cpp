@@ -105,4 +105,13 @@ TEST_F(OpenGate, SelectsAVoiceInTheRealMemoryAndReportsTheFocus)
     EXPECT_EQ(focus.at(0), (QList<QVariant>{0x37, 0x00, 0x00}));
 }
 
+// A project stream that cannot be read still reloads the edit buffer, and
+// the surface is refreshed to show it.
+TEST_F(OpenGate, AFailedStreamLoadStillRefreshesTheSurface)
+{
+    openVoicePage();
+    EXPECT_FALSE(core.api()->synth()->loadFromIStream(nullptr));
+    EXPECT_FALSE(remotePort.sent().isEmpty());
+}
+
 } // namespace

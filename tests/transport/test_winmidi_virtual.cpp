@@ -103,6 +103,34 @@ TEST_F(WinMIDIVirtual, SysExInThreePiecesArrivesOnce)
     EXPECT_EQ(observer.messages(), QList<QByteArray>{whole});
 }
 
+// A short message that comes between two pieces of a dump: a clock or
+// active-sensing byte is no part of the dump (and its record's padding is
+// no data of it); a channel message reaches the observers by itself and the
+// dump still arrives whole after it.
+TEST_F(WinMIDIVirtual, ShortMessageBetweenTwoPiecesOfADump)
+{
+    const QByteArray first = bytes({0xF0, 0x43, 0x10, 0x01, 0x02});
+    const QByteArray rest = bytes({0x03, 0x04, 0xF7});
+    const QByteArray dump = bytes({0xF0, 0x43, 0x10, 0x01, 0x02, 0x03, 0x04, 0xF7});
+    const struct {
+        QByteArray between;
+        QList<QByteArray> arrives;
+    } cases[] = {
+        {bytes({0xF8}), {dump}},
+        {bytes({0xFE}), {dump}},
+        {bytes({0x91, 0x40, 0x7F}), {bytes({0x91, 0x40, 0x7F, 0x00}), dump}},
+    };
+    for (const auto& c : cases) {
+        observer.clear();
+        ASSERT_TRUE(device->sendPiece(data(first), size_t(first.size())));
+        play(c.between);
+        ASSERT_TRUE(device->sendPiece(data(rest), size_t(rest.size())));
+        ASSERT_TRUE(observer.waitForCount(size_t(c.arrives.size()), 5000)) << c.between.toHex().constData();
+        ASSERT_TRUE(device->waitIdle(5000));
+        EXPECT_EQ(observer.messages(), c.arrives) << c.between.toHex().constData();
+    }
+}
+
 TEST_F(WinMIDIVirtual, TenThousandShortMessagesAtControllerPaceArriveInOrder)
 {
     // Out through the transport, back in through the device's loopback.

@@ -66,15 +66,9 @@ void ShowHelpDocumentation(const QString& caption, QWidget* parent, const QStrin
     if (!modulePath.isEmpty())
         path = QFileInfo(modulePath).dir().filePath(fileName);
     if (path.isEmpty() || !LaunchHelpSystem(path, nullptr)) {
-        const QFileInfo document(path);
-        // Re-installing would not help a document that is there: what is
-        // missing then is a program that shows it.
-        const QString advice = !path.isEmpty() && document.isFile()
-                                   ? QStringLiteral("No program to show it was found; the document is in \"%2\".")
-                                         .arg(QDir::toNativeSeparators(document.absolutePath()))
-                                   : QStringLiteral("Please try re-installing the package.");
         WinUI::messageBox(parent, QMessageBox::Warning, caption,
-                          QStringLiteral("Failed to load \"%1\" help document.\r\n").arg(path) + advice);
+                          QStringLiteral("Failed to load \"%1\" help document.\r\nPlease try re-installing the package.")
+                              .arg(path));
     }
 }
 
@@ -230,7 +224,7 @@ QImage applyFocusHilite(const QColor& colour, const QPixmap& pm)
             const QColor c = QColor::fromRgba(line[x]);
             int hp, sp, vp;
             c.getHsv(&hp, &sp, &vp);
-            // A grey colour has no hue (-1), and so tints nothing.
+            // A grey colour's hue is -1 and stays so: the pixels turn grey too.
             QColor n = QColor::fromHsv(h, s + (255 - s) * sp / 255, vp, qAlpha(line[x]));
             line[x] = n.rgba();
         }
@@ -250,7 +244,7 @@ void createDisabledImage(QWidget* w, QPixmap* out)
             QColor::fromRgb(line[x]).getHsv(&h, &s, &v);
             s = std::clamp(s - static_cast<int>(0.85 * s), 0, 255);
             v = std::clamp(v + static_cast<int>(0.65 * (255 - v)), 0, 255);
-            line[x] = QColor::fromHsv(h < 0 ? 0 : h, s, v).rgb();
+            line[x] = QColor::fromHsv(h, s, v).rgb();
         }
     }
     *out = QPixmap::fromImage(img);
