@@ -179,21 +179,25 @@ TEST(Utilities, HelpDocumentLiesBesideTheModule)
     EXPECT_EQ(opened[0], document);
     EXPECT_TRUE(boxes.texts.isEmpty());
 
+    // The document is there but no program shows it: the box says so and
+    // where the document lies, and does not send the musician to re-install.
     succeed = false;
     ShowHelpDocumentation("Help", nullptr, "HelpDocumentTest.pdf", reinterpret_cast<HINSTANCE>(&mainThreadRunning));
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.captions[0], "Help");
-    EXPECT_EQ(boxes.texts[0], QString("Failed to load \"%1\" help document.\r\nPlease try re-installing the package.")
-                                  .arg(document));
+    EXPECT_EQ(boxes.texts[0], QString("Failed to load \"%1\" help document.\r\nNo program to show it was found; the "
+                                      "document is in \"%2\".")
+                                  .arg(document, QFileInfo(module).absolutePath()));
 
     // A document that is not there is not handed to the desktop at all, and
-    // the musician is told.
+    // the musician is told to re-install.
     QFile::remove(document);
     succeed = true;
     ShowHelpDocumentation("Help", nullptr, "HelpDocumentTest.pdf", reinterpret_cast<HINSTANCE>(&mainThreadRunning));
     EXPECT_EQ(opened.size(), 2);
     ASSERT_EQ(boxes.texts.size(), 2);
-    EXPECT_TRUE(boxes.texts[1].contains(document));
+    EXPECT_EQ(boxes.texts[1], QString("Failed to load \"%1\" help document.\r\nPlease try re-installing the package.")
+                                  .arg(document));
     WinUI::setShellOpenHook({});
 }
 
@@ -249,11 +253,14 @@ TEST(Utilities, GreyAndHighlightTransformations)
     EXPECT_NEAR(s, 100, 2);
     EXPECT_NEAR(v, 200, 2);
 
-    // A grey focus colour has no hue: a blue pixel keeps its value and
-    // turns grey (white here), not red.
+    // A grey focus colour has no hue to lend: a coloured picture turns grey
+    // at its own value, never red.
     QImage blue(1, 1, QImage::Format_ARGB32);
-    blue.fill(qRgb(0, 0, 255));
-    EXPECT_EQ(applyFocusHilite(QColor(128, 128, 128), QPixmap::fromImage(blue)).pixel(0, 0), qRgb(255, 255, 255));
+    blue.fill(qRgb(40, 80, 200));
+    const QRgb greyed = applyFocusHilite(QColor(128, 128, 128), QPixmap::fromImage(blue)).pixel(0, 0);
+    EXPECT_EQ(qRed(greyed), qGreen(greyed));
+    EXPECT_EQ(qGreen(greyed), qBlue(greyed));
+    EXPECT_EQ(qBlue(greyed), 200);
 }
 
 TEST(Utilities, DisabledCoverHidesAndRestoresChildren)

@@ -66,9 +66,15 @@ void ShowHelpDocumentation(const QString& caption, QWidget* parent, const QStrin
     if (!modulePath.isEmpty())
         path = QFileInfo(modulePath).dir().filePath(fileName);
     if (path.isEmpty() || !LaunchHelpSystem(path, nullptr)) {
+        const QFileInfo document(path);
+        // Re-installing would not help a document that is there: what is
+        // missing then is a program that shows it.
+        const QString advice = !path.isEmpty() && document.isFile()
+                                   ? QStringLiteral("No program to show it was found; the document is in \"%2\".")
+                                         .arg(QDir::toNativeSeparators(document.absolutePath()))
+                                   : QStringLiteral("Please try re-installing the package.");
         WinUI::messageBox(parent, QMessageBox::Warning, caption,
-                          QStringLiteral("Failed to load \"%1\" help document.\r\nPlease try re-installing the package.")
-                              .arg(path));
+                          QStringLiteral("Failed to load \"%1\" help document.\r\n").arg(path) + advice);
     }
 }
 
@@ -224,7 +230,7 @@ QImage applyFocusHilite(const QColor& colour, const QPixmap& pm)
             const QColor c = QColor::fromRgba(line[x]);
             int hp, sp, vp;
             c.getHsv(&hp, &sp, &vp);
-            // A grey colour's hue is -1 and stays so: the pixels turn grey too.
+            // A grey colour has no hue (-1), and so tints nothing.
             QColor n = QColor::fromHsv(h, s + (255 - s) * sp / 255, vp, qAlpha(line[x]));
             line[x] = n.rgba();
         }
