@@ -333,6 +333,18 @@ TEST_F(QbdxFile, StreamBlockRoundTripAndShortBlockLeavesTheStreamReadable)
     EXPECT_TRUE(snapshot(vm()) == other);
 }
 
+TEST_F(QbdxFile, AStreamThatTakesNoBlockIsAFailedSave)
+{
+    QByteArray bytes;
+    QBuffer readOnly(&bytes);
+    ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
+    QDataStream out(&readOnly);
+    CLibraryFile f(ctrl(), QStringLiteral("saveViaStream"));
+    ASSERT_NE(f.container(), nullptr);
+    EXPECT_FALSE(f.saveToStream(out));
+    EXPECT_TRUE(bytes.isEmpty());
+}
+
 TEST_F(QbdxFile, HeadDifferingByOneByteGoesToConversion)
 {
     const QByteArray good = saved("good.hq1");
