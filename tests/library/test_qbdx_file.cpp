@@ -345,6 +345,18 @@ TEST_F(QbdxFile, AStreamThatTakesNoBlockIsAFailedSave)
     EXPECT_TRUE(bytes.isEmpty());
 }
 
+TEST_F(QbdxFile, ARootValuePositionPastTheRecordsFirstHalfWritesNothing)
+{
+    // Position 0 writes no value; 16 lies in the name half, cleared right
+    // after; 40 would be byte 8 of the next record.
+    auto none = variant({{"root=VoiceList,VLST,2", "root=VoiceList,VLST,0"}});
+    const QByteArray plain = saved("none.hq1", none->ctrl.get());
+    for (const char* root : {"root=VoiceList,VLST,16", "root=VoiceList,VLST,40"}) {
+        auto c = variant({{"root=VoiceList,VLST,2", root}});
+        EXPECT_EQ(saved("far.hq1", c->ctrl.get()), plain) << root;
+    }
+}
+
 TEST_F(QbdxFile, HeadDifferingByOneByteGoesToConversion)
 {
     const QByteArray good = saved("good.hq1");
