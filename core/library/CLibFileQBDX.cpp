@@ -147,10 +147,13 @@ int CLibFileQBDX::findChunk(const QString& id) const
     const QByteArray wanted = id.toLatin1();
     if (wanted.size() > kChunkIdLength)
         return -1;
-    // Only entries that lie wholly inside the chunk information area (and
-    // the image) are read.
-    const int64_t end = std::min<int64_t>(static_cast<int64_t>(m_headerSize) + m_chunkInfoSize, m_imageSize);
-    for (int64_t p = static_cast<int64_t>(m_headerSize) + 1; p + kChunkEntrySize <= end; p += kChunkEntrySize) {
+    // An entry counts when it starts inside the chunk information area; its
+    // last bytes may lie past that area, but never past the image: the
+    // search ends at an entry the image does not hold whole.
+    const int64_t end = static_cast<int64_t>(m_headerSize) + m_chunkInfoSize;
+    for (int64_t p = static_cast<int64_t>(m_headerSize) + 1; p < end; p += kChunkEntrySize) {
+        if (p + kChunkEntrySize > m_imageSize)
+            return -1;
         const char* entry = reinterpret_cast<const char*>(m_image + p);
         const int length = static_cast<int>(std::find(entry, entry + kChunkIdLength, '\0') - entry);
         if (length != wanted.size() || std::memcmp(entry, wanted.constData(), static_cast<size_t>(length)) != 0)

@@ -31,6 +31,9 @@ void HalvarIMemAPIQObject::setCurrentFileName(const QString& name)
         // The name is made absolute here instead of moving the process's
         // current folder, which belongs to the host.
         const QFileInfo info(name);
+        // An extension of any case counts as the library's: where file
+        // names tell cases apart, rewriting it would send the next save to
+        // a file other than the one opened.
         if (info.suffix().compare(kLibraryExtension, Qt::CaseInsensitive) != 0) {
             QString folder = info.absolutePath();
             if (!folder.endsWith(QLatin1Char('/')))

@@ -892,12 +892,11 @@ bool CSynthMemory::pasteVoices(unsigned short bank, unsigned short voice, const 
     const int last = static_cast<signed char>(in.at(3));
     if (last < first || in.size() != static_cast<int>((last - first + 1) * s) + kImageHeader)
         return false;
-    const int source = static_cast<uint8_t>(in.at(1));
     const int voices = m_ctrl->vceMemInfo(bank).voiceCount;
     const char* at = in.constData() + kImageHeader;
     int stored = 0;
     for (int n = 0; n <= last - first && voice + n < voices; ++n, at += s)
-        stored += m_ctrl->vceMem().copyVoiceNamed(source, reinterpret_cast<const uint8_t*>(at), bank, voice + n) ? 1 : 0;
+        stored += m_ctrl->vceMem().copyVoiceNamed(bank, reinterpret_cast<const uint8_t*>(at), bank, voice + n) ? 1 : 0;
     // A paste that stored nothing failed, whatever the image looked like.
     return stored > 0;
 }

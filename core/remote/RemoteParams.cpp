@@ -418,6 +418,8 @@ CRemoteCtrlMng::SpecialWrite CRemoteCtrlMng::specialWrite(PRM_REQUEST& req, QStr
         QString name;
         if (!m_pVoiceBanks->categoryName(a, int(b), int(n), &name))
             return SpecialWrite::Failed;
+        if (text)
+            *text = name;
         if (mode == 0) {
             const int64_t t = int64_t(n) + req.value;
             QString ignored;
@@ -444,9 +446,6 @@ CRemoteCtrlMng::SpecialWrite CRemoteCtrlMng::specialWrite(PRM_REQUEST& req, QStr
         queueThree();
         req.value = int32_t(n);
         req.valid = 1;
-        // The field shows the voice it now names.
-        if (text && m_pVoiceBanks->categoryName(a, int(b), int(n), &name))
-            *text = name;
         return SpecialWrite::Done;
     }
     case 34: {
@@ -481,8 +480,6 @@ CRemoteCtrlMng::SpecialWrite CRemoteCtrlMng::specialWrite(PRM_REQUEST& req, QStr
             queueThree();
             req.value = int32_t(t);
             req.valid = 1;
-            if (text)
-                *text = t1;
         }
         return SpecialWrite::Done;
     }

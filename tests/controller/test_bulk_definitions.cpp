@@ -180,6 +180,49 @@ TEST(BulkDefinitions, AFileDescribingTooManyEntriesIsRefused)
     }
 }
 
+// Counts are kept in 16-bit fields and integers are whole tokens: a request
+// list of 32768 entries, or "12x" where a number stands, fails the load
+// instead of wrapping or being read as 12.
+TEST(BulkDefinitions, CountsPastSixteenBitsAndPartlyNumericTokensFail)
+{
+    auto requestList = [](int entries) {
+        QByteArray list = "[Req0]\r\nname=Bank A\r\nsize=" + QByteArray::number(entries) + "\r\n";
+        for (int i = 0; i < entries; ++i)
+            list += QByteArray::number(i) + "=0,0E0000,000000,000000,1\r\n";
+        return list;
+    };
+    struct Case {
+        const char* what;
+        const char* from;
+        QByteArray to;
+        bool loads;
+    } cases[] = {
+        {"32767 requests", nullptr, requestList(32767), true},
+        {"32768 requests", nullptr, requestList(32768), false},
+        {"block size 12x", "blkSize=12\r\nLibCateNo", "blkSize=12x\r\nLibCateNo", false},
+        {"header position 2x", "0=0,0E0000,000000,00007F,2,0", "0=0,0E0000,000000,00007F,2x,0", false},
+        {"blank after a number", "blkSize=12\r\nLibCateNo", "blkSize=12 \r\nLibCateNo", true},
+    };
+    for (const Case& c : cases) {
+        QByteArray file = bulkFile(kEditSel, kMultiple, QByteArray());
+        if (c.from) {
+            ASSERT_TRUE(file.contains(c.from)) << c.what;
+            file.replace(c.from, c.to);
+        } else {
+            const qsizetype at = file.indexOf("[Req0]");
+            const qsizetype end = file.indexOf("[bulk_out_list]");
+            ASSERT_TRUE(at > 0 && end > at);
+            file.replace(at, end - at, c.to);
+        }
+        TempFiles files;
+        CMidiFormat formats;
+        CBulk b;
+        bool ok = !c.loads;
+        loaded(b, formats, files, file, &ok);
+        EXPECT_EQ(ok, c.loads) << c.what;
+    }
+}
+
 TEST(BulkDefinitions, OptionalKeysTakeTheirDefaults)
 {
     TempFiles files;

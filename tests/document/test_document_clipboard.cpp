@@ -85,9 +85,10 @@ TEST_F(DocumentTest, APasteThatStoresNoVoiceFails)
     QByteArray image;
     ASSERT_TRUE(doc->getVoiceData(0, 0, 1, image));
     const QByteArray before = bankBytes(0);
-    // A source bank that this memory does not have: no record is taken.
-    image[1] = static_cast<char>(99);
-    EXPECT_FALSE(api->synth()->pasteVoices(0, 10, image));
+    // A target voice past the bank's last has no size: no record has a
+    // place, whether the image holds records or none.
+    EXPECT_FALSE(api->synth()->pasteVoices(0, 128, image));
+    EXPECT_FALSE(api->synth()->pasteVoices(0, 128, QByteArray("u\0\0\0", 4)));
     EXPECT_EQ(bankBytes(0), before);
 }
 

@@ -419,6 +419,9 @@ TEST_F(DocumentTest, CurrentFileNameIsResolvedWithoutChangingTheCurrentDirectory
     } cases[] = {
         {QStringLiteral("x.hq2"), abs + QStringLiteral("/x.hq1")},
         {QStringLiteral("sub/y.z.hq3"), abs + QStringLiteral("/sub/y.hq1")},
+        // File names differ by case here: the name must stay the file's, or
+        // the next save would write a new file beside the opened one.
+        {QStringLiteral("x.HQ1"), abs + QStringLiteral("/x.HQ1")},
         {tmpPath(QStringLiteral("lib.hq1")), tmpPath(QStringLiteral("lib.hq1"))},
         {tmpPath(QStringLiteral("a.b.hq6")), tmpPath(QStringLiteral("a.hq1"))},
         {QString(), QString()},

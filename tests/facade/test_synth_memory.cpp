@@ -289,6 +289,14 @@ TEST_F(ShippedFacade, VoiceImagesCopyAndPaste)
               image.mid(4, 16));
     EXPECT_FALSE(s_m->pasteVoices(1, 0, image.left(image.size() - 1)));
     EXPECT_FALSE(s_m->pasteVoices(1, 0, QByteArray("x") + image.mid(1)));
+    // The bank the image came from plays no part in storing it: a bank
+    // number no layout has is stored all the same.
+    QByteArray foreign = image;
+    foreign[1] = char(100);
+    foreign[4 + 2 * int(s) - 1] = char(foreign.at(4 + 2 * int(s) - 1) ^ 0x01); // a record no voice holds yet
+    EXPECT_TRUE(s_m->pasteVoices(1, 5, foreign));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(s_m->controller()->voiceData(1, 6, &n)), int(s)),
+              foreign.mid(4 + int(s)));
     EXPECT_FALSE(s_m->moveVoices(0, 126, 127, 127)); // the destination runs past the bank
 }
 

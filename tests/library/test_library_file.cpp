@@ -255,6 +255,17 @@ TEST_F(LibraryFile, StreamBlockRoundTripClearsSoloAndMute)
     EXPECT_EQ(snapshot(vm()), before);
 }
 
+TEST_F(LibraryFile, AStreamThatTakesNoBlockIsAFailedSave)
+{
+    QByteArray bytes;
+    QBuffer readOnly(&bytes);
+    ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
+    QDataStream out(&readOnly);
+    CLibraryFile f(ctrl(), QStringLiteral("saveViaStream"));
+    EXPECT_FALSE(f.saveToStream(out));
+    EXPECT_TRUE(bytes.isEmpty());
+}
+
 TEST_F(LibraryFile, BadStreamBlocksAreRefused)
 {
     const QByteArray image = saved("img.hq1");

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,12 @@ public:
         return path;
     }
     QString templatePath() const { return m_dir.filePath(QStringLiteral("TLMCORLISS.qbd")); }
+    // Another template beside the shipped one; a definition file names it
+    // by replacing the data file's name.
+    void writeTemplate(const char* name, const QByteArray& bytes)
+    {
+        EXPECT_TRUE(writeAll(m_dir.filePath(QString::fromLatin1(name)), bytes));
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -212,6 +219,38 @@ TEST_F(QbdxFile, EntryDirectlyAfterTheHeaderIsNeverFound)
     EXPECT_EQ(readAll(path("shifted.hq1")), readAll(s_defs->templatePath())) << "nothing found, nothing written";
 }
 
+TEST_F(QbdxFile, EveryEntryStartingInsideTheChunkInformationIsSearched)
+{
+    // Header 32 and chunk information 80: the last entry starts at 105 and
+    // its offset ends at 112, the first byte of the first chunk ("V" 0x56).
+    const QByteArray shipped = readAll(s_defs->templatePath());
+    QByteArray last = shipped;
+    last.replace(105, 4, "ABCD");
+    s_defs->writeTemplate("last.qbd", last);
+    // The same, cut inside that entry: it cannot be read whole.
+    QByteArray cut = last.left(111);
+    cut.replace(97, 8, QByteArray("WXYZ\0\0\0\x10", 8));
+    s_defs->writeTemplate("cut.qbd", cut);
+    const struct {
+        const char* tpl;
+        const char* id;
+        int body;
+    } cases[] = {
+        {"last.qbd", "ABCD", 118},
+        {"cut.qbd", "WXYZ", 48},
+        {"cut.qbd", "ABCD", -1},
+    };
+    for (const auto& t : cases) {
+        auto c = variant({{"DataFile=TLMCORLISS.qbd", (std::string("DataFile=") + t.tpl).c_str()}});
+        CLibraryFile f(c->ctrl.get(), path("unused"));
+        ASSERT_NE(f.container(), nullptr);
+        ASSERT_TRUE(f.container()->allocImage()) << t.tpl;
+        f.container()->readTemplate();
+        EXPECT_EQ(f.container()->findChunk(QString::fromLatin1(t.id)), t.body) << t.tpl << " " << t.id;
+        f.container()->freeImage();
+    }
+}
+
 TEST_F(QbdxFile, SavedContainerOpensToTheSameVoices)
 {
     const Memory before = snapshot(vm());
@@ -292,6 +331,30 @@ TEST_F(QbdxFile, StreamBlockRoundTripAndShortBlockLeavesTheStreamReadable)
     fillVoices(vm(), 3);
     EXPECT_FALSE(f.applyToMemory(image.data()));
     EXPECT_TRUE(snapshot(vm()) == other);
+}
+
+TEST_F(QbdxFile, AStreamThatTakesNoBlockIsAFailedSave)
+{
+    QByteArray bytes;
+    QBuffer readOnly(&bytes);
+    ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
+    QDataStream out(&readOnly);
+    CLibraryFile f(ctrl(), QStringLiteral("saveViaStream"));
+    ASSERT_NE(f.container(), nullptr);
+    EXPECT_FALSE(f.saveToStream(out));
+    EXPECT_TRUE(bytes.isEmpty());
+}
+
+TEST_F(QbdxFile, ARootValuePositionPastTheRecordsFirstHalfWritesNothing)
+{
+    // Position 0 writes no value; 16 lies in the name half, cleared right
+    // after; 40 would be byte 8 of the next record.
+    auto none = variant({{"root=VoiceList,VLST,2", "root=VoiceList,VLST,0"}});
+    const QByteArray plain = saved("none.hq1", none->ctrl.get());
+    for (const char* root : {"root=VoiceList,VLST,16", "root=VoiceList,VLST,40"}) {
+        auto c = variant({{"root=VoiceList,VLST,2", root}});
+        EXPECT_EQ(saved("far.hq1", c->ctrl.get()), plain) << root;
+    }
 }
 
 TEST_F(QbdxFile, HeadDifferingByOneByteGoesToConversion)

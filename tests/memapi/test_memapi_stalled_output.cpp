@@ -198,6 +198,29 @@ TEST_F(StalledOutput, TheGuiThreadReadsAndWritesWhileAWriterWaitsForTheDevice)
     EXPECT_EQ(port->sent.load(), writes + 1);
 }
 
+// The host's own messages wait for the device as the core's do: outside
+// the memory API's lock, so the GUI thread's reads go on meanwhile.
+TEST_F(StalledOutput, AHostMessageWaitsForTheDeviceWithoutHoldingTheMemory)
+{
+    device->setOutputStalled(true);
+    const int writes = TWinMIDI::kOutputBuffers + 1;
+    writer = std::thread([this, writes] {
+        // A system-exclusive message: it goes through the output buffers.
+        const quint8 message[9] = {0xF0, 0x43, 0x10, 0x4C, 0x40, 0x01, 0x00, 0x0A, 0xF7};
+        for (int i = 0; i < writes; ++i)
+            api->MAPI_sendMIDI(message, 9);
+    });
+    ASSERT_TRUE(waitFor([&] { return port->entered.load() == writes; }, 10000));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_GE(api->MAPI_getValue(0x40, 0x01, 0x00, 0, nullptr), 0);
+    EXPECT_LT(t.elapsed(), 500);
+    device->setOutputStalled(false);
+    writer.join();
+    EXPECT_EQ(port->failed.load(), 0);
+    EXPECT_EQ(port->sent.load(), writes);
+}
+
 TEST_F(StalledOutput, AMessageThatCannotGoOutFailsAfterTheTimeLimitWithoutHoldingTheMemory)
 {
     transport->setOutputBufferWait(300);

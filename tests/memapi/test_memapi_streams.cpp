@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -231,4 +232,55 @@ TEST(MemAPIStreams, DataStreamNeedsPreferencesAndFacade)
     QDataStream r(b);
     EXPECT_EQ(api->MAPI_loadViaStream(r), E_UNEXPECTED);
     api->Release();
+}
+
+namespace {
+
+// A stream that takes only its first `room` bytes, then writes short with
+// a success code, as a full medium may.
+class ShortWritingStream : public IStream {
+public:
+    explicit ShortWritingStream(qsizetype room) : m_room(room) {}
+    HRESULT QueryInterface(REFIID, void** out) override
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT Read(void*, ULONG, ULONG* read) override
+    {
+        *read = 0;
+        return S_FALSE;
+    }
+    HRESULT Write(const void* buffer, ULONG bytes, ULONG* written) override
+    {
+        const ULONG n = static_cast<ULONG>(std::min<qsizetype>(bytes, m_room - m_bytes.size()));
+        m_bytes.append(static_cast<const char*>(buffer), n);
+        *written = n;
+        return n == bytes ? S_OK : S_FALSE;
+    }
+    HRESULT Seek(int64_t, DWORD, uint64_t*) override { return E_NOTIMPL; }
+    HRESULT SetSize(uint64_t) override { return E_NOTIMPL; }
+    HRESULT Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+
+private:
+    qsizetype m_room;
+    QByteArray m_bytes;
+};
+
+} // namespace
+
+TEST(MemAPIStreams, AStreamThatTakesPartOfTheStateIsAFailure)
+{
+    for (const qsizetype room : {2, 6, 10, 100}) {
+        SCOPED_TRACE(room);
+        Api a;
+        a.scribble(3);
+        ASSERT_EQ(a.api->MAPI_setValue(64, 1, 0, a.volume() == 100 ? 101 : 100, 0, 0), S_OK);
+        ASSERT_TRUE(a.api->document()->DSL_documentDirty());
+        ShortWritingStream s(room);
+        EXPECT_TRUE(FAILED(a.api->MAPI_saveToIStream(&s)));
+        EXPECT_TRUE(a.api->document()->DSL_documentDirty()) << "the project still lacks the state";
+    }
 }

@@ -251,3 +251,133 @@ TEST_F(Recall, CompletionFlagsTellWhatChanged)
     EXPECT_TRUE(progress.texts.contains(QStringLiteral("Completed upload of Current, Drum User")));
     EXPECT_TRUE(progress.failures.isEmpty());
 }
+
+// The sequencer driven slot by slot on the GUI thread, against an
+// instrument that answers nothing: a start returns at once here.
+class RecallSlots : public Recall {
+protected:
+    void SetUp() override
+    {
+        Recall::SetUp();
+        sim.setFault(CSimInstrument::Fault::NoReply);
+        QObject::connect(
+            api->recall(), &RecallLogic::recallComplete, api->recall(),
+            [this](bool up, bool doc, bool buffer) { completions.append({up, doc, buffer}); },
+            Qt::DirectConnection);
+    }
+    RecallLogic* recall() { return api->recall(); }
+    void start(quint32 mask, bool uploading, int interval)
+    {
+        {
+            QMutexLocker lock(&progress.m_mutex);
+            progress.dones.clear();
+            progress.texts.clear();
+            progress.failures.clear();
+        }
+        completions.clear();
+        ASSERT_TRUE(recall()->startRecall(mask, api, uploading, &progress, interval));
+        ASSERT_TRUE(recall()->isRunning());
+        // The posted identity question or special request goes out.
+        pumpUntil([] { return false; }, 30);
+    }
+    void end()
+    {
+        recall()->cancelRecall();
+        pumpUntil([] { return false; }, 30);
+    }
+    QList<QList<bool>> completions;
+};
+
+TEST_F(RecallSlots, NoIdentityReplySendsAtFifteenMillisecondsOrMoreUntilALateReply)
+{
+    const struct {
+        int configured, withoutReply;
+    } cases[] = {{0, 15}, {5, 15}, {14, 15}, {15, 15}, {20, 20}, {40, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.configured);
+        start(2, true, c.configured);
+        EXPECT_EQ(recall()->interval(), c.configured);
+        recall()->identityReplyTimeOut();
+        EXPECT_EQ(recall()->interval(), c.withoutReply);
+        // The time-out settled the question: the upload goes on.
+        EXPECT_TRUE(recall()->isRunning());
+        recall()->onRcvIdentityReply();
+        EXPECT_EQ(recall()->interval(), c.configured);
+        end();
+    }
+}
+
+TEST_F(RecallSlots, BulkDataErrorsEndADownloadWithTheirMessage)
+{
+    const struct {
+        int code;
+        const char* text;
+    } cases[] = {
+        {1, "Bulk Data Checksum Error!"},
+        {2, "Bulk Data Byte Count Error!"},
+        {3, "Bulk Data Number Error!"},
+        {4, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        start(2, false, 5);
+        recall()->OnRcvErrorOccured(c.code);
+        EXPECT_FALSE(recall()->isRunning());
+        EXPECT_EQ(completions, (QList<QList<bool>>{{false, true, false}}));
+        QMutexLocker lock(&progress.m_mutex);
+        ASSERT_FALSE(progress.texts.isEmpty());
+        EXPECT_EQ(progress.texts.last(), QString::fromLatin1(c.text));
+        EXPECT_EQ(progress.dones.last(), 0);
+        EXPECT_EQ(progress.failures, QList<HRESULT>{E_FAIL});
+    }
+
+    // Code 0, and any code while uploading, change nothing.
+    for (const bool uploading : {false, true}) {
+        start(2, uploading, 5);
+        recall()->OnRcvErrorOccured(uploading ? 1 : 0);
+        EXPECT_TRUE(recall()->isRunning()) << uploading;
+        {
+            QMutexLocker lock(&progress.m_mutex);
+            EXPECT_TRUE(progress.failures.isEmpty()) << uploading;
+        }
+        end();
+    }
+}
+
+TEST_F(RecallSlots, AnUnansweredSpecialRequestIsRepeatedInThePlainForm)
+{
+    port->clear();
+    start(2, false, 5);
+    EXPECT_TRUE(RecallLogic::specialRequestMode());
+    const std::vector<SimWirePort::Sent> special = port->sent();
+    ASSERT_FALSE(special.empty());
+    port->clear();
+    recall()->specialBulkRequestTimeouted();
+    EXPECT_FALSE(RecallLogic::specialRequestMode());
+    EXPECT_TRUE(recall()->isRunning());
+    const std::vector<SimWirePort::Sent> plain = port->sent();
+    ASSERT_FALSE(plain.empty());
+    // Normal User 1's first request, addressed 0E 00 00: the special form
+    // puts 0x12 in the first address byte and adds the interval as data.
+    EXPECT_EQ(special.back().bytes.mid(4).toHex(' '), QByteArray("12 00 00 05 f7"));
+    EXPECT_EQ(plain.front().bytes.mid(4).toHex(' '), QByteArray("0e 00 00 f7"));
+    end();
+}
+
+TEST_F(RecallSlots, OverallProgressCountsTheStepsStarted)
+{
+    // Current, Normal User 1 and Normal User 2: three steps.
+    start(7, false, 5);
+    ASSERT_EQ(recall()->totalSteps(), 3);
+    recall()->onRcvProgressChanged(50);  // first step at 50 %
+    recall()->onRcvProgressChanged(100); // first step done
+    recall()->timeOut();                 // the second step starts
+    recall()->onRcvProgressChanged(50);
+    recall()->onRcvProgressChanged(60);
+    {
+        QMutexLocker lock(&progress.m_mutex);
+        EXPECT_EQ(progress.dones, (QList<int>{16, 33, 50, 53}));
+        EXPECT_EQ(progress.texts.last(), QStringLiteral("Downloading Normal User 1"));
+    }
+    end();
+}

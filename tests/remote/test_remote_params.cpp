@@ -253,12 +253,12 @@ TEST(RemoteParams, VoiceEntryStepping)
         unsigned a, b;
         int step;
         std::vector<WriteRecord> writes;  // empty: nothing written
-        const char* shown;
+        const char* shown;  // the entry's name as it was before the write
     } cases[] = {
-        {0, 0, 1, {{0x370000, 0}, {0x370001, 1}, {0x370002, 0}}, "PRE2"},
+        {0, 0, 1, {{0x370000, 0}, {0x370001, 1}, {0x370002, 0}}, "PRE1"},
         {0, 0, -1, {}, "PRE1"},
-        {0, 1, 15, {{0x370000, 63}, {0x370001, 0}, {0x370002, 0}}, "USR"},
-        {63, 0, -4, {{0x370000, 0}, {0x370001, 0}, {0x370002, 0}}, "PRE1"},
+        {0, 1, 15, {{0x370000, 63}, {0x370001, 0}, {0x370002, 0}}, "PRE2"},
+        {63, 0, -4, {{0x370000, 0}, {0x370001, 0}, {0x370002, 0}}, "USR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << "/" << c.b << " step " << c.step);
@@ -287,10 +287,10 @@ TEST(RemoteParams, VoiceNumberSteppingCrossesEntries)
         unsigned a, b, n;
         int step;
         unsigned wa, wb, wn;
-        const char* shown;
+        const char* shown;  // the voice's name as it was before the write
     } cases[] = {
-        {0, 0, 0, 1, 0, 0, 1, "Bright"},   {0, 0, 1, 1, 0, 1, 0, "Strings"}, {0, 1, 0, -1, 0, 0, 1, "Bright"},
-        {0, 0, 0, -1, 0, 0, 0, "GrandPno"}, {63, 0, 2, 1, 63, 0, 2, "Lead"},   {63, 0, 0, 4, 63, 0, 0, "MyVoice"},
+        {0, 0, 0, 1, 0, 0, 1, "GrandPno"},  {0, 0, 1, 1, 0, 1, 0, "Bright"}, {0, 1, 0, -1, 0, 0, 1, "Strings"},
+        {0, 0, 0, -1, 0, 0, 0, "GrandPno"}, {63, 0, 2, 1, 63, 0, 2, "Lead"}, {63, 0, 0, 4, 63, 0, 0, "MyVoice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << "/" << c.b << "/" << c.n << " step " << c.step);

@@ -34,6 +34,23 @@ TEST_F(Sending, ProgressCountsTheStepsAndHundredComesFromTheStepThatFindsTheEnd)
     EXPECT_EQ(port.sent[0].toHex(), QByteArray("f07d104f36000002f7"));
 }
 
+// A send that starts while another's messages are still queued replaces
+// them: the old ones are not sent again from the start.
+TEST_F(Sending, ASendStartedMidwayReplacesTheQueue)
+{
+    ASSERT_TRUE(bulk().sendEditBufferBulk(0, 0));
+    sendAll();
+    const int alone = port.sent.size();
+    ASSERT_GT(alone, 1);
+    ASSERT_TRUE(bulk().sendVoiceBulk(3, 0)); // 13 messages, the first sent
+    ASSERT_TRUE(bulk().sendQueuedMessages());
+    port.sent.clear();
+    ASSERT_TRUE(bulk().sendEditBufferBulk(0, 0));
+    EXPECT_EQ(bulk().queueLength(), alone);
+    sendAll();
+    EXPECT_EQ(port.sent.size(), alone);
+}
+
 TEST_F(Sending, AStoppedTransferReportsZero)
 {
     ASSERT_TRUE(bulk().sendVoiceBulk(0, 1));

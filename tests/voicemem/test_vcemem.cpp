@@ -337,6 +337,35 @@ TEST_F(VoiceMemory, PresetFileRoundTripAndRejectedFiles)
     EXPECT_FALSE(QFile::exists(nowhere));
 }
 
+// A current category has no voices of its own: marked for the preset file
+// it is passed over, so the file still reads back; and a stored voice is
+// never copied from a voice of a smaller category.
+TEST_F(VoiceMemory, CurrentCategoriesAndSmallerSourcesAreLeftOut)
+{
+    QByteArray file = definition();
+    const QByteArray from = "voice_num=1\r\ntemplate=0\r\nedit=0\r\nsize=0";
+    ASSERT_TRUE(file.contains(from));
+    file.replace(from, "voice_num=1\r\ntemplate=0\r\nedit=0\r\npreset_voice=1\r\nsize=1\r\n0=0,400000");
+    load(file);
+    const QString path = m_files.unusedPath();
+    ASSERT_TRUE(vm().savePresets(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.size(), (9 + 120 * (4 + 32)) + (9 + 3 * (4 + 24)));
+    EXPECT_TRUE(vm().loadPresets(path));
+
+    // Category 1's voices are 24 bytes, category 0's 32.
+    uint32_t small = 0, large = 0;
+    const uint8_t* source = vm().voicePointer(1, 0, &small);
+    const uint8_t* target = vm().voicePointer(0, 4, &large);
+    ASSERT_TRUE(source && target);
+    ASSERT_EQ(small, 24u);
+    ASSERT_EQ(large, 32u);
+    const QByteArray before(reinterpret_cast<const char*>(target), 32);
+    EXPECT_FALSE(vm().copyVoiceNamed(1, source, 0, 4));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(target), 32), before);
+}
+
 TEST_F(VoiceMemory, DamagedCategoriesFailTheLoad)
 {
     const struct {
