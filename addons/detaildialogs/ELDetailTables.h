@@ -17,6 +17,10 @@ using FormTable::Kind;
 inline constexpr int kElDetailWidth = 500;
 inline constexpr int kElDetailHeight = 350;
 
+// A group's title stands on its box's top line and covers it: a label no
+// longer paints its own background, so the line would cross the title.
+inline constexpr const char* kElGroupTitle = "autoFillBackground=1";
+
 inline constexpr FormTable::Item kElDetailFrame[] = {
     {Kind::TabWidget, "tabWidget2", nullptr, 0, 0, kElDetailWidth, kElDetailHeight, nullptr},
 };
@@ -69,7 +73,7 @@ inline constexpr FormTable::Item kOscPage[] = {
     {Kind::Label, "textLabel499", "tab0", 325, 62, 130, 16, "StaticText"},
     {Kind::Label, "textLabel500", "tab0", 325, 94, 130, 16, "StaticText"},
     {Kind::Label, "textLabel501", "tab0", 325, 126, 130, 16, "StaticText"},
-    {Kind::Label, "textLabel502", "tab0", 18, 95, 22, 20, "EQ"},
+    {Kind::Label, "textLabel502", "tab0", 18, 95, 22, 20, "EQ", nullptr, nullptr, kElGroupTitle},
     {Kind::Label, "textLabel503", "tab0", 50, 110, 30, 16, "Type"},
     {Kind::Label, "textLabel504", "tab0", 15, 126, 130, 16, "StaticText"},
     {Kind::Label, "textLabel505", "tab0", 15, 158, 130, 16, "StaticText"},
@@ -151,7 +155,7 @@ inline constexpr FormTable::Item kPitchPage[] = {
     {Kind::Label, "textLabel571", "tab0_2", 15, 190, 130, 16, "Random Pitch"},
     {Kind::Label, "textLabel572", "tab0_2", 15, 222, 145, 16, "EG Time Key Follow Cntr Note"},
     {Kind::Label, "textLabel573", "tab0_2", 15, 254, 145, 16, "EG Time Key Follow Sens"},
-    {Kind::Label, "textLabel574", "tab0_2", 170, 7, 49, 20, "Pitch EG"},
+    {Kind::Label, "textLabel574", "tab0_2", 170, 7, 49, 20, "Pitch EG", nullptr, nullptr, kElGroupTitle},
     {Kind::Label, "textLabel575", "tab0_2", 170, 30, 150, 16, "EG Time Velo Segment"},
     {Kind::Label, "textLabel576", "tab0_2", 170, 62, 130, 16, "EG Time Velo Sens"},
     {Kind::Label, "textLabel577", "tab0_2", 170, 94, 130, 16, "Pitch Sensitivity"},
@@ -226,7 +230,7 @@ inline constexpr FormTable::Item kFilterEgPage[] = {
     {Kind::Label, "textLabel641", "tab0_3", 15, 190, 130, 16, "FEkNormalElementFilter/kNrmElmFilterResonance"},
     {Kind::Label, "textLabel642", "tab0_3", 15, 222, 130, 16, "FEkNormalElementFilter/kNrmElmFilterResoVeloSens"},
     {Kind::Label, "textLabel643", "tab0_3", 15, 254, 130, 16, "FEkNormalElementFilter/kNrmElmHPFCutoffFreq"},
-    {Kind::Label, "textLabel644", "tab0_3", 170, 7, 49, 20, "Filter EG"},
+    {Kind::Label, "textLabel644", "tab0_3", 170, 7, 49, 20, "Filter EG", nullptr, nullptr, kElGroupTitle},
     {Kind::Label, "textLabel645", "tab0_3", 170, 30, 145, 16, "EG Time Velo Segment"},
     {Kind::Label, "textLabel646", "tab0_3", 170, 62, 130, 16, "EG Time Velo Sens"},
     {Kind::Label, "textLabel647", "tab0_3", 170, 94, 130, 16, "EG Level Velo Curve"},
@@ -274,14 +278,14 @@ inline constexpr FormTable::Item kFilterScalePage[] = {
     {Kind::Fader, "cFader684", "tab0_4", 245, 238, 55, 16, "FEkNormalElementFilter/kNrmElmFEGTimeKeyFollowCenterNote"},
     {Kind::TextSlider, "cTextSlider685", "tab0_4", 330, 238, 60, 16, "FEkNormalElementFilter/kNrmElmFEGTimeKeyFollowSens"},
     {Kind::Fader, "cFader686", "tab0_4", 400, 238, 55, 16, "FEkNormalElementFilter/kNrmElmFEGTimeKeyFollowSens"},
-    {Kind::Label, "textLabel687", "tab0_4", 18, 35, 136, 20, "Cutoff Frequency Scaling"},
+    {Kind::Label, "textLabel687", "tab0_4", 18, 35, 136, 20, "Cutoff Frequency Scaling", nullptr, nullptr, kElGroupTitle},
     {Kind::Label, "textLabel688", "tab0_4", 15, 62, 130, 16, "Key Follow Sens (%)"},
     {Kind::Label, "textLabel689", "tab0_4", 15, 222, 130, 16, "FEkNormalElementFilter/kNrmElmHPFCutoffKeyFollowSens"},
     {Kind::Label, "textLabel690", "tab0_4", 170, 62, 130, 16, "Break Point1"},
     {Kind::Label, "textLabel691", "tab0_4", 170, 94, 130, 16, "Break Point2"},
     {Kind::Label, "textLabel692", "tab0_4", 170, 126, 130, 16, "Break Point3"},
     {Kind::Label, "textLabel693", "tab0_4", 170, 158, 130, 16, "Break Point4"},
-    {Kind::Label, "textLabel694", "tab0_4", 170, 203, 100, 20, "EG Time Key Follow"},
+    {Kind::Label, "textLabel694", "tab0_4", 170, 203, 100, 20, "EG Time Key Follow", nullptr, nullptr, kElGroupTitle},
     {Kind::Label, "textLabel695", "tab0_4", 170, 222, 130, 16, "Center Note"},
     {Kind::Label, "textLabel696", "tab0_4", 325, 62, 130, 16, "Offset1"},
     {Kind::Label, "textLabel697", "tab0_4", 325, 94, 130, 16, "Offset2"},
@@ -317,7 +321,7 @@ inline constexpr FormTable::Item kAmpEgPage[] = {
     {Kind::Fader, "cFader723", "tab0_5", 400, 206, 55, 16, "FEkNormalElementAmplitude/kNrmElmAEGDecay1Level"},
     {Kind::TextSlider, "cTextSlider724", "tab0_5", 330, 238, 60, 16, "FEkNormalElementAmplitude/kNrmElmAEGDecay2Level"},
     {Kind::Fader, "cFader725", "tab0_5", 400, 238, 55, 16, "FEkNormalElementAmplitude/kNrmElmAEGDecay2Level"},
-    {Kind::Label, "textLabel726", "tab0_5", 170, 7, 76, 20, "Amplitude EG"},
+    {Kind::Label, "textLabel726", "tab0_5", 170, 7, 76, 20, "Amplitude EG", nullptr, nullptr, kElGroupTitle},
     {Kind::Label, "textLabel727", "tab0_5", 170, 30, 144, 16, "EG Time Velo Segment"},
     {Kind::Label, "textLabel728", "tab0_5", 170, 62, 130, 16, "EG Time Velo Sens"},
     {Kind::Label, "textLabel729", "tab0_5", 170, 94, 100, 16, "EG Level Velo Curve"},
@@ -367,7 +371,7 @@ inline constexpr FormTable::Item kAmpScalePage[] = {
     {Kind::Fader, "cFader760", "tab0_6", 245, 238, 55, 16, "FEkNormalElementAmplitude/kNrmElmAEGTimeKeyFollowCenterNotes"},
     {Kind::TextSlider, "cTextSlider761", "tab0_6", 330, 238, 60, 16, "FEkNormalElementAmplitude/kNrmElmAEGTimeKeyFollowSens"},
     {Kind::Fader, "cFader762", "tab0_6", 400, 238, 55, 16, "FEkNormalElementAmplitude/kNrmElmAEGTimeKeyFollowSens"},
-    {Kind::Label, "textLabel763", "tab0_6", 18, 35, 98, 20, "Amplitude Scaling"},
+    {Kind::Label, "textLabel763", "tab0_6", 18, 35, 98, 20, "Amplitude Scaling", nullptr, nullptr, kElGroupTitle},
     {Kind::Label, "textLabel764", "tab0_6", 15, 62, 130, 16, "Key Follow Sens (%)"},
     {Kind::Label, "textLabel765", "tab0_6", 170, 62, 130, 16, "Break Point1"},
     {Kind::Label, "textLabel766", "tab0_6", 170, 94, 130, 16, "Break Point2"},
@@ -377,7 +381,7 @@ inline constexpr FormTable::Item kAmpScalePage[] = {
     {Kind::Label, "textLabel770", "tab0_6", 325, 94, 130, 16, "Offset2"},
     {Kind::Label, "textLabel771", "tab0_6", 325, 126, 130, 16, "Offset3"},
     {Kind::Label, "textLabel772", "tab0_6", 325, 158, 130, 16, "Offset4"},
-    {Kind::Label, "textLabel773", "tab0_6", 170, 203, 105, 20, "EG Time Key Follow"},
+    {Kind::Label, "textLabel773", "tab0_6", 170, 203, 105, 20, "EG Time Key Follow", nullptr, nullptr, kElGroupTitle},
     {Kind::Label, "textLabel774", "tab0_6", 170, 221, 130, 16, "Center Note"},
     {Kind::Label, "textLabel775", "tab0_6", 325, 222, 130, 16, "Sensitivity"},
 };

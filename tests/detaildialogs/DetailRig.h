@@ -14,12 +14,15 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 
 #include <memory>
+#include <ostream>
 
 namespace detailtest {
 
@@ -104,6 +107,71 @@ inline QString text(QWidget* w, const QString& name)
 {
     auto* l = child<QLabel>(w, name);
     return l ? l->text() : QStringLiteral("<none>");
+}
+
+// A group box's title and the box whose top line it stands on, in the
+// page's coordinates.
+struct GroupTitle {
+    int page;
+    const char* title;
+    int x, y, w, h; // the title
+    int boxTop;     // y of the box's top line
+};
+
+// Pixels of the box's light top line that show inside its title's span:
+// the title is meant to cover the line, so none should. The line's colour
+// is taken beyond the title's right end, where the line runs free; -1
+// when no line lighter than the page is found there.
+inline int boxLineInTitle(QWidget* page, const GroupTitle& t)
+{
+    const QImage picture = page->grab().toImage();
+    int lightest = -1;
+    QColor line;
+    for (int y = t.boxTop; y <= t.boxTop + 1; ++y) {
+        const QColor c = picture.pixelColor(t.x + t.w + 4, y);
+        if (c.lightness() > lightest) {
+            lightest = c.lightness();
+            line = c;
+        }
+    }
+    // No light line beyond the title: nothing to look for (-1).
+    if (lightest <= QColor(192, 192, 192).lightness())
+        return -1;
+    int shown = 0;
+    for (int y = t.boxTop; y <= t.boxTop + 1; ++y)
+        for (int x = t.x; x < t.x + t.w; ++x)
+            if (picture.pixelColor(x, y) == line)
+                ++shown;
+    return shown;
+}
+
+// Opens window `editor` on a voice of `kind`, shows the title's page and
+// measures it with boxLineInTitle; -2 when the window or the title is not
+// there as the table places it.
+inline int boxLineInTitle(int editor, const char* kind, const GroupTitle& t)
+{
+    Rig rig;
+    if (!rig.ready() || !rig.loadVoiceOfKind(kind))
+        return -2;
+    QWidget* w = rig.open(editor);
+    auto* tabs = child<QTabWidget>(w, QStringLiteral("tabWidget2"));
+    if (!tabs)
+        return -2;
+    tabs->setCurrentIndex(t.page);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return -2;
+    Rig::settle(150);
+    QWidget* page = tabs->widget(t.page);
+    auto* title = child<QLabel>(page, QString::fromLatin1(t.title));
+    if (!title || title->geometry() != QRect(t.x, t.y, t.w, t.h))
+        return -2;
+    return boxLineInTitle(page, t);
+}
+
+inline void PrintTo(const GroupTitle& t, std::ostream* os)
+{
+    *os << t.title;
 }
 
 } // namespace detailtest

@@ -3,6 +3,10 @@
 // the faults mended in the arpeggio dialog.
 
 #include <Arpeggio.h>
+#include <DrumKeyDetail.h>
+#include <ELDetail.h>
+#include <Fenwick.h>
+#include <PluginElementDetail.h>
 #include <CtrlSet.h>
 #include <InsertionEffect.h>
 #include <DetailDialogsIEditorExtensions.h>
@@ -10,6 +14,7 @@
 #include <ReverbChorus.h>
 
 #include <AddOnRig.h>
+#include <FormRows.h>
 
 #include <CFader.h>
 #include <CHotspotLabel.h>
@@ -536,5 +541,97 @@ TEST(ControllerSetForms, SizesTextsAndButtons)
               QStringLiteral("03kNormalElementLFO/kNrmElmLFODepth3"));
     EXPECT_EQ(child<CPopup>(&lfo, QStringLiteral("cPullDownMenu114"))->pos(), QPoint(342, 162));
 }
+
+} // namespace
+
+namespace {
+
+enum class Dialog {
+    Reverb, Chorus, InsertionB, Arpeggio, Portamento, CtrlSet, CtrlSetComLFO, Element, DrumKey, PluginElement,
+    FenwickQM, FenwickSW
+};
+
+using DialogRow = formrows::RowOf<Dialog>;
+
+std::unique_ptr<QWidget> makeDialog(Dialog d)
+{
+    switch (d) {
+    case Dialog::Reverb: return std::make_unique<Reverb>();
+    case Dialog::Chorus: return std::make_unique<Chorus>();
+    case Dialog::InsertionB: return std::make_unique<InsertionEFB>();
+    case Dialog::Arpeggio: return std::make_unique<Arpeggio>();
+    case Dialog::Portamento: return std::make_unique<PortamentoDetail>();
+    case Dialog::CtrlSet: return std::make_unique<CtrlSet>();
+    case Dialog::CtrlSetComLFO: return std::make_unique<CtrlSetComLFO>();
+    case Dialog::Element: return std::make_unique<ELDetail>();
+    case Dialog::DrumKey: return std::make_unique<DrumKeyDetail>();
+    case Dialog::PluginElement: return std::make_unique<PluginElementDetail>();
+    case Dialog::FenwickQM: return std::make_unique<FenwickQM>();
+    case Dialog::FenwickSW: return std::make_unique<FenwickSW>();
+    }
+    return nullptr;
+}
+
+// Rows of the dialogs' layouts as built, the places that leave their grid
+// among them ("AMP EG" after its controls moved onto the grid).
+const DialogRow kDialogRows[] = {
+    {Dialog::Reverb, {"cPullDownMenu2627", "CPopup", 100, 20, 94, 16, "00kNormalCommonReverb/kNrmRevType"}},
+    {Dialog::Reverb, {"textLabel2673", "QLabel", 190, 178, 20, 16, "13."}},
+    {Dialog::Reverb, {"cFader2653", "CFader", 278, 194, 55, 16, "00kNormalCommonReverb/kNrmRevParam13"}},
+    {Dialog::Chorus, {"textLabel2773", "QLabel", 15, 94, 123, 15, "Send Chorus To Reverb"}},
+    {Dialog::Chorus, {"cTextSlider2769", "CTextSlider", 35, 109, 60, 16, "00kNormalCommonChorus/kNrmChoChoToRev"}},
+    {Dialog::InsertionB, {"textLabel2601", "QLabel", 14, 242, 20, 16, "7."}},
+    {Dialog::InsertionB, {"cTextSlider2592", "CTextSlider", 210, 290, 60, 16, "00kNormalCommonInsB/kNrmInsBParam16"}},
+    {Dialog::Arpeggio, {"cFader2394", "CFader", 90, 50, 55, 16, "00kNormalCommonExtra/kNrmComARPSw"}},
+    {Dialog::Arpeggio, {"textLabel2441", "QLabel", 170, 264, 110, 16, "QuantizeStrength(%)"}},
+    {Dialog::Arpeggio, {"textLabel2447", "QLabel", 15, 236, 90, 16, "SF Assign Type5"}},
+    {Dialog::Arpeggio, {"cWaveLabel2452", "CHotspotLabel", 20, 252, 91, 32, nullptr}},
+    {Dialog::Portamento, {"textLabel1874", "QLabel", 15, 72, 80, 16, "Time Mode"}},
+    {Dialog::Portamento, {"cFader1867", "CFader", 90, 88, 55, 16, "00kNormalCommon/kNrmComPortamentoMode"}},
+    {Dialog::CtrlSet, {"pushButton2375_10", "QPushButton", 246, 42, 23, 13, "4"}},
+    {Dialog::CtrlSet, {"pushButton2387", "QPushButton", 422, 177, 26, 26, "203"}},
+    {Dialog::CtrlSet, {"cPullDownMenu2392", "CPopup", 108, 220, 74, 13, "00kNormalElement/kNrmElmAC1CtrlNo"}},
+    {Dialog::CtrlSetComLFO, {"pushButton124", "QPushButton", 101, 257, 57, 16, "0"}},
+    {Dialog::CtrlSetComLFO,
+     {"cPullDownMenu114", "CPopup", 342, 162, 72, 13, "00kNormalCommonController/kNrmComCtrlDest5"}},
+    {Dialog::CtrlSetComLFO,
+     {"cTextSlider126", "CTextSlider", 507, 260, 22, 12, "02kNormalElementLFO/kNrmElmLFOPhaseOffset"}},
+    {Dialog::CtrlSetComLFO, {"pushButton135", "QPushButton", 309, 324, 26, 26, "203"}},
+    {Dialog::CtrlSetComLFO,
+     {"cTextSlider145", "CTextSlider", 545, 392, 22, 12, "03kNormalElementLFO/kNrmElmLFODepth3"}},
+    {Dialog::Element, {"cFader477", "CFader", 245, 269, 55, 16, "FEkNormalElement/kNrmElmScalingPan"}},
+    {Dialog::Element, {"textLabel572", "QLabel", 15, 222, 145, 16, "EG Time Key Follow Cntr Note"}},
+    {Dialog::Element,
+     {"cPullDownMenu592", "CPopup", 20, 46, 75, 16, "FEkNormalElementFilter/kNrmElmFilterType"}},
+    {Dialog::Element, {"textLabel687", "QLabel", 18, 35, 136, 20, "Cutoff Frequency Scaling"}},
+    {Dialog::Element, {"textLabel768", "QLabel", 170, 157, 130, 16, "Break Point4"}},
+    {Dialog::Element, {"line701", "QFrame", 6, 16, 460, 282, nullptr}},
+    {Dialog::Element,
+     {"cTextSlider800", "CTextSlider", 175, 238, 60, 16, "FEkNormalElementAmplitude/kNrmElmAEGSustainTime"}},
+    {Dialog::Element, {"textLabel805", "QLabel", 325, 222, 130, 16, "Half Damper Switch"}},
+    {Dialog::Element, {"textLabel799", "QLabel", 325, 62, 95, 16, "Fade In Time"}},
+    {Dialog::DrumKey, {"cTextSlider2251", "CTextSlider", 120, 15, 32, 16, "FEkDrumKey/kDrmKeyAssign"}},
+    {Dialog::DrumKey, {"cDrumVoiceSelect2253", "CHotspotLabel", 44, 65, 108, 32, nullptr}},
+    {Dialog::DrumKey, {"cFader2263", "CFader", 90, 237, 55, 16, "FEkDrumKeyEQ/kDrmKeyEQ2Gain"}},
+    {Dialog::DrumKey, {"cTextSlider2282", "CTextSlider", 329, 174, 60, 16, "FEkDrumKey/kDrmKeyAssignMode"}},
+    {Dialog::DrumKey, {"textLabel2305", "QLabel", 325, 157, 130, 16, "FEkDrumKey/kDrmKeyAssignMode"}},
+    {Dialog::DrumKey, {"textLabel2341", "QLabel", 170, 167, 71, 20, "AmplitudeEG"}},
+    {Dialog::PluginElement, {"cFader2472", "CFader", 245, 271, 55, 16, "00kNormalElement/kNrmElmLFODelay"}},
+    {Dialog::PluginElement, {"textLabel2493", "QLabel", 325, 94, 130, 16, "EQ High Frequency (kHz)"}},
+    {Dialog::FenwickQM, {"textLabel58", "QLabel", 325, 222, 150, 16, "AC1 Control Destination Param"}},
+    {Dialog::FenwickQM, {"cFader39", "CFader", 400, 238, 55, 16, "FEkPluginNativeQM/kPlgNtvQMAC1Destination"}},
+    {Dialog::FenwickSW, {"textLabel56", "QLabel", 170, 125, 130, 16, "Note Select 2 Level"}},
+    {Dialog::FenwickSW, {"textLabel69", "QLabel", 480, 158, 150, 16, "Note Select 4 Pan"}},
+};
+
+class DialogLayout : public ::testing::TestWithParam<DialogRow> {};
+
+TEST_P(DialogLayout, PlacedAndBoundAsLaidOut)
+{
+    const std::unique_ptr<QWidget> dialog = makeDialog(GetParam().which);
+    formrows::expectRow(dialog.get(), GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DialogLayout, ::testing::ValuesIn(kDialogRows));
 
 } // namespace

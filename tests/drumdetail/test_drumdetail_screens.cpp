@@ -66,6 +66,23 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, Screens,
                                            Shot{"drumdetail_parameter.png", 28, "Drum", 1, -1},
                                            Shot{"drumdetail_plugin_element.png", 20, "Plug", 0, -1}));
 
+// Each group title of the two pages stands on its box's top line and
+// covers it (places as the form gives them: title rectangle, box top).
+const GroupTitle kTitles[] = {
+    {0, "textLabel2290", 18, 95, 23, 20, 105}, {1, "textLabel2338", 18, 7, 31, 20, 17},
+    {1, "textLabel2339", 170, 7, 32, 20, 17},  {1, "textLabel2340", 18, 167, 55, 20, 177},
+    {1, "textLabel2341", 170, 167, 71, 20, 177},
+};
+
+class Titles : public ::testing::TestWithParam<GroupTitle> {};
+
+TEST_P(Titles, CoverTheirBoxLine)
+{
+    EXPECT_EQ(boxLineInTitle(28, "Drum", GetParam()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DrumKey, Titles, ::testing::ValuesIn(kTitles));
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -8,6 +8,8 @@
 #include "DrumKey.h"
 #include "DrumKeyAddOn.h"
 
+#include <FormRows.h>
+
 #include <CDial.h>
 #include <CEQEdit.h>
 #include <CEnvelopeEdit.h>
@@ -539,5 +541,34 @@ TEST_F(DrumKeyWindow, TheDocumentsCompareModeReachesTheWindow)
     EXPECT_TRUE(find<CHotspotLabel>(w, "cHotspotLabelDrumKeyWave")->isEnabled() ||
                 find<CHotspotLabel>(w, "cHotspotLabelDrumKeyVoiceType")->isEnabled());
 }
+
+
+// Rows of the window's layout, its graphs among them; addresses as the
+// form leaves them once built.
+const formrows::FormRow kLayout[] = {
+    {"DrumKeyPitchCoarse", "CDial", 191, 125, 26, 26, "FEkDrumKeyPitch/kDrmKeyCoarseTune"},
+    {"DrumKeyFilterHPF", "CDial", 357, 125, 26, 26, "FEkDrumKeyFilter/kDrmKeyHPFCutoffFreq"},
+    {"DrumKeyChorus", "CDial", 482, 318, 26, 26, "FEkDrumKey/kDrmKeyChorusSend"},
+    {"cOnOffButtonDrumKeyDetail", "COnOffButton", 586, 150, 40, 11, ""},
+    {"cOnOffButtonDrumKeySw", "COnOffButton", 131, 80, 22, 11, "FEkDrumKey/kDrmKeyAssign"},
+    {"cHotspotLabelDrumKeyVoiceType", "CHotspotLabel", 44, 135, 107, 25, nullptr},
+    {"CPullDownMenuDrumEQType", "CPopup", 562, 177, 60, 15, "FEkDrumKeyEQ/kDrmKeyEQType"},
+    {"cTextSliderDrumKeyAlternateGroup", "CTextSlider", 95, 248, 33, 15, "FEkDrumKey/kDrmKeyAlternateGroup"},
+    {"InsEffB", "CRadioButton", 35, 0, 35, 13, "FEkDrumKey/kDrmKeyInsEffSwitch"},
+    {"InsEffThru", "CRadioButton", 70, 0, 35, 13, "FEkDrumKey/kDrmKeyInsEffSwitch"},
+    {"CPullDownMenuDrumKeyOutput", "CPopup", 213, 324, 42, 14, "FEkDrumKey/kDrmKeyOutputSelect"},
+    {"drumkey_eq_edit", "CEQEdit", 484, 200, 142, 74, "FEkDrumKeyEQ/kDrmKeyEQType"},
+    {"drumkey_filter_graph", "CFilterEdit", 164, 200, 142, 74, nullptr},
+};
+
+class DrumKeyLayout : public ::testing::TestWithParam<formrows::FormRow> {};
+
+TEST_P(DrumKeyLayout, PlacedAndBoundAsLaidOut)
+{
+    DrumKey form;
+    formrows::expectRow(&form, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DrumKeyLayout, ::testing::ValuesIn(kLayout));
 
 } // namespace

@@ -48,6 +48,24 @@ TEST_P(Pages, PagePicture)
 
 INSTANTIATE_TEST_SUITE_P(Element, Pages, ::testing::Range(0, 7));
 
+// Each group title of the pages stands on its box's top line and covers it
+// (places as the form gives them: title rectangle, box top).
+const GroupTitle kTitles[] = {
+    {0, "textLabel502", 18, 95, 22, 20, 105},   {1, "textLabel574", 170, 7, 49, 20, 17},
+    {2, "textLabel644", 170, 7, 49, 20, 17},    {3, "textLabel687", 18, 35, 136, 20, 45},
+    {3, "textLabel694", 170, 203, 100, 20, 213}, {4, "textLabel726", 170, 7, 76, 20, 16},
+    {5, "textLabel763", 18, 35, 98, 20, 45},    {5, "textLabel773", 170, 203, 105, 20, 213},
+};
+
+class Titles : public ::testing::TestWithParam<GroupTitle> {};
+
+TEST_P(Titles, CoverTheirBoxLine)
+{
+    EXPECT_EQ(boxLineInTitle(2, "Norm", GetParam()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Element, Titles, ::testing::ValuesIn(kTitles));
+
 } // namespace
 
 int main(int argc, char** argv)

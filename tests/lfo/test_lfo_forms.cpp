@@ -1,10 +1,13 @@
 // The LFO add-on's four forms, compiled into the test: each keeps one
-// pointer per control of its table, under the control's object name.
+// pointer per control of its table, under the control's object name, and
+// places and binds its controls as its layout gives them.
 
 #include "CtrlSetForms.h"
 #include "CtrlSet_ComLFO.h"
 #include "LFOTables.h"
 #include "userLFO.h"
+
+#include <FormRows.h>
 
 #include <CDial.h>
 #include <COnOffButton.h>
@@ -14,6 +17,8 @@
 #include <CTextSlider.h>
 
 #include <QFrame>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -96,3 +101,64 @@ TEST(LFOForms, TheSwitchGridHoldsTheNamedSwitches)
     EXPECT_EQ(window.lfoSwitch(4, 1), window.CLFOEl4);
     EXPECT_EQ(window.CSetAS2_6->parentWidget(), window.buttonGroupCSet6);
 }
+
+namespace {
+
+enum class Window { ComLFO, UserLFO, Drum, Plugin };
+
+using WindowRow = formrows::RowOf<Window>;
+
+// Rows of each window's layout, the irregular places among them.
+const WindowRow kRows[] = {
+    {Window::ComLFO, {"CCtrlDepth", "CTextSlider", 279, 42, 25, 13, "FEkNormalCommonController/kNrmComCtrlDepth1"}},
+    {Window::ComLFO, {"cDial1_2_2", "CDial", 308, 93, 26, 26, "FEkNormalCommonController/kNrmComCtrlDepth3"}},
+    {Window::ComLFO, {"cPullDownMenu1_4", "CPopup", 342, 132, 69, 13, "FEkNormalCommonController/kNrmComCtrlDest4"}},
+    {Window::ComLFO, {"CSetAS2_6", "CRadioButton", 216, 0, 23, 13, "FEkNormalCommonController/kNrmComCtrlSrc6"}},
+    {Window::ComLFO, {"CSetEl1_6", "COnOffButton", 424, 191, 35, 13, ""}},
+    {Window::ComLFO, {"cPullDownMenu1_7_4_2_3", "CPopup", 50, 325, 45, 13, "FEkNormalCommonLFO/kNrmComLFOKeyOnReset"}},
+    {Window::ComLFO,
+     {"CCtrlDepth_LFORandomSpeedDepth", "CTextSlider", 50, 392, 45, 12, "FEkNormalCommonLFO/kNrmComLFORandomSpeedDepth"}},
+    {Window::ComLFO, {"cOnOffButton1", "COnOffButton", 101, 257, 57, 16, ""}},
+    {Window::ComLFO, {"cDial1_5", "CDial", 308, 367, 26, 26, "FEkNormalCommonLFO/kNrmComLFODepth3"}},
+    {Window::ComLFO, {"CCtrlDepth_7_2", "CTextSlider", 279, 333, 25, 13, "FEkNormalCommonLFO/kNrmComLFODepth2"}},
+    {Window::ComLFO, {"CLFOEl4_3", "COnOffButton", 538, 374, 35, 13, ""}},
+    {Window::ComLFO,
+     {"CCtrlDepth_LFODepth3_4", "CTextSlider", 545, 391, 25, 14, "03kNormalElementLFO/kNrmElmLFODepth3"}},
+    {Window::ComLFO,
+     {"cPullDownMenu_LFOPhaseOffset_3", "CPopup", 505, 260, 24, 13, "02kNormalElementLFO/kNrmElmLFOPhaseOffset"}},
+    {Window::UserLFO, {"TotSteps", "CTextSlider", 16, 44, 23, 15, "FEkNormalCommonLFO/kNrmComUserWaveTotalStep"}},
+    {Window::UserLFO, {"SlopeComboBox", "CPopup", 13, 82, 78, 15, "FEkNormalCommonLFO/kNrmComUserWaveSlope"}},
+    {Window::UserLFO, {"templateComboBox", "CPopup", 122, 294, 71, 11, ""}},
+    {Window::UserLFO, {"ResetButton", "COnOffButton", 315, 294, 40, 11, ""}},
+    {Window::UserLFO, {"m_Step2", "CDial", 63, 338, 26, 26, "FEkNormalCommonLFO/kNrmComUserWaveStepValue2"}},
+    {Window::UserLFO, {"m_Step10", "CDial", 64, 402, 26, 26, "FEkNormalCommonLFO/kNrmComUserWaveStepValue10"}},
+    {Window::UserLFO, {"stepVal", "CTextSlider", 22, 368, 25, 12, "FEkNormalCommonLFO/kNrmComUserWaveStepValue1"}},
+    {Window::UserLFO, {"stepVal_16", "CTextSlider", 329, 431, 25, 12, "FEkNormalCommonLFO/kNrmComUserWaveStepValue16"}},
+    {Window::Drum, {"cPullDownMenu1", "CPopup", 343, 42, 69, 12, "FEkDrumCommonController/kDrmComCtrlDest1"}},
+    {Window::Drum, {"cDial1_2_2", "CDial", 308, 93, 26, 26, "FEkDrumCommonController/kDrmComCtrlDepth3"}},
+    {Window::Drum, {"CCtrlDepth_6", "CTextSlider", 279, 192, 25, 12, "FEkDrumCommonController/kDrmComCtrlDepth6"}},
+    {Window::Drum, {"CSetFS_2", "CRadioButton", 0, 0, 23, 13, "FEkDrumCommonController/kDrmComCtrlSrc2"}},
+    {Window::Plugin, {"CCtrlDepth_1", "CTextSlider", 279, 42, 25, 12, "FEkPluginCommonController/kPlgComCtrlDepth1"}},
+    {Window::Plugin, {"cPullDownMenu1_3", "CPopup", 110, 220, 69, 12, "FEkPluginElement/kPlgElmAC1CtrlNo"}},
+    {Window::Plugin, {"CCtrlDepth_2_2_2", "CTextSlider", 298, 151, 25, 12, "FEkPluginElement/kPlgElmMWPM"}},
+    {Window::Plugin, {"cDial1_3_4_2_2", "CDial", 513, 209, 26, 26, "FEkPluginElement/kPlgElmAC1AM"}},
+};
+
+class LayoutRows : public ::testing::TestWithParam<WindowRow> {};
+
+TEST_P(LayoutRows, PlacedAndBoundAsLaidOut)
+{
+    const WindowRow& r = GetParam();
+    std::unique_ptr<QWidget> window;
+    switch (r.which) {
+    case Window::ComLFO: window = std::make_unique<CtrlSet_ComLFO>(); break;
+    case Window::UserLFO: window = std::make_unique<userLFO>(); break;
+    case Window::Drum: window = std::make_unique<Drum_CtrlSet>(); break;
+    case Window::Plugin: window = std::make_unique<Plugin_CtrlSet>(); break;
+    }
+    formrows::expectRow(window.get(), r.row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutRows, ::testing::ValuesIn(kRows));
+
+} // namespace

@@ -6,6 +6,8 @@
 #include "NormalElementAddOn.h"
 #include "NormalElementTables.h"
 
+#include <FormRows.h>
+
 #include <CGraphEdit.h>
 #include <CHotspotLabel.h>
 #include <CPopup.h>
@@ -272,5 +274,33 @@ TEST_F(ElementWindow, TheImagesHaveTheirSizes)
         EXPECT_FALSE(image.hasAlphaChannel()) << c.name;
     }
 }
+
+
+// Rows of the window's layout, its graphs among them; addresses as the
+// form leaves them once built.
+const formrows::FormRow kLayout[] = {
+    {"filterDial", "CDial", 258, 63, 26, 26, "FEkNormalElementLFO/kNrmElmLFOFModDepth"},
+    {"detailButton", "COnOffButton", 436, 106, 40, 11, ""},
+    {"eqTypePulldown", "CPopup", 409, 132, 65, 14, "FEkNormalElementEQ/kNrmElmEQType"},
+    {"pitchDisplay", "CTextSlider", 150, 69, 24, 13, "FEkNormalElementLFO/kNrmElmLFOPModDepth"},
+    {"keyOnDelaySlider", "CTextSlider", 92, 101, 38, 14, "FEkNormalElementLFO/kNrmElmLFOKeyOnDelayTime"},
+    {"lfoSpeedSlider", "CTextSlider", 93, 65, 38, 14, "FEkNormalElementLFO/kNrmElmLFOSpeed"},
+    {"waveTypePulldown", "CPopup", 92, 47, 38, 14, "FEkNormalElementLFO/kNrmElmLFOWave"},
+    {"waveSelectPresetUserPulldown", "CPopup", 90, 131, 65, 14, ""},
+    {"waveSelectorHotspot", "CHotspotLabel", 38, 151, 114, 19, nullptr},
+    {"note_vel_limit", "CNoteVeloLimit", 39, 177, 112, 51, nullptr},
+    {"amp_env_edit", "CEnvelopeEdit", 332, 272, 142, 74, nullptr},
+    {"eq_edit", "CEQEdit", 332, 152, 142, 74, "FEkNormalElementEQ/kNrmElmEQType"},
+};
+
+class ElementLayout : public ::testing::TestWithParam<formrows::FormRow> {};
+
+TEST_P(ElementLayout, PlacedAndBoundAsLaidOut)
+{
+    NormalElement form;
+    formrows::expectRow(&form, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ElementLayout, ::testing::ValuesIn(kLayout));
 
 } // namespace
