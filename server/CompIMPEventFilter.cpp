@@ -11,6 +11,9 @@
 
 namespace {
 constexpr int kBufferCapacity = 1024;
+// How far the buffer may grow while the pusher is kept waiting: a minute of
+// a MIDI cable's fullest flow, and some 5 MB of records.
+constexpr int kBufferLimit = 65536;
 // How long the pusher sleeps between looks at its flags when nobody wakes it.
 constexpr unsigned long kPusherIdleMs = 1000;
 // How long the filter waits, twice, for the pusher to end.
@@ -120,7 +123,7 @@ HRESULT CompIMPEventFilter::filterEvents(IMPEventList* events, const MPFilterInf
     {
         QMutexLocker guard(&m_lock);
         if (!m_buffer)
-            m_buffer = new MPEventBuffer(kBufferCapacity);
+            m_buffer = new MPEventBuffer(kBufferCapacity, kBufferLimit);
         if (!m_pusher) {
             m_pusher = new EventPusher(this);
             m_pusher->start(QThread::HighestPriority);
@@ -134,6 +137,8 @@ HRESULT CompIMPEventFilter::filterEvents(IMPEventList* events, const MPFilterInf
         if (claimed(record.port)) {
             if (m_buffer->push(&record))
                 m_pusher->wake();
+            else
+                reportDrop();
         } else {
             MPEventBuffer::discard(record);
         }
@@ -142,6 +147,16 @@ HRESULT CompIMPEventFilter::filterEvents(IMPEventList* events, const MPFilterInf
         hr = events->nextEvent(&handle, &record, &more, MPEvent::kFilterKindMask);
     }
     return result;
+}
+
+void CompIMPEventFilter::reportDrop()
+{
+    // Said at the first drop and then at each doubling of the count: a
+    // dead consumer shows without flooding the log.
+    const quint64 n = m_buffer->dropped();
+    if ((n & (n - 1)) == 0)
+        qWarning("MIDI input: %llu record(s) dropped, the core has left %d records waiting", qulonglong(n),
+                 m_buffer->count());
 }
 
 void CompIMPEventFilter::deliverBuffered()
@@ -233,4 +248,10 @@ int CompIMPEventFilter::bufferedCount()
 {
     QMutexLocker guard(&m_lock);
     return m_buffer ? m_buffer->count() : 0;
+}
+
+quint64 CompIMPEventFilter::droppedCount()
+{
+    QMutexLocker guard(&m_lock);
+    return m_buffer ? m_buffer->dropped() : 0;
 }

@@ -65,11 +65,14 @@ public:
     void deliverBuffered();
     // The records waiting for the pusher (tests).
     int bufferedCount();
+    // Claimed records the full buffer refused.
+    quint64 droppedCount();
 
 private:
     IMemAPI* memAPI();
     bool claimed(uint64_t port);
     void deliver(const MPEvent& event);
+    void reportDrop();
     void stopPusher();
 
     QRecursiveMutex m_lock;

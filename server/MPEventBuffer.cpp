@@ -8,9 +8,19 @@ namespace {
 constexpr int kMinimumCapacity = 16;
 } // namespace
 
-MPEventBuffer::MPEventBuffer(int capacity)
+MPEventBuffer::MPEventBuffer(int capacity, int limit)
+    : m_baseCapacity(qMax(capacity, kMinimumCapacity)), m_limit(qMax(limit, m_baseCapacity))
 {
-    m_ring.resize(qMax(capacity, kMinimumCapacity));
+    m_ring.resize(m_baseCapacity);
+}
+
+void MPEventBuffer::resize(int newSize)
+{
+    QVector<MPEvent> ring(newSize);
+    for (int i = 0; i < m_count; ++i)
+        ring[i] = m_ring[(m_head + i) % m_ring.size()];
+    m_ring.swap(ring);
+    m_head = 0;
 }
 
 MPEventBuffer::~MPEventBuffer()
@@ -31,9 +41,12 @@ bool MPEventBuffer::push(MPEvent* event)
     if (!event)
         return false;
     QMutexLocker guard(&m_lock);
+    if (m_count >= m_ring.size() && m_ring.size() < m_limit)
+        resize(int(qMin<qsizetype>(m_ring.size() * 2, m_limit)));
     if (m_count >= m_ring.size()) {
-        // Full: the newest record is the one that goes.
+        // Full at the limit: the newest record is the one that goes.
         discard(*event);
+        ++m_dropped;
         return false;
     }
     m_ring[(m_head + m_count) % m_ring.size()] = *event;
@@ -53,6 +66,8 @@ MPEvent MPEventBuffer::pop()
     out = m_ring[m_head];
     m_head = (m_head + 1) % int(m_ring.size());
     --m_count;
+    if (m_count == 0 && m_ring.size() > m_baseCapacity)
+        resize(m_baseCapacity);
     return out;
 }
 
@@ -69,4 +84,16 @@ int MPEventBuffer::count() const
 {
     QMutexLocker guard(&m_lock);
     return m_count;
+}
+
+int MPEventBuffer::capacity() const
+{
+    QMutexLocker guard(&m_lock);
+    return int(m_ring.size());
+}
+
+quint64 MPEventBuffer::dropped() const
+{
+    QMutexLocker guard(&m_lock);
+    return m_dropped;
 }

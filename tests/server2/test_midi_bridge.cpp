@@ -257,6 +257,38 @@ TEST_F(MidiBridgeTest, EveryRecordOfAStreamOfSingleBatchesIsDelivered)
         ASSERT_EQ(in[i].bytes, bytes({0xB0 | (i % 16), (i / 16) % 128, i % 128})) << i;
 }
 
+TEST_F(MidiBridgeTest, InputThatArrivesWhileTheCoreKeepsThePusherWaitingArrivesLaterWholeAndInOrder)
+{
+    // The core's lock held keeps the pusher from taking anything, as a busy
+    // machine can keep it off the processor through a whole dump: what
+    // arrives meanwhile is held, data and all, until the core lets go.
+    ASSERT_TRUE(startSite());
+    TInputOutput* port = selectSimPorts();
+    port->setPortFlag(1);
+    CompIMPEventFilter* filter = component()->eventFilter();
+    ASSERT_NE(filter, nullptr);
+    auto message = [](int i) {
+        return i % 3 ? bytes({0xB0 | (i % 16), (i / 16) % 128, i % 128})
+                     : bytes({0xF0, 0x43, (i / 128) % 128, i % 128, 0xF7});
+    };
+    constexpr int kCount = 5000;
+    core->MAPI_lock(true);
+    for (int i = 0; i < kCount; ++i)
+        instrument->play(message(i));
+    EXPECT_EQ(filter->bufferedCount(), kCount);
+    EXPECT_TRUE(core->received().isEmpty());
+    core->MAPI_lock(false);
+
+    pumpUntil([&] { return core->received().size() >= kCount; }, 20000);
+    const QList<ReceivedMIDI> in = core->received();
+    ASSERT_EQ(in.size(), kCount);
+    for (int i = 0; i < kCount; ++i) {
+        const QByteArray sent = message(i);
+        ASSERT_EQ(in[i].bytes, i % 3 ? sent : sent.mid(1)) << i;
+    }
+    EXPECT_EQ(filter->droppedCount(), 0u);
+}
+
 TEST_F(MidiBridgeTest, PortListNamesHandleAndName)
 {
     ports->addPair(QStringLiteral("Port A"), nullptr);
@@ -310,6 +342,21 @@ TEST_F(MidiBridgeTest, UnclaimedAndDisabledInputIsDiscarded)
     filter->Release();
 }
 
+namespace {
+// A system-exclusive record pushed into a full buffer is refused, its data
+// freed and the record marked consumed.
+void expectRefusedWithItsDataFreed(MPEventBuffer& full)
+{
+    MPEvent extra{};
+    extra.kind = MPEvent::SystemExclusive;
+    extra.data = static_cast<uint8_t*>(CoTaskMemAlloc(8));
+    extra.length = 8;
+    EXPECT_FALSE(full.push(&extra));
+    EXPECT_EQ(extra.kind, uint32_t(MPEvent::Empty));
+    EXPECT_EQ(extra.data, nullptr);
+}
+} // namespace
+
 TEST(MPEventBuffer, KeepsOrderWrapsAndDropsTheNewestWhenFull)
 {
     MPEventBuffer small(4);
@@ -321,13 +368,7 @@ TEST(MPEventBuffer, KeepsOrderWrapsAndDropsTheNewestWhenFull)
             e.sequence = round * 100 + i;
             EXPECT_TRUE(small.push(&e));
         }
-        MPEvent extra{};
-        extra.kind = MPEvent::SystemExclusive;
-        extra.data = static_cast<uint8_t*>(CoTaskMemAlloc(8));
-        extra.length = 8;
-        EXPECT_FALSE(small.push(&extra));
-        EXPECT_EQ(extra.kind, uint32_t(MPEvent::Empty));
-        EXPECT_EQ(extra.data, nullptr);
+        expectRefusedWithItsDataFreed(small);
         for (uint32_t i = 0; i < 16; ++i)
             EXPECT_EQ(small.pop().sequence, round * 100 + i);
         EXPECT_EQ(small.pop().kind, uint32_t(MPEvent::Empty));
@@ -335,4 +376,31 @@ TEST(MPEventBuffer, KeepsOrderWrapsAndDropsTheNewestWhenFull)
         small.push(&e);
         small.pop();
     }
+}
+
+TEST(MPEventBuffer, AGrowingBufferKeepsEveryRecordInOrderUpToItsLimitAndCountsWhatItRefuses)
+{
+    MPEventBuffer ring(16, 64);
+    MPEvent e{};
+    e.kind = MPEvent::ControlChange;
+    // Start away from the first slot, so the growth unrolls a wrapped ring.
+    for (uint32_t i = 0; i < 10; ++i) {
+        ring.push(&e);
+        ring.pop();
+    }
+    for (uint32_t i = 0; i < 64; ++i) {
+        e.sequence = i;
+        ASSERT_TRUE(ring.push(&e)) << i;
+    }
+    EXPECT_EQ(ring.count(), 64);
+    EXPECT_EQ(ring.dropped(), 0u);
+    for (int extra = 1; extra <= 2; ++extra) {
+        expectRefusedWithItsDataFreed(ring);
+        EXPECT_EQ(ring.dropped(), quint64(extra));
+    }
+    for (uint32_t i = 0; i < 64; ++i)
+        ASSERT_EQ(ring.pop().sequence, i);
+    EXPECT_EQ(ring.pop().kind, uint32_t(MPEvent::Empty));
+    // Once drained it holds no more than it began with.
+    EXPECT_EQ(ring.capacity(), 16);
 }
