@@ -32,6 +32,8 @@ public:
     explicit WirePort(CSimInstrument* sim) : m_sim(sim) {}
     bool outputData(int length, const unsigned char* bytes) override
     {
+        if (offered++ == refuseAt)
+            return false; // the output did not take it
         sent.append(QByteArray(reinterpret_cast<const char*>(bytes), length));
         if (m_sim)
             m_sim->receive(bytes, length);
@@ -44,6 +46,8 @@ public:
     bool portFlag() override { return false; }
 
     QList<QByteArray> sent;
+    int offered = 0;
+    int refuseAt = -1; // the number of the message to refuse (from 0)
 
 private:
     CSimInstrument* m_sim;

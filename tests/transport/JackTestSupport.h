@@ -29,12 +29,16 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class JackServer {
 public:
-    // Starts the server; false (with the reason) when jackd is not there or
-    // does not come up.
-    bool start(std::string* why)
+    // Starts the server with cycles of `period` frames at 48 kHz; false
+    // (with the reason) when jackd is not there or does not come up. A
+    // synchronous server waits for every client to finish its cycle (up to
+    // its time-out) before the next begins, so a starved client runs late
+    // instead of missing cycles.
+    bool start(std::string* why, int period = 1024, bool synchronous = false)
     {
         const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
         if (jackd.isEmpty()) {
@@ -45,8 +49,14 @@ public:
         ::setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
         ::setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
         const std::string path = jackd.toStdString();
-        const char* argv[] = {path.c_str(), "--no-realtime", "--timeout", "5000", "--name", m_name.c_str(), "-d", "dummy",
-                              "-r", "48000", "-p", "1024", nullptr};
+        const std::string frames = std::to_string(period);
+        std::vector<const char*> argv = {path.c_str(), "--no-realtime", "--timeout", "5000", "--name", m_name.c_str()};
+        if (synchronous)
+            argv.push_back("--sync");
+        for (const char* a : {"-d", "dummy", "-r", "48000", "-p"})
+            argv.push_back(a);
+        argv.push_back(frames.c_str());
+        argv.push_back(nullptr);
         const pid_t parent = ::getpid();
         m_pid = ::fork();
         if (m_pid == 0) {
@@ -57,7 +67,7 @@ public:
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
             ::dup2(null, 2);
-            ::execv(path.c_str(), const_cast<char**>(argv));
+            ::execv(path.c_str(), const_cast<char**>(argv.data()));
             ::_exit(127);
         }
         if (m_pid < 0) {
@@ -82,10 +92,15 @@ public:
         return false;
     }
 
+    // Freezes the server (no cycle runs) and lets it go on.
+    void freeze() { signal(SIGSTOP); }
+    void thaw() { signal(SIGCONT); }
+
     void stop()
     {
         if (m_pid <= 0)
             return;
+        thaw();
         ::kill(m_pid, SIGTERM);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         int status = 0;
@@ -101,15 +116,23 @@ public:
     }
 
 private:
+    void signal(int sig)
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, sig);
+    }
+
     pid_t m_pid = 0;
     std::string m_name;
 };
 
-class JackPeer {
+// A client of the test's own with a MIDI input "in" and output "out",
+// whose cycles run `process`; closed when it goes.
+class JackTestClient {
 public:
-    ~JackPeer() { close(); }
+    ~JackTestClient() { close(); }
 
-    bool open(const char* name)
+    bool open(const char* name, JackProcessCallback process, void* arg)
     {
         // A server that has just come up may turn the first clients away.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -120,7 +143,7 @@ public:
         }
         m_in = jack_port_register(m_client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
         m_out = jack_port_register(m_client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-        jack_set_process_callback(m_client, &JackPeer::process, this);
+        jack_set_process_callback(m_client, process, arg);
         return m_in && m_out && jack_activate(m_client) == 0;
     }
     void close()
@@ -131,6 +154,22 @@ public:
             m_client = nullptr;
         }
     }
+    jack_client_t* client() const { return m_client; }
+    jack_port_t* in() const { return m_in; }
+    jack_port_t* out() const { return m_out; }
+
+private:
+    jack_client_t* m_client = nullptr;
+    jack_port_t* m_in = nullptr;
+    jack_port_t* m_out = nullptr;
+};
+
+class JackPeer {
+public:
+    ~JackPeer() { close(); }
+
+    bool open(const char* name) { return m_jack.open(name, &JackPeer::process, this); }
+    void close() { m_jack.close(); }
 
     void setLoopback(bool on)
     {
@@ -159,8 +198,8 @@ private:
     static int process(jack_nframes_t frames, void* arg)
     {
         auto* self = static_cast<JackPeer*>(arg);
-        void* in = jack_port_get_buffer(self->m_in, frames);
-        void* out = jack_port_get_buffer(self->m_out, frames);
+        void* in = jack_port_get_buffer(self->m_jack.in(), frames);
+        void* out = jack_port_get_buffer(self->m_jack.out(), frames);
         jack_midi_clear_buffer(out);
         // A test peer on a server without real-time scheduling may lock.
         std::lock_guard<std::mutex> lock(self->m_mutex);
@@ -185,9 +224,7 @@ private:
         return 0;
     }
 
-    jack_client_t* m_client = nullptr;
-    jack_port_t* m_in = nullptr;
-    jack_port_t* m_out = nullptr;
+    JackTestClient m_jack;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_loopback = false;
@@ -195,15 +232,16 @@ private:
     QList<QByteArray> m_received;
 };
 
-// A test suite whose tests share one private server, with the MIDI devices
-// on its JACK backend; a test's SetUp skips when no server started.
-template <class Base = ::testing::Test>
+// A test suite whose tests share one private server (cycles of Period
+// frames, synchronous or not), with the MIDI devices on its JACK backend; a
+// test's SetUp skips when no server started.
+template <class Base = ::testing::Test, int Period = 1024, bool Synchronous = false>
 class JackSuite : public Base {
 protected:
     static void SetUpTestSuite()
     {
         s_server = new JackServer;
-        s_running = s_server->start(&s_why);
+        s_running = s_server->start(&s_why, Period, Synchronous);
         winmmSetBackend(MidiBackend::Jack);
     }
     static void TearDownTestSuite()
