@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,10 +31,16 @@ constexpr size_t kJackMessageLimit = 16384 - 1 - sizeof(int);
 // cycles to take some.
 constexpr size_t kJackUnheldBytes = 16384;
 // The bytes one cycle carries at most (a single longer message goes alone):
-// well within a port buffer (32 KB with JACK 2), and a modest load for the
-// receiving client's cycle, while a transfer still runs far ahead of a
-// 31,250 baud wire.
-constexpr size_t kJackCycleShare = 4096;
+// 16 a frame, so about 768 KB a second whatever the cycle's length, and at
+// most 16 KB, well within a port buffer (32 KB with JACK 2); a modest load
+// for the receiving client's cycle, while a transfer still runs far ahead of
+// a 31,250 baud wire.
+constexpr size_t kJackBytesPerFrame = 16;
+constexpr size_t kJackMaxCycleShare = 16384;
+size_t cycleShare(uint32_t frames)
+{
+    return std::clamp<size_t>(size_t(frames) * kJackBytesPerFrame, 1024, kJackMaxCycleShare);
+}
 
 struct BackendState {
     std::mutex mutex;
@@ -380,8 +387,8 @@ private:
 // A JACK output client of our own. RtMidi's hands every header back at
 // once, spins without a time limit while its ring is full, and drops in its
 // cycle, without a word, what the port buffer does not take. Here a message
-// is taken only into the share of the next cycle (kJackCycleShare bytes,
-// which a port buffer holds whole) or, when that share is full, waits with
+// is taken only into the share of the next cycle (see cycleShare: what a
+// port buffer holds whole) or, when that share is full, waits with
 // its header held: the sender's few headers are its flow control, so a busy
 // machine makes a transfer slower, never shorter, and a JACK that stops
 // taking bytes shows as headers that do not come back.
@@ -399,6 +406,7 @@ public:
             *why = "no JACK server answers";
             return nullptr;
         }
+        port->m_share = cycleShare(jack_get_buffer_size(port->m_client));
         port->m_port = jack_port_register(port->m_client, "MIDI Out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
         if (!port->m_port) {
             *why = "the JACK port could not be made";
@@ -452,7 +460,7 @@ public:
         }
         // Taken in order only: not while an earlier message still waits.
         const bool taken = (m_queue.empty() || m_queue.back().taken) &&
-            (m_shared == 0 || m_shared + bytes.size() <= kJackCycleShare);
+            (m_shared == 0 || m_shared + bytes.size() <= m_share);
         if (taken)
             m_shared += bytes.size();
         m_queue.push_back(Item{std::move(bytes), hdr, taken});
@@ -513,7 +521,9 @@ private:
             std::deque<Item>& queue = self->m_queue;
             size_t carried = 0;
             bool first = true;
-            while (!queue.empty() && (carried + queue.front().bytes.size() <= kJackCycleShare || first)) {
+            const size_t share = cycleShare(frames);
+            self->m_share = share;
+            while (!queue.empty() && (carried + queue.front().bytes.size() <= share || first)) {
                 Item& item = queue.front();
                 const size_t size = item.bytes.size();
                 jack_midi_data_t* room =
@@ -540,7 +550,7 @@ private:
             size_t shared = 0;
             for (Item& item : queue) {
                 if (!item.taken) {
-                    if (shared + item.bytes.size() > kJackCycleShare && shared > 0)
+                    if (shared + item.bytes.size() > share && shared > 0)
                         break;
                     if (done.size() == done.capacity())
                         break;
@@ -581,6 +591,7 @@ private:
     std::deque<Item> m_queue;
     size_t m_unheld = 0; // bytes queued without a header
     size_t m_shared = 0; // bytes of the queue's front taken for the next cycle
+    size_t m_share = cycleShare(256); // what a cycle carries; set by the cycles
     std::atomic<size_t> m_dropped{0};
     std::vector<MIDIHDR*> m_done; // the process thread's own
 };

@@ -5,164 +5,16 @@
 // the instrument: it records what reaches its input port, plays queued
 // events on its output port, or loops input to output.
 
-#include <MidiBackend.h>
+#include "JackServer.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
-#include <jack/jack.h>
-#include <jack/midiport.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <mutex>
-#include <string>
-#include <thread>
-#include <vector>
-
-class JackServer {
-public:
-    // Starts the server with cycles of `period` frames at 48 kHz; false
-    // (with the reason) when jackd is not there or does not come up. A
-    // synchronous server waits for every client to finish its cycle (up to
-    // its time-out) before the next begins, so a starved client runs late
-    // instead of missing cycles.
-    bool start(std::string* why, int period = 1024, bool synchronous = false)
-    {
-        const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
-        if (jackd.isEmpty()) {
-            *why = "jackd is not installed";
-            return false;
-        }
-        m_name = "corliss-test-" + std::to_string(::getpid());
-        ::setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
-        ::setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-        const std::string path = jackd.toStdString();
-        const std::string frames = std::to_string(period);
-        std::vector<const char*> argv = {path.c_str(), "--no-realtime", "--timeout", "5000", "--name", m_name.c_str()};
-        if (synchronous)
-            argv.push_back("--sync");
-        for (const char* a : {"-d", "dummy", "-r", "48000", "-p"})
-            argv.push_back(a);
-        argv.push_back(frames.c_str());
-        argv.push_back(nullptr);
-        const pid_t parent = ::getpid();
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            // The server goes with this process even when a test crashes.
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (::getppid() != parent)
-                ::_exit(1);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::execv(path.c_str(), const_cast<char**>(argv.data()));
-            ::_exit(127);
-        }
-        if (m_pid < 0) {
-            m_pid = 0;
-            *why = "jackd does not start";
-            return false;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = 0;
-                *why = "jackd exited at start";
-                return false;
-            }
-            if (winmmJackServerRunning())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        stop();
-        *why = "jackd does not answer";
-        return false;
-    }
-
-    // Freezes the server (no cycle runs) and lets it go on.
-    void freeze() { signal(SIGSTOP); }
-    void thaw() { signal(SIGCONT); }
-
-    void stop()
-    {
-        if (m_pid <= 0)
-            return;
-        thaw();
-        ::kill(m_pid, SIGTERM);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        int status = 0;
-        while (::waitpid(m_pid, &status, WNOHANG) != m_pid) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(m_pid, SIGKILL);
-                ::waitpid(m_pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        m_pid = 0;
-    }
-
-private:
-    void signal(int sig)
-    {
-        if (m_pid > 0)
-            ::kill(m_pid, sig);
-    }
-
-    pid_t m_pid = 0;
-    std::string m_name;
-};
-
-// A client of the test's own with a MIDI input "in" and output "out",
-// whose cycles run `process`; closed when it goes.
-class JackTestClient {
-public:
-    ~JackTestClient() { close(); }
-
-    bool open(const char* name, JackProcessCallback process, void* arg)
-    {
-        // A server that has just come up may turn the first clients away.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!(m_client = jack_client_open(name, jack_options_t(JackNoStartServer | JackUseExactName), nullptr))) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        m_in = jack_port_register(m_client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        m_out = jack_port_register(m_client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-        jack_set_process_callback(m_client, process, arg);
-        return m_in && m_out && jack_activate(m_client) == 0;
-    }
-    void close()
-    {
-        if (m_client) {
-            jack_deactivate(m_client);
-            jack_client_close(m_client);
-            m_client = nullptr;
-        }
-    }
-    jack_client_t* client() const { return m_client; }
-    jack_port_t* in() const { return m_in; }
-    jack_port_t* out() const { return m_out; }
-
-private:
-    jack_client_t* m_client = nullptr;
-    jack_port_t* m_in = nullptr;
-    jack_port_t* m_out = nullptr;
-};
 
 class JackPeer {
 public:
