@@ -46,7 +46,10 @@ void CPortOutbox::flush()
                 m_sending = true;
             }
             for (const Message& m : m_batch) {
-                if (!m.port->outputData(m.length, m_batchBytes.data() + m.offset) && m.failures)
+                // A port with no output chosen loses nothing it could have
+                // carried; one that has an output and refuses does.
+                if (!m.port->outputData(m.length, m_batchBytes.data() + m.offset) && m.failures &&
+                    !m.port->portDescriptor(1).isNull())
                     m.failures->fetch_add(1, std::memory_order_acq_rel);
             }
             m_batch.clear();

@@ -22,9 +22,9 @@ class TMIDIProxyInOut;
 class CORLISS_EXPORT CPortOutbox {
 public:
     // Queues a copy of the message for the port; unless deferred, sends
-    // what is queued at once (see flush). When the port refuses the
-    // message, *failures (when given) grows by one, on whichever thread
-    // sent it.
+    // what is queued at once (see flush). When a port with an output
+    // chosen refuses the message, *failures (when given) grows by one, on
+    // whichever thread sent it.
     void post(TMIDIProxyInOut* port, const uint8_t* bytes, int length, bool deferred,
               std::atomic<uint64_t>* failures = nullptr);
     // Sends everything queued, in order, on the calling thread. When another
