@@ -46,9 +46,10 @@ public:
         }
     }
 
-    void receive(const QByteArray& message) override
+    void receive(const QByteArray& message) override { deliver(message); }
+    bool deliver(const QByteArray& message) override
     {
-        if (m_output)
+        return !m_output ||
             m_transport->outputData(int(message.size()), reinterpret_cast<const unsigned char*>(message.constData()));
     }
     bool reachesDevice() const override

@@ -157,9 +157,7 @@ bool HostPortList::send(uint64_t handle, const QByteArray& message)
         if (!found)
             return false;
     }
-    if (peer)
-        peer->receive(message);
-    return true;
+    return !peer || peer->deliver(message);
 }
 
 void HostPortList::setInputHandler(std::function<void(uint64_t, const QByteArray&)> handler)

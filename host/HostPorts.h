@@ -29,6 +29,13 @@ public:
     virtual ~HostMidiPeer() = default;
     // One whole message the component sent.
     virtual void receive(const QByteArray& message) = 0;
+    // The same, answering whether the peer took the message: a device
+    // whose output refused it says so, and the sender hears of it.
+    virtual bool deliver(const QByteArray& message)
+    {
+        receive(message);
+        return true;
+    }
     // Whether the peer still reaches what it was opened on: a device that
     // went and came back under its name is not reached by the connection
     // made to it before.
@@ -80,7 +87,7 @@ public:
     bool find(const QUuid& id, HostPort* out) const;
 
     // Hands a message to the peer of an output port; false for an unknown
-    // handle or an input port.
+    // handle, an input port, or a peer that did not take it.
     bool send(uint64_t handle, const QByteArray& message);
 
     // Called for every message arriving at an input port.

@@ -129,6 +129,7 @@ void TransmissionRun::begin()
     m_running = true;
     m_partSent = false;
     m_cut = false;
+    m_lost = 0;
 }
 
 void TransmissionRun::progress(int percent)
@@ -148,8 +149,26 @@ void TransmissionRun::stop(IMemAPI* memAPI)
     }
 }
 
+QString TransmissionRun::failureText(int lostMessages)
+{
+    return lostMessages == 1
+        ? QCoreApplication::translate("@default", "Transmit failed: 1 message not sent")
+        : QCoreApplication::translate("@default", "Transmit failed: %1 messages not sent").arg(lostMessages);
+}
+
 void TransmissionRun::reportStop(QWidget* parent)
 {
+    if (m_lost > 0) {
+        const int lost = m_lost;
+        m_lost = 0;
+        m_cut = false;
+        WinUI::messageBox(parent, QMessageBox::Warning, QCoreApplication::translate("@default", kMessageTitle),
+                          failureText(lost) +
+                              QCoreApplication::translate("@default", ": the MIDI output did not take them, so the "
+                                                                      "instrument does not hold all of the bulk data."),
+                          QMessageBox::Ok);
+        return;
+    }
     if (!m_cut)
         return;
     m_cut = false;

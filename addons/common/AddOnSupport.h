@@ -89,11 +89,21 @@ public:
     bool running() const { return m_running; }
     // Escape: while the transmission runs, the document stops it.
     void stop(IMemAPI* memAPI);
+    // The output did not take lostMessages of the dump: the run is over.
+    void failed(int lostMessages)
+    {
+        m_running = false;
+        m_lost = lostMessages;
+    }
     // After the window's run: when stop() cut a dump of which part went
-    // out, the musician is told that the instrument holds only that part.
+    // out, or the output did not take all of it, the musician is told that
+    // the instrument does not hold it whole.
     void reportStop(QWidget* parent);
+    // The text that names a send the output did not take whole.
+    static QString failureText(int lostMessages);
 
 private:
+    int m_lost = 0;
     bool m_running = false;
     bool m_partSent = false;
     bool m_cut = false;

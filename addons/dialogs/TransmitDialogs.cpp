@@ -26,14 +26,27 @@ const DocumentLink kTransmitLinks[] = {
     {DocumentLink::DocumentSlot, "1sendUserVoiceBulk(int)", "2startBulkTransfer(int)"},
     {DocumentLink::DocumentSignal, "2bulkProgressChanged(int)", "1setProgress(int)"},
     {DocumentLink::DocumentSlot, "1stopBulkRequest()", "2stopBulkTransfer()"},
+    {DocumentLink::DocumentSignal, "2bulkSendErrorOccurred(int)", "1setSendError(int)"},
 };
 const DocumentLink kTransmittingLinks[] = {
     {DocumentLink::DocumentSlot, "1sendMultiBulk()", "2startBulkTransfer()"},
     {DocumentLink::DocumentSignal, "2bulkProgressChanged(int)", "1setProgress(int)"},
+    {DocumentLink::DocumentSignal, "2bulkSendErrorOccurred(int)", "1setSendError(int)"},
 };
 const DocumentLink kProgressLink[] = {
     {DocumentLink::DocumentSignal, "2bulkProgressChanged(int)", "1setProgress(int)"},
+    {DocumentLink::DocumentSignal, "2bulkSendErrorOccurred(int)", "1setSendError(int)"},
 };
+
+// Every error is posted, as the receive dialogs post theirs.
+template <class Dialog>
+void postSendError(Dialog* dialog, const NS_BulkDialogs::SharedProgressGate& gate, int lost)
+{
+    gate->always([dialog, lost] {
+        NS_BulkDialogs::postToGuiThread(dialog, &NS_BulkDialogs::callOnGuiThread<Dialog, &Dialog::setSendError>,
+                                        lost);
+    });
+}
 
 constexpr int kCount(const auto& table) { return int(sizeof table / sizeof table[0]); }
 
@@ -175,6 +188,17 @@ void TransmitDialog::setProgress(int value)
     }
 }
 
+void TransmitDialog::setSendError(int lostMessages)
+{
+    if (!NS_Utilities::mainThreadRunning()) {
+        postSendError(this, m_gate, lostMessages);
+        return;
+    }
+    m_form.bar->setValue(0);
+    m_form.group->setTitle(NS_AddOn::TransmissionRun::failureText(lostMessages));
+    becomeIdle();
+}
+
 void TransmitDialog::closeEvent(QCloseEvent* event)
 {
     if (!NS_Utilities::mainThreadRunning())
@@ -290,6 +314,19 @@ void TransmittingDialog::setProgress(int value)
         m_transmission.end();
         close();
     }
+}
+
+void TransmittingDialog::setSendError(int lostMessages)
+{
+    if (!NS_Utilities::mainThreadRunning()) {
+        postSendError(this, m_gate, lostMessages);
+        return;
+    }
+    // The window goes; the run then tells what the instrument lacks.
+    m_progress->setValue(0);
+    m_closeAllowed = true;
+    m_transmission.failed(lostMessages);
+    close();
 }
 
 void TransmittingDialog::closeEvent(QCloseEvent* event)

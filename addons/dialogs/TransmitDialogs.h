@@ -38,6 +38,8 @@ public slots:
     virtual void stopTransfer();
     virtual void StartTransfer();
     virtual void setProgress(int value);
+    // The output did not take that many messages: the send has ended.
+    void setSendError(int lostMessages);
 
 signals:
     void startBulkTransfer(int kind);
@@ -78,6 +80,8 @@ public slots:
     // Starts the transmission that transmit() shows; nothing in the form.
     virtual void startTransmit() {}
     virtual void setProgress(int value);
+    // The output did not take that many messages: the send has ended.
+    void setSendError(int lostMessages);
     void closeEvent(QCloseEvent* event) override;
 
 signals:

@@ -34,12 +34,15 @@ void TransmittingDialog::transmit()
     QPointer<QObject> document(api->MAPI_qself());
     QPointer<TransmittingDialog> self(this);
     api->MAPI_signalSlot("2bulkProgressChanged(int)", this, "1setProgress(int)", true);
+    api->MAPI_signalSlot("2bulkSendErrorOccurred(int)", this, "1setSendError(int)", true);
     TransmitProgressBar->setValue(0);
     m_refusedNumber = 0;
     m_refusedName.clear();
     m_transmission.begin();
+    m_finished = false;
     if (startTransmission()) {
-        if (self)
+        // Not when it ended inside the start (a refusal of its first message).
+        if (self && !m_finished)
             exec();
     } else if (self) {
         m_transmission.end();
@@ -48,8 +51,10 @@ void TransmittingDialog::transmit()
     }
     if (!self)
         return;
-    if (document)
+    if (document) {
         api->MAPI_signalSlot("2bulkProgressChanged(int)", this, "1setProgress(int)", false);
+        api->MAPI_signalSlot("2bulkSendErrorOccurred(int)", this, "1setSendError(int)", false);
+    }
     m_transmission.reportStop(parentWidget());
     if (self)
         deleteLater();
@@ -63,14 +68,16 @@ void TransmittingDialog::runMultiBulk()
         QPointer<QObject> document(api->MAPI_qself());
         api->MAPI_slotSignal("1sendMultiBulk()", this, "2startBulkTransfer()", true);
         api->MAPI_signalSlot("2bulkProgressChanged(int)", this, "1setProgress(int)", true);
+        api->MAPI_signalSlot("2bulkSendErrorOccurred(int)", this, "1setSendError(int)", true);
         TransmitProgressBar->setValue(0);
         m_transmission.begin();
         emit startBulkTransfer();
-        if (self)
+        if (self && !m_finished)
             exec();
         if (self && document) {
             api->MAPI_slotSignal("1sendMultiBulk()", this, "2startBulkTransfer()", false);
             api->MAPI_signalSlot("2bulkProgressChanged(int)", this, "1setProgress(int)", false);
+            api->MAPI_signalSlot("2bulkSendErrorOccurred(int)", this, "1setSendError(int)", false);
         }
         if (self)
             m_transmission.reportStop(parentWidget());
@@ -94,6 +101,14 @@ void TransmittingDialog::setProgress(int percent)
         m_transmission.end();
         close();
     }
+}
+
+void TransmittingDialog::setSendError(int lostMessages)
+{
+    TransmitProgressBar->setValue(0);
+    m_finished = true;
+    m_transmission.failed(lostMessages);
+    close();
 }
 
 void TransmittingDialog::reject()

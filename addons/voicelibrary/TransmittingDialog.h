@@ -27,6 +27,9 @@ public slots:
     virtual void runMultiBulk();
     virtual void transmit();
     virtual void setProgress(int percent);
+    // The output did not take that many messages (the document tells it on
+    // the GUI thread): the send has ended.
+    void setSendError(int lostMessages);
     virtual void languageChange();
 
 signals:

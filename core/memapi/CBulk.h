@@ -252,6 +252,9 @@ public:
 signals:
     void bulkRcvProgressChanged(int percent);
     void bulkSendProgressChanged(int percent, int segment);
+    // A send ended because the output refused messages (how many so far):
+    // the instrument does not hold what was sent, and no 100 follows.
+    void bulkSendErrorOccurred(int lostMessages);
     void bulkRcvErrorOccurred(int error);
     void identityReplyRecieved();
     void bulkRecieved();
@@ -302,6 +305,10 @@ private:
     // Stores the send progress (under m_lock) and reports it, held back
     // while a ReportScope is open on this thread.
     void reportSendProgress(int percent, int segment);
+    void reportSendError(int lostMessages);
+    // Whether the output refused a message since the transfer started; if
+    // so the transfer ends here with an error.
+    bool sendFailed();
     const MIDI_FRMT* lastDumpFormat() const;
 
     void clear();
@@ -417,6 +424,7 @@ private:
     QVector<MidiMessage> m_queue;
     int m_sendPos = 0;
     int m_sendProgress = 0;
+    uint64_t m_failuresAtStart = 0; // the port's refusals when the send began
     bool m_multipleMode = false;
     // The builder refused a message of the queue: the transfer must not go
     // out with a gap in it.

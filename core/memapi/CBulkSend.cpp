@@ -17,6 +17,7 @@ struct HeldReport {
     QPointer<CBulk> bulk;
     int percent;
     int segment;
+    int lost; // above 0: an error report
 };
 
 thread_local int t_reportScopes = 0;
@@ -37,7 +38,9 @@ CBulk::ReportScope::~ReportScope()
     std::vector<HeldReport> held;
     held.swap(t_heldReports);
     for (const HeldReport& r : held) {
-        if (r.bulk)
+        if (r.bulk && r.lost > 0)
+            emit r.bulk->bulkSendErrorOccurred(r.lost);
+        else if (r.bulk)
             emit r.bulk->bulkSendProgressChanged(r.percent, r.segment);
     }
 }
@@ -46,9 +49,33 @@ void CBulk::reportSendProgress(int percent, int segment)
 {
     m_sendProgress = percent;
     if (t_reportScopes > 0)
-        t_heldReports.push_back({this, percent, segment});
+        t_heldReports.push_back({this, percent, segment, 0});
     else
         emit bulkSendProgressChanged(percent, segment);
+}
+
+void CBulk::reportSendError(int lostMessages)
+{
+    m_sendProgress = 0;
+    if (t_reportScopes > 0)
+        t_heldReports.push_back({this, 0, 0, lostMessages});
+    else
+        emit bulkSendErrorOccurred(lostMessages);
+}
+
+bool CBulk::sendFailed()
+{
+    const uint64_t now = m_owner ? m_owner->sendFailures(0) : 0;
+    if (now == m_failuresAtStart)
+        return false;
+    const uint64_t lost = now - m_failuresAtStart;
+    qWarning("CBulk: the send is stopped: the MIDI output did not take %llu of its messages",
+             static_cast<unsigned long long>(lost));
+    clearQueue();
+    m_sendPos = 0;
+    m_state = kIdle;
+    reportSendError(lost > uint64_t(INT32_MAX) ? INT32_MAX : static_cast<int>(lost));
+    return true;
 }
 
 bool CBulk::forEachAddress(const BULK_ADRS& entry, const std::function<bool(const uint8_t*)>& fn)
@@ -163,6 +190,7 @@ bool CBulk::startSending()
     }
     m_state = kSending;
     m_sendPos = 0;
+    m_failuresAtStart = m_owner ? m_owner->sendFailures(0) : 0;
     sendQueuedMessages();
     return true;
 }
@@ -435,6 +463,8 @@ bool CBulk::sendQueuedMessages()
         CMidiCtrl midi(m_owner);
         midi.send(reinterpret_cast<const unsigned char*>(m.bytes.constData()), static_cast<int>(m.length));
         ++m_sendPos;
+        if (sendFailed())
+            return false;
         if (!m_multipleMode || m_segmentEnds.empty()) {
             const int p = static_cast<int>(static_cast<double>(m_sendPos) / n * 100.0);
             if (p < 100)
@@ -454,6 +484,9 @@ bool CBulk::sendQueuedMessages()
         }
         return true;
     }
+    // A refusal of a message that went on another thread shows only now.
+    if ((m_state == kSendingMulti || m_state == kSending) && sendFailed())
+        return false;
     m_queue.clear();
     m_sendPos = 0;
     if (m_state == kSendingMulti && m_owner) {

@@ -217,6 +217,8 @@ public slots:
     void specialBulkRequestTimeOuted();
     void onRcvProgressChanged(int percent);
     void onSendProgressChanged(int percent, int segment);
+    // The output did not take lostMessages of a send: it ends without 100.
+    void onSendErrorOccurred(int lostMessages);
     void OnRcvErrorOccured(int error);
     void onRcvBulk();
     void getVoiceParameterData();
@@ -238,6 +240,9 @@ public slots:
 signals:
     void bulkRcvErrorOccurred(int);
     void bulkProgressChanged(int);
+    // A send ended because the output did not take that many messages; on
+    // the GUI thread.
+    void bulkSendErrorOccurred(int lostMessages);
     void openGuiWindow(int, int, int);
     void remoteControlFocus(int, int, int);
     void voiceStored(int bank, int voice);

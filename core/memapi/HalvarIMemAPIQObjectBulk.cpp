@@ -555,6 +555,19 @@ void HalvarIMemAPIQObject::onSendProgressChanged(int percent, int)
         emit bulkProgressChanged(percent);
 }
 
+void HalvarIMemAPIQObject::onSendErrorOccurred(int lostMessages)
+{
+    m_lastSendProgress.storeRelease(0);
+    stopBulkRequest();
+    if (NS_Utilities::mainThreadRunning()) {
+        emit bulkSendErrorOccurred(lostMessages);
+        return;
+    }
+    // The document lives on the GUI thread; gone, it hears nothing.
+    QMetaObject::invokeMethod(
+        this, [this, lostMessages] { emit bulkSendErrorOccurred(lostMessages); }, Qt::QueuedConnection);
+}
+
 // ---- recall completion and work for the GUI thread ------------------------------
 
 void HalvarIMemAPIQObject::OnRecallComplete(bool bUploading, bool bDocDirty, bool bEditBufferDirty)

@@ -5,7 +5,8 @@
 #include <chrono>
 #include <cstring>
 
-void CPortOutbox::post(TMIDIProxyInOut* port, const uint8_t* bytes, int length, bool deferred)
+void CPortOutbox::post(TMIDIProxyInOut* port, const uint8_t* bytes, int length, bool deferred,
+                       std::atomic<uint64_t>* failures)
 {
     if (!port || !bytes || length <= 0)
         return;
@@ -13,7 +14,7 @@ void CPortOutbox::post(TMIDIProxyInOut* port, const uint8_t* bytes, int length, 
         std::lock_guard<std::mutex> lock(m_queueMutex);
         const std::size_t offset = m_bytes.size();
         m_bytes.insert(m_bytes.end(), bytes, bytes + length);
-        m_queue.push_back(Message{port, offset, length});
+        m_queue.push_back(Message{port, offset, length, failures});
         m_queued.store(true, std::memory_order_release);
     }
     if (!deferred)
@@ -44,8 +45,13 @@ void CPortOutbox::flush()
                 m_bytes.clear();
                 m_sending = true;
             }
-            for (const Message& m : m_batch)
-                m.port->outputData(m.length, m_batchBytes.data() + m.offset);
+            for (const Message& m : m_batch) {
+                // A port with no output chosen loses nothing it could have
+                // carried; one that has an output and refuses does.
+                if (!m.port->outputData(m.length, m_batchBytes.data() + m.offset) && m.failures &&
+                    !m.port->portDescriptor(1).isNull())
+                    m.failures->fetch_add(1, std::memory_order_acq_rel);
+            }
             m_batch.clear();
             m_batchBytes.clear();
             std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -67,7 +73,7 @@ bool CPortOutbox::forgetPort(TMIDIProxyInOut* port, int timeoutMs)
     for (const Message& m : m_queue) {
         if (m.port == port)
             continue;
-        kept.push_back(Message{m.port, keptBytes.size(), m.length});
+        kept.push_back(Message{m.port, keptBytes.size(), m.length, m.failures});
         keptBytes.insert(keptBytes.end(), m_bytes.begin() + static_cast<long>(m.offset),
                          m_bytes.begin() + static_cast<long>(m.offset) + m.length);
     }

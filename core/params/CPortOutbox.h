@@ -22,8 +22,11 @@ class TMIDIProxyInOut;
 class CORLISS_EXPORT CPortOutbox {
 public:
     // Queues a copy of the message for the port; unless deferred, sends
-    // what is queued at once (see flush).
-    void post(TMIDIProxyInOut* port, const uint8_t* bytes, int length, bool deferred);
+    // what is queued at once (see flush). When a port with an output
+    // chosen refuses the message, *failures (when given) grows by one, on
+    // whichever thread sent it.
+    void post(TMIDIProxyInOut* port, const uint8_t* bytes, int length, bool deferred,
+              std::atomic<uint64_t>* failures = nullptr);
     // Sends everything queued, in order, on the calling thread. When another
     // thread is sending already it sends these too, and this returns at
     // once; so does a send from inside a port's own output call.
@@ -38,6 +41,7 @@ private:
         TMIDIProxyInOut* port;
         std::size_t offset;
         int length;
+        std::atomic<uint64_t>* failures;
     };
     std::mutex m_queueMutex;
     std::vector<Message> m_queue;

@@ -157,7 +157,7 @@ void CPrmCtrl::sendOut(unsigned int i, const uint8_t* bytes, int length)
     TMIDIProxyInOut* p = port(i);
     if (!p || !bytes || length <= 0)
         return;
-    m_outbox.post(p, bytes, length, holdBack());
+    m_outbox.post(p, bytes, length, holdBack(), &m_sendFailures[i]);
 }
 
 void CPrmCtrl::releaseWork()

@@ -101,6 +101,12 @@ public:
     // waits until that mutex is released (releaseWork); messages leave in
     // the order sent.
     void sendOut(unsigned int i, const uint8_t* bytes, int length);
+    // How many messages port i has refused so far (counted on whichever
+    // thread sent them): a transfer that sees it grow has lost bytes.
+    uint64_t sendFailures(unsigned int i) const
+    {
+        return i < 2 ? m_sendFailures[i].load(std::memory_order_acquire) : 0;
+    }
     // The work held back while the memory-API mutex was held: the memory
     // task's wake-up and the messages waiting to go. Run by the owner right
     // after each outermost release, and by anyone who wants it done now.
@@ -350,6 +356,7 @@ private:
     // The owner's memory-API mutex, when the owner has one.
     TMemAPIMutex* m_ownerMutex = nullptr;
     CPortOutbox m_outbox;
+    std::atomic<uint64_t> m_sendFailures[2] = {};
     // An address became pending while the memory-API mutex was held.
     std::atomic<bool> m_alertDue{false};
     std::atomic<bool> m_releaseWorkRun{false};

@@ -970,9 +970,15 @@ void CSynthMemory::connectReceive(QObject* receiver)
 
 void CSynthMemory::connectSendProgress(QObject* receiver)
 {
-    if (receiver)
-        QObject::connect(&m_ctrl->bulk(), SIGNAL(bulkSendProgressChanged(int,int)), receiver,
-                         SLOT(onSendProgressChanged(int,int)),
+    if (!receiver)
+        return;
+    QObject::connect(&m_ctrl->bulk(), SIGNAL(bulkSendProgressChanged(int,int)), receiver,
+                     SLOT(onSendProgressChanged(int,int)),
+                     Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+    // A receiver that can hear of a send the output did not take.
+    if (receiver->metaObject()->indexOfSlot("onSendErrorOccurred(int)") >= 0)
+        QObject::connect(&m_ctrl->bulk(), SIGNAL(bulkSendErrorOccurred(int)), receiver,
+                         SLOT(onSendErrorOccurred(int)),
                          Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
 }
 

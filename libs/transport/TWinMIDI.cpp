@@ -66,7 +66,12 @@ struct TWinMIDI::TransportData {
         std::vector<unsigned char> bytes;
         bool done = false;
         bool sent = false;
+        bool waited = false; // its sender waits for the answer
     };
+    // Messages that failed after their sender had gone on (the GUI
+    // thread's): the next send answers false once for them, so that a
+    // transfer hears of the loss.
+    std::atomic<int> lateFailures{0};
     std::mutex backlogMutex; // after `mutex` when both are taken
     std::condition_variable backlogCv; // work for the backlog thread
     std::condition_variable resultCv; // a message of the backlog is done
@@ -385,6 +390,7 @@ void* TWinMIDI::openOutput(int device)
         d->outHeaders[i].dwFlags = 0;
         d->outHeaders[i].dwBufferLength = 0;
     }
+    d->lateFailures = 0; // the losses of the device before
     d->out = h;
     return h;
 }
@@ -438,7 +444,19 @@ int TWinMIDI::findFreeOutputBuffer()
 
 bool TWinMIDI::outputData(int length, const unsigned char* bytes)
 {
+    const bool sent = sendOrQueue(length, bytes);
+    if (const int late = d->lateFailures.exchange(0)) {
+        qCWarning(lcTransport).nospace() << "MIDI output: " << late << (late == 1 ? " message" : " messages")
+                                         << " left to go later did not go";
+        return false;
+    }
+    return sent;
+}
+
+bool TWinMIDI::sendOrQueue(int length, const unsigned char* bytes)
+{
     std::shared_ptr<TransportData::Pending> mine;
+    const bool gui = onGuiThread();
     {
         QMutexLocker lock(&d->mutex);
         if (!d->out)
@@ -462,12 +480,13 @@ bool TWinMIDI::outputData(int length, const unsigned char* bytes)
         // Every buffer is with the driver, or messages wait before this one.
         mine = std::make_shared<TransportData::Pending>();
         mine->bytes.assign(bytes, bytes + length);
+        mine->waited = !gui;
         d->backlog.push_back(mine);
         if (!d->backlogThread.joinable())
             d->backlogThread = std::thread([this] { runBacklog(); });
     }
     d->backlogCv.notify_all();
-    if (onGuiThread())
+    if (gui)
         return true; // a message that cannot go out is reported when its time is up
     std::unique_lock<std::mutex> queue(d->backlogMutex);
     d->resultCv.wait(queue, [&] { return mine->done; });
@@ -510,8 +529,12 @@ void TWinMIDI::failBacklog(const char* why)
     {
         std::lock_guard<std::mutex> queue(d->backlogMutex);
         failed.swap(d->backlog);
-        for (const auto& p : failed)
+        int late = 0;
+        for (const auto& p : failed) {
             p->done = true;
+            late += p->waited ? 0 : 1;
+        }
+        d->lateFailures += late;
     }
     if (failed.empty())
         return;

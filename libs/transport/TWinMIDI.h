@@ -34,7 +34,8 @@ public:
     // How long a long message waits for one of the output buffers to come
     // back from the driver before the send fails (2000 ms unless set). The
     // GUI thread never waits: its message queues and goes when a buffer is
-    // back, or is reported as not sent when the time is up.
+    // back, or is reported as not sent when the time is up, and the next
+    // send (on any thread) then answers false.
     void setOutputBufferWait(int ms);
 
     static constexpr int kInputBuffers = 64;
@@ -45,6 +46,7 @@ public:
 private:
     static void MidiOutProc(void* handle, unsigned int msg, uintptr_t instance, uintptr_t param1, uintptr_t param2);
     int findFreeOutputBuffer();
+    bool sendOrQueue(int length, const unsigned char* bytes);
     // Sends at once under the mutex: 1 sent, 0 refused, -1 no free buffer.
     int sendLocked(int length, const unsigned char* bytes);
     // Ends every message of the backlog as not sent, and says so once.

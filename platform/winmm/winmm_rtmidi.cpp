@@ -7,6 +7,7 @@
 
 #ifdef CORLISS_HAVE_JACK
 #include <jack/jack.h>
+#include <jack/midiport.h>
 #endif
 
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,10 +23,24 @@ namespace corliss::winmm {
 
 namespace {
 
-// RtMidi's JACK output hands messages to its process callback through a
-// ring of 16384 bytes, one message with its 4-byte length at a time, and
-// silently drops a message that does not fit the empty ring.
+// The longest message a JACK output of ours carries: one event of a port
+// buffer, which holds far more than a cycle's share of a 31,250 baud wire.
 constexpr size_t kJackMessageLimit = 16384 - 1 - sizeof(int);
+// What a JACK output keeps for its cycles without a header to hold the
+// sender back (short messages): beyond this the sender waits for the
+// cycles to take some.
+constexpr size_t kJackUnheldBytes = 16384;
+// The bytes one cycle carries at most (a single longer message goes alone):
+// 16 a frame, so about 768 KB a second whatever the cycle's length, and at
+// most 16 KB, well within a port buffer (32 KB with JACK 2); a modest load
+// for the receiving client's cycle, while a transfer still runs far ahead of
+// a 31,250 baud wire.
+constexpr size_t kJackBytesPerFrame = 16;
+constexpr size_t kJackMaxCycleShare = 16384;
+size_t cycleShare(uint32_t frames)
+{
+    return std::clamp<size_t>(size_t(frames) * kJackBytesPerFrame, 1024, kJackMaxCycleShare);
+}
 
 struct BackendState {
     std::mutex mutex;
@@ -367,6 +383,220 @@ private:
     const Target m_target;
 };
 
+#ifdef CORLISS_HAVE_JACK
+// A JACK output client of our own. RtMidi's hands every header back at
+// once, spins without a time limit while its ring is full, and drops in its
+// cycle, without a word, what the port buffer does not take. Here a message
+// is taken only into the share of the next cycle (see cycleShare: what a
+// port buffer holds whole) or, when that share is full, waits with
+// its header held: the sender's few headers are its flow control, so a busy
+// machine makes a transfer slower, never shorter, and a JACK that stops
+// taking bytes shows as headers that do not come back.
+class JackOutPort : public PortOut {
+public:
+    // Null (with the reason in *why) when the client or its connection to
+    // `raw` cannot be made.
+    static std::unique_ptr<JackOutPort> open(const std::string& clientName, const std::string& raw,
+                                             std::weak_ptr<OutHandle> owner, Target target, std::string* why)
+    {
+        quietJack();
+        std::unique_ptr<JackOutPort> port(new JackOutPort(std::move(owner), std::move(target)));
+        port->m_client = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
+        if (!port->m_client) {
+            *why = "no JACK server answers";
+            return nullptr;
+        }
+        port->m_share = cycleShare(jack_get_buffer_size(port->m_client));
+        port->m_port = jack_port_register(port->m_client, "MIDI Out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        if (!port->m_port) {
+            *why = "the JACK port could not be made";
+            return nullptr;
+        }
+        jack_set_process_callback(port->m_client, &JackOutPort::process, port.get());
+        jack_on_shutdown(port->m_client, &JackOutPort::serverGone, port.get());
+        if (jack_activate(port->m_client) != 0) {
+            *why = "the JACK client could not be started";
+            return nullptr;
+        }
+        port->m_active = true;
+        if (jack_connect(port->m_client, jack_port_name(port->m_port), raw.c_str()) != 0) {
+            *why = "the JACK port \"" + raw + "\" would not connect";
+            return nullptr;
+        }
+        return port;
+    }
+    ~JackOutPort() override
+    {
+        if (m_client) {
+            if (m_active)
+                jack_deactivate(m_client); // no cycle runs after this
+            jack_client_close(m_client);
+        }
+        cancelPending();
+    }
+
+    MMRESULT send(std::vector<uint8_t>&& bytes, MIDIHDR* hdr) override
+    {
+        if (m_gone.load()) {
+            cancelPending();
+            setLastError("the JACK server has gone");
+            return MIDIERR_NODEVICE;
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (const size_t lost = m_dropped.exchange(0)) {
+            // A message that no cycle could carry was given up after its
+            // sender had gone on: the next sender hears of it.
+            setLastError(std::to_string(lost) + " bytes could not be carried by the JACK port");
+            return MMSYSERR_ERROR;
+        }
+        if (!hdr) {
+            // Without a header nothing else holds the sender back.
+            const auto deadline = std::chrono::steady_clock::now() + kDriverWait;
+            if (!m_room.wait_until(lock, deadline, [&] { return m_unheld < kJackUnheldBytes || m_gone.load(); })) {
+                setLastError("the JACK port took nothing for " + std::to_string(kDriverWait.count()) + " ms");
+                return MIDIERR_NOTREADY;
+            }
+            m_unheld += bytes.size();
+        }
+        // Taken in order only: not while an earlier message still waits.
+        const bool taken = (m_queue.empty() || m_queue.back().taken) &&
+            (m_shared == 0 || m_shared + bytes.size() <= m_share);
+        if (taken)
+            m_shared += bytes.size();
+        m_queue.push_back(Item{std::move(bytes), hdr, taken});
+        lock.unlock();
+        if (taken && hdr)
+            if (std::shared_ptr<OutHandle> owner = m_owner.lock())
+                owner->completed(hdr);
+        return MMSYSERR_NOERROR;
+    }
+    size_t limit() const override { return kJackMessageLimit; }
+    void cancelPending() override
+    {
+        std::deque<Item> dropped;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            dropped.swap(m_queue);
+            m_unheld = 0;
+            m_shared = 0;
+            m_room.notify_all();
+        }
+        complete(dropped);
+    }
+    bool reachesDevice() const override { return !m_gone.load() && m_target.reached(); }
+
+private:
+    struct Item {
+        std::vector<uint8_t> bytes;
+        MIDIHDR* hdr;
+        bool taken; // in the next cycle's share: its header is back
+    };
+    JackOutPort(std::weak_ptr<OutHandle> owner, Target target) : m_owner(std::move(owner)), m_target(std::move(target))
+    {
+        m_done.reserve(256); // no allocation in the cycles
+    }
+
+    void complete(std::deque<Item>& items)
+    {
+        std::shared_ptr<OutHandle> owner = m_owner.lock();
+        for (Item& item : items)
+            if (item.hdr && !item.taken && owner)
+                owner->completed(item.hdr);
+    }
+
+    static int process(jack_nframes_t frames, void* arg)
+    {
+        auto* self = static_cast<JackOutPort*>(arg);
+        void* buffer = jack_port_get_buffer(self->m_port, frames);
+        if (!buffer)
+            return 0;
+        jack_midi_clear_buffer(buffer);
+        std::vector<MIDIHDR*>& done = self->m_done;
+        {
+            // A sender holds the lock only to queue: this cycle then goes
+            // empty and the next carries what waits.
+            std::unique_lock<std::mutex> lock(self->m_mutex, std::try_to_lock);
+            if (!lock.owns_lock())
+                return 0;
+            std::deque<Item>& queue = self->m_queue;
+            size_t carried = 0;
+            bool first = true;
+            const size_t share = cycleShare(frames);
+            self->m_share = share;
+            while (!queue.empty() && (carried + queue.front().bytes.size() <= share || first)) {
+                Item& item = queue.front();
+                const size_t size = item.bytes.size();
+                jack_midi_data_t* room =
+                    size <= jack_midi_max_event_size(buffer) ? jack_midi_event_reserve(buffer, 0, size) : nullptr;
+                if (!room) {
+                    if (!first)
+                        break; // the rest goes in the next cycle
+                    // Not even an empty buffer takes it: it can never go.
+                    self->m_dropped += size;
+                } else {
+                    std::memcpy(room, item.bytes.data(), size);
+                }
+                first = false;
+                carried += size;
+                if (!item.hdr)
+                    self->m_unheld -= std::min(self->m_unheld, size);
+                else if (!item.taken)
+                    done.push_back(item.hdr);
+                queue.pop_front();
+                if (done.size() == done.capacity())
+                    break;
+            }
+            // What waits now takes the next cycle's share, in order.
+            size_t shared = 0;
+            for (Item& item : queue) {
+                if (!item.taken) {
+                    if (shared + item.bytes.size() > share && shared > 0)
+                        break;
+                    if (done.size() == done.capacity())
+                        break;
+                    item.taken = true;
+                    if (item.hdr)
+                        done.push_back(item.hdr);
+                }
+                shared += item.bytes.size();
+            }
+            self->m_shared = shared;
+            self->m_room.notify_all();
+        }
+        // Outside the lock: the owner's callback may wake a sender.
+        if (!done.empty()) {
+            if (std::shared_ptr<OutHandle> owner = self->m_owner.lock())
+                for (MIDIHDR* hdr : done)
+                    owner->completed(hdr);
+            done.clear();
+        }
+        return 0;
+    }
+    static void serverGone(void* arg)
+    {
+        auto* self = static_cast<JackOutPort*>(arg);
+        self->m_gone = true;
+        std::lock_guard<std::mutex> lock(self->m_mutex);
+        self->m_room.notify_all();
+    }
+
+    jack_client_t* m_client = nullptr;
+    jack_port_t* m_port = nullptr;
+    bool m_active = false;
+    std::weak_ptr<OutHandle> m_owner;
+    const Target m_target;
+    std::atomic<bool> m_gone{false};
+    std::mutex m_mutex; // the queue, between senders and the cycles
+    std::condition_variable m_room;
+    std::deque<Item> m_queue;
+    size_t m_unheld = 0; // bytes queued without a header
+    size_t m_shared = 0; // bytes of the queue's front taken for the next cycle
+    size_t m_share = cycleShare(256); // what a cycle carries; set by the cycles
+    std::atomic<size_t> m_dropped{0};
+    std::vector<MIDIHDR*> m_done; // the process thread's own
+};
+#endif
+
 } // namespace
 
 std::vector<BackendPort> backendPorts(MidiBackend backend, bool output)
@@ -452,6 +682,28 @@ std::unique_ptr<PortOut> openBackendOut(const DeviceEntry& e, const std::shared_
 {
     BackendState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
+#ifdef CORLISS_HAVE_JACK
+    if (e.backend == MidiBackend::Jack) {
+        *error = MIDIERR_NODEVICE;
+        if (!ensureListers(s, e.backend))
+            return nullptr;
+        std::string raw;
+        if (findPort(*s.outLister, e, s.clientName, &raw) < 0) {
+            setLastError("the MIDI port \"" + e.name.toStdString() + "\" is gone");
+            return nullptr;
+        }
+        Target target{e, true, portIdentity(s, e.backend, raw)};
+        std::string why;
+        auto port = JackOutPort::open(s.clientName.toStdString(), raw, out, std::move(target), &why);
+        if (!port) {
+            setLastError(why);
+            *error = MMSYSERR_ALLOCATED;
+            return nullptr;
+        }
+        *error = MMSYSERR_NOERROR;
+        return port;
+    }
+#endif
     auto errors = std::make_unique<ErrorSink>();
     Target target;
     auto port = openRt<RtMidiOut>(s, e, true, errors.get(), [](RtMidiOut&) {}, &target, error);

@@ -64,6 +64,38 @@ TEST_F(TransmitSimulator, ABankSentFromTheDialogEqualsTheLibraryInTheInstrument)
     EXPECT_EQ(sim.rejectedMessages(), 0);
 }
 
+// A message the output did not take ends the send with the failure named in
+// the status line, never with the success text; the dialog is idle again.
+TEST_F(TransmitSimulator, AMessageTheOutputRefusesIsNamedInsteadOfSuccess)
+{
+    fillEditorBankBytes(*controller(), kPluginBank, 124);
+    auto* dialog = new Bound<TransmitDialog>(api);
+    QList<int> shown;
+    QObject::connect(child<QProgressBar>(dialog, "TransmitProgressBar"), &QProgressBar::valueChanged,
+                     [&](int v) { shown << v; });
+    QString title;
+    bool closable = false;
+    const bool ended = runModal(
+        dialog, [&] { dialog->execute(); },
+        [&](QDialog* d) {
+            auto* combo = child<QComboBox>(d, "TransmitTypeComboBox");
+            combo->setCurrentIndex(combo->findText(QStringLiteral("Plug-in 1 User")));
+            // Past the identity request, in the middle of the bank.
+            port->refuseMessage = port->offered() + 40;
+            QTest::mouseClick(child<QPushButton>(d, "StartButton"), Qt::LeftButton);
+            EXPECT_TRUE(bulktest::pumpUntil([&] { return groupTitle(d) != QStringLiteral("Transmitting..."); }, 60000));
+            bulktest::pumpUntil([&] { return !doc->sendThread()->isRunning(); }, 5000);
+            title = groupTitle(d);
+            closable = child<QPushButton>(d, "CloseButton")->isEnabled();
+            QTest::mouseClick(child<QPushButton>(d, "CloseButton"), Qt::LeftButton);
+        },
+        5000);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(title, QStringLiteral("Transmit failed: 1 message not sent"));
+    EXPECT_TRUE(closable);
+    EXPECT_FALSE(shown.contains(100));
+}
+
 TEST_F(TransmitSimulator, TheMultiOfTheTransmittingDialogReachesTheInstrumentsEditBufferAndTheWindowCloses)
 {
     fillEditorBankBytes(*controller(), 0, 77);

@@ -47,6 +47,8 @@ public:
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_offered++ == refuseMessage.load())
+                return false; // an output that did not take it
             m_sent.push_back({QByteArray(reinterpret_cast<const char*>(bytes), length), Clock::now()});
         }
         if (!absent.load())
@@ -83,12 +85,21 @@ public:
 
     std::atomic<bool> absent{false};
     std::atomic<int> stallNextSendMs{0};
+    // The number (from 0, counting every message offered) of the one
+    // message the port refuses; -1 for none.
+    std::atomic<int> refuseMessage{-1};
+    int offered()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_offered;
+    }
 
 private:
     CSimInstrument* m_sim;
     QUuid m_ids[2] = {QUuid::createUuid(), QUuid::createUuid()};
     std::mutex m_mutex;
     std::vector<Sent> m_sent;
+    int m_offered = 0;
 };
 
 class SimAnswerThread {

@@ -293,12 +293,18 @@ TEST_F(StalledOutputOnTheGuiThread, WhatTheGuiThreadLeftIsReportedAsNotSentWhenT
     EXPECT_TRUE(waitFor([&] { return warnings.taken().contains(expected); }, 10000)) << warnings.taken().join('\n').toStdString();
 
     // The device moves again: what the driver held goes, and so does the
-    // next turn of the knob.
+    // next turn of the knob, whose send answers for the two lost (so that a
+    // transfer hears of them); the one after answers for itself.
     device->setOutputStalled(false);
+    EXPECT_EQ(port->failed.load(), 0);
     api->MAPI_setValue(0x40, 0x01, 0x00, 99, 0, 0);
     ASSERT_TRUE(waitFor([&] { return arrived.load() == TWinMIDI::kOutputBuffers + 1; }, 10000));
+    EXPECT_EQ(port->failed.load(), 1);
+    api->MAPI_setValue(0x40, 0x01, 0x00, 98, 0, 0);
+    ASSERT_TRUE(waitFor([&] { return arrived.load() == TWinMIDI::kOutputBuffers + 2; }, 10000));
+    EXPECT_EQ(port->failed.load(), 1);
     std::lock_guard<std::mutex> lock(valuesMutex);
-    EXPECT_EQ(values.back(), 99);
+    EXPECT_EQ(values.back(), 98);
 }
 
 } // namespace

@@ -44,7 +44,11 @@ public:
         }
         return length;
     }
-    QUuid portDescriptor(int) override { return QUuid(); }
+    // An output is chosen: a refusal loses a message.
+    QUuid portDescriptor(int which) override
+    {
+        return which == 1 ? QUuid(QStringLiteral("{5d2c7f0e-4c1a-4c2b-9a35-7f1e0c2d3b4a}")) : QUuid();
+    }
     int setPortDescriptors(const QUuid*, unsigned int) override { return 0; }
     void setPortFlag(int) override {}
     bool portFlag() override { return false; }

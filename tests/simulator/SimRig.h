@@ -32,18 +32,24 @@ public:
     explicit WirePort(CSimInstrument* sim) : m_sim(sim) {}
     bool outputData(int length, const unsigned char* bytes) override
     {
+        if (offered++ == refuseAt)
+            return false; // the output did not take it
         sent.append(QByteArray(reinterpret_cast<const char*>(bytes), length));
         if (m_sim)
             m_sim->receive(bytes, length);
         return true;
     }
     int read(int length, const unsigned char*, bool, bool) override { return length; }
-    QUuid portDescriptor(int) override { return QUuid(); }
+    // An output is chosen: a refusal loses a message.
+    QUuid portDescriptor(int which) override { return which == 1 ? kOutputId : QUuid(); }
     int setPortDescriptors(const QUuid*, unsigned int) override { return 0; }
     void setPortFlag(int) override {}
     bool portFlag() override { return false; }
 
+    inline static const QUuid kOutputId{QStringLiteral("{3f6b2a9e-8d41-4e7c-b2a0-5c9e1d7f4a63}")};
     QList<QByteArray> sent;
+    int offered = 0;
+    int refuseAt = -1; // the number of the message to refuse (from 0)
 
 private:
     CSimInstrument* m_sim;

@@ -62,6 +62,44 @@ TEST_F(Sending, AStoppedTransferReportsZero)
     EXPECT_EQ(port.sent.size(), 1);
 }
 
+// A message the output does not take ends the transfer with an error
+// naming the loss, and no step reports it complete; nothing goes after it.
+TEST_F(Sending, AMessageTheOutputRefusesEndsTheTransferWithAnError)
+{
+    struct Case {
+        const char* what;
+        int refuse;
+    };
+    const Case cases[] = {{"the first, sent at once", 0}, {"one in the middle", 6}, {"the footer", 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<int> lost;
+        const auto connection =
+            bulk().connect(&bulk(), &CBulk::bulkSendErrorOccurred, [&lost](int n) { lost.append(n); });
+        sendProgress.clear();
+        port.sent.clear();
+        port.offered = 0;
+        port.refuseAt = c.refuse;
+        ASSERT_TRUE(bulk().sendVoiceBulk(3, 0)); // 13 messages
+        sendAll();
+        EXPECT_EQ(lost, QList<int>{1});
+        for (const auto& p : sendProgress)
+            EXPECT_NE(p.first, 100);
+        EXPECT_NE(bulk().sendProgress(), 100);
+        EXPECT_EQ(bulk().state(), CBulk::kIdle);
+        EXPECT_EQ(port.sent.size(), c.refuse);
+        EXPECT_EQ(bulk().queueLength(), 0);
+        QObject::disconnect(connection);
+    }
+    // The next transfer starts clean.
+    port.refuseAt = -1;
+    sendProgress.clear();
+    ASSERT_TRUE(bulk().sendVoiceBulk(3, 0));
+    sendAll();
+    ASSERT_FALSE(sendProgress.isEmpty());
+    EXPECT_EQ(sendProgress.last(), (std::pair<int, int>{100, 0}));
+}
+
 TEST_F(Sending, AVoiceThatCannotBeSentWholeIsNotSentAtAll)
 {
     // The current voices have no stored voice to send.

@@ -5,132 +5,23 @@
 // the instrument: it records what reaches its input port, plays queued
 // events on its output port, or loops input to output.
 
-#include <MidiBackend.h>
+#include "JackServer.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
-#include <jack/jack.h>
-#include <jack/midiport.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <mutex>
-#include <string>
-#include <thread>
-
-class JackServer {
-public:
-    // Starts the server; false (with the reason) when jackd is not there or
-    // does not come up.
-    bool start(std::string* why)
-    {
-        const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
-        if (jackd.isEmpty()) {
-            *why = "jackd is not installed";
-            return false;
-        }
-        m_name = "corliss-test-" + std::to_string(::getpid());
-        ::setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
-        ::setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-        const std::string path = jackd.toStdString();
-        const char* argv[] = {path.c_str(), "--no-realtime", "--timeout", "5000", "--name", m_name.c_str(), "-d", "dummy",
-                              "-r", "48000", "-p", "1024", nullptr};
-        const pid_t parent = ::getpid();
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            // The server goes with this process even when a test crashes.
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (::getppid() != parent)
-                ::_exit(1);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::execv(path.c_str(), const_cast<char**>(argv));
-            ::_exit(127);
-        }
-        if (m_pid < 0) {
-            m_pid = 0;
-            *why = "jackd does not start";
-            return false;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = 0;
-                *why = "jackd exited at start";
-                return false;
-            }
-            if (winmmJackServerRunning())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        stop();
-        *why = "jackd does not answer";
-        return false;
-    }
-
-    void stop()
-    {
-        if (m_pid <= 0)
-            return;
-        ::kill(m_pid, SIGTERM);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        int status = 0;
-        while (::waitpid(m_pid, &status, WNOHANG) != m_pid) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(m_pid, SIGKILL);
-                ::waitpid(m_pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        m_pid = 0;
-    }
-
-private:
-    pid_t m_pid = 0;
-    std::string m_name;
-};
 
 class JackPeer {
 public:
     ~JackPeer() { close(); }
 
-    bool open(const char* name)
-    {
-        // A server that has just come up may turn the first clients away.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!(m_client = jack_client_open(name, jack_options_t(JackNoStartServer | JackUseExactName), nullptr))) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        m_in = jack_port_register(m_client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        m_out = jack_port_register(m_client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-        jack_set_process_callback(m_client, &JackPeer::process, this);
-        return m_in && m_out && jack_activate(m_client) == 0;
-    }
-    void close()
-    {
-        if (m_client) {
-            jack_deactivate(m_client);
-            jack_client_close(m_client);
-            m_client = nullptr;
-        }
-    }
+    bool open(const char* name) { return m_jack.open(name, &JackPeer::process, this); }
+    void close() { m_jack.close(); }
 
     void setLoopback(bool on)
     {
@@ -159,8 +50,8 @@ private:
     static int process(jack_nframes_t frames, void* arg)
     {
         auto* self = static_cast<JackPeer*>(arg);
-        void* in = jack_port_get_buffer(self->m_in, frames);
-        void* out = jack_port_get_buffer(self->m_out, frames);
+        void* in = jack_port_get_buffer(self->m_jack.in(), frames);
+        void* out = jack_port_get_buffer(self->m_jack.out(), frames);
         jack_midi_clear_buffer(out);
         // A test peer on a server without real-time scheduling may lock.
         std::lock_guard<std::mutex> lock(self->m_mutex);
@@ -185,9 +76,7 @@ private:
         return 0;
     }
 
-    jack_client_t* m_client = nullptr;
-    jack_port_t* m_in = nullptr;
-    jack_port_t* m_out = nullptr;
+    JackTestClient m_jack;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_loopback = false;
@@ -195,15 +84,16 @@ private:
     QList<QByteArray> m_received;
 };
 
-// A test suite whose tests share one private server, with the MIDI devices
-// on its JACK backend; a test's SetUp skips when no server started.
-template <class Base = ::testing::Test>
+// A test suite whose tests share one private server (cycles of Period
+// frames, synchronous or not), with the MIDI devices on its JACK backend; a
+// test's SetUp skips when no server started.
+template <class Base = ::testing::Test, int Period = 1024, bool Synchronous = false>
 class JackSuite : public Base {
 protected:
     static void SetUpTestSuite()
     {
         s_server = new JackServer;
-        s_running = s_server->start(&s_why);
+        s_running = s_server->start(&s_why, Period, Synchronous);
         winmmSetBackend(MidiBackend::Jack);
     }
     static void TearDownTestSuite()
