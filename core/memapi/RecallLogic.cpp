@@ -706,6 +706,28 @@ void RecallLogic::OnRcvErrorOccured(int errorcode)
     endRecall();
 }
 
+void RecallLogic::onSendErrorOccurred(int lostMessages)
+{
+    // Heard on the sending thread: the recall ends on its own thread, as
+    // the other failures do.
+    QMetaObject::invokeMethod(
+        this,
+        [this, lostMessages] {
+            if (!m_synth.load())
+                return;
+            IRecallProgress* callback = m_callback;
+            if (callback) {
+                reportText(0, lostMessages == 1
+                                  ? QCoreApplication::translate("@default", "Transmit failed: 1 message not sent")
+                                  : QCoreApplication::translate("@default", "Transmit failed: %1 messages not sent")
+                                        .arg(lostMessages));
+                callback->failed(0, E_FAIL);
+            }
+            endRecall();
+        },
+        Qt::QueuedConnection);
+}
+
 void RecallLogic::specialBulkRequestTimeouted()
 {
     g_specialRequestMode.store(false);

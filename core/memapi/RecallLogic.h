@@ -164,6 +164,9 @@ public slots:
     void identityReplyTimeOut();
     void onRcvBulk();
     void OnRcvErrorOccured(int errorcode);
+    // The output refused messages of a step: the recall ends with that
+    // failure at once instead of waiting for progress that cannot come.
+    void onSendErrorOccurred(int lostMessages);
     void specialBulkRequestTimeouted();
 
 signals:

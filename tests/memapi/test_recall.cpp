@@ -344,6 +344,23 @@ TEST_F(RecallSlots, BulkDataErrorsEndADownloadWithTheirMessage)
     }
 }
 
+TEST_F(RecallSlots, AMessageTheOutputRefusedEndsTheRecallAtOnceWithThatFailure)
+{
+    for (const bool uploading : {true, false}) {
+        SCOPED_TRACE(uploading);
+        start(2, uploading, 5);
+        // As the bulk engine reports it, from its sending thread.
+        std::thread sender([this] { recall()->onSendErrorOccurred(3); });
+        sender.join();
+        pumpUntil([this] { return !recall()->isRunning(); }, 2000);
+        EXPECT_FALSE(recall()->isRunning());
+        QMutexLocker lock(&progress.m_mutex);
+        ASSERT_FALSE(progress.texts.isEmpty());
+        EXPECT_EQ(progress.texts.last(), QStringLiteral("Transmit failed: 3 messages not sent"));
+        EXPECT_EQ(progress.failures, QList<HRESULT>{E_FAIL});
+    }
+}
+
 TEST_F(RecallSlots, AnUnansweredSpecialRequestIsRepeatedInThePlainForm)
 {
     port->clear();
