@@ -227,6 +227,10 @@ TEST_F(StalledOutput, AMessageThatCannotGoOutFailsAfterTheTimeLimitWithoutHoldin
     device->setOutputStalled(true);
     startWriterUntilItWaits(TWinMIDI::kOutputBuffers + 1);
     EXPECT_EQ(api->MAPI_getValue(0x40, 0x01, 0x00, 0, nullptr), 10 + TWinMIDI::kOutputBuffers);
+    // The last message need not wait on the writer: a thread that let the
+    // lock go just after it (the memory task) may carry it, and the writer
+    // is then done before the failure comes.
+    EXPECT_TRUE(waitFor([&] { return port->failed.load() == 1; }, 10000));
     writer.join();
     EXPECT_EQ(port->failed.load(), 1);
     EXPECT_EQ(port->sent.load(), TWinMIDI::kOutputBuffers);
@@ -259,15 +263,18 @@ TEST_F(StalledOutputOnTheGuiThread, ADeviceThatMovesSlowlyLosesNothingOfTheGuiTh
 {
     // The device stops for most of each time limit, again and again: the
     // backlog waits longer than the limit in all, but never a whole limit
-    // without a buffer coming back.
+    // without a buffer coming back. Each time it moves it hands on at least
+    // one message before it stops again: a fixed short window can pass
+    // unseen by the device's thread on a loaded machine.
     transport->setOutputBufferWait(300);
     std::atomic<bool> done{false};
     std::thread mover([&] {
         while (!done) {
             device->setOutputStalled(true);
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            const int before = arrived.load();
             device->setOutputStalled(false);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            waitFor([&] { return done || arrived.load() > before; }, 20000);
         }
     });
     const int writes = 3 * TWinMIDI::kOutputBuffers;
@@ -289,8 +296,14 @@ TEST_F(StalledOutputOnTheGuiThread, WhatTheGuiThreadLeftIsReportedAsNotSentWhenT
     device->setOutputStalled(true);
     for (int i = 0; i < TWinMIDI::kOutputBuffers + 2; ++i)
         api->MAPI_setValue(0x40, 0x01, 0x00, 10 + i, 0, 0);
-    const QString expected = QStringLiteral("MIDI output: no output buffer came back within 300 ms; 2 messages are not sent");
-    EXPECT_TRUE(waitFor([&] { return warnings.taken().contains(expected); }, 10000)) << warnings.taken().join('\n').toStdString();
+    // Both left together, or one at a time when the second came after the
+    // first's time was up (a slow machine).
+    const auto notSent = [&] {
+        const QStringList texts = warnings.taken();
+        return 2 * texts.count(QStringLiteral("MIDI output: no output buffer came back within 300 ms; 2 messages are not sent"))
+            + texts.count(QStringLiteral("MIDI output: no output buffer came back within 300 ms; 1 message is not sent"));
+    };
+    EXPECT_TRUE(waitFor([&] { return notSent() == 2; }, 10000)) << warnings.taken().join('\n').toStdString();
 
     // The device moves again: what the driver held goes, and so does the
     // next turn of the knob, whose send answers for the two lost (so that a
