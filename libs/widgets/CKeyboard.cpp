@@ -93,20 +93,20 @@ void CKeyboard::release()
     if (m_pressedKey == -1)
         return;
     const int key = m_pressedKey;
+    emit keyOff(key);
+    --m_holdCount[key];
     m_pressedKey = -1;
     m_sounding = false;
-    --m_holdCount[key];
-    emit keyOff(key);
     update();
 }
 
 void CKeyboard::press(int note)
 {
     release();
+    emit keyOn(note);
     ++m_holdCount[note];
     m_pressedKey = note;
     m_sounding = true;
-    emit keyOn(note);
     update();
 }
 

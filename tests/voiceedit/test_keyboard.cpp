@@ -117,6 +117,21 @@ TEST_F(KeyboardEvents, WithoutRangeEveryKeyOnHasItsKeyOff)
     EXPECT_EQ(events, (std::vector<int>{60, -60}));
 }
 
+// Each signal goes out before the keyboard's own state changes: a slot sees
+// the key that is about to start or stop as not yet held or still held.
+TEST_F(KeyboardEvents, EachSignalComesBeforeTheKeyIsMarkedOrUnmarked)
+{
+    std::vector<std::pair<int, int>> seen; // pressed key and the key's count
+    QObject::connect(keyboard.get(), &CKeyboard::keyOn,
+                     [&](int n) { seen.emplace_back(keyboard->pressedKey(), keyboard->holdCount(n)); });
+    QObject::connect(keyboard.get(), &CKeyboard::keyOff,
+                     [&](int n) { seen.emplace_back(keyboard->pressedKey(), keyboard->holdCount(n)); });
+    press(at(60));
+    glide(at(62));
+    release(at(62));
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{-1, 0}, {60, 1}, {-1, 0}, {62, 1}}));
+}
+
 TEST_F(KeyboardEvents, WithRangeTheCurrentKeyStaysMarkedAndNothingHangs)
 {
     keyboard->rangeEnabled = true;
