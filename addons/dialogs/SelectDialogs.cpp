@@ -56,11 +56,13 @@ void buildListForm(Dialog* d, const char* layoutName, const char* listName, VLis
     layout->addLayout(row);
 }
 
-void setBankTexts(QComboBox* combo)
+// The texts come translated by the dialog that shows them, in its own
+// context.
+void setBankTexts(QComboBox* combo, const QString& preset, const QString& user)
 {
     combo->clear();
-    combo->addItem(QObject::tr("Preset"));
-    combo->addItem(QObject::tr("User"));
+    combo->addItem(preset);
+    combo->addItem(user);
 }
 
 } // namespace
@@ -86,7 +88,7 @@ void ArpSelectDialog::languageChange()
 {
     setWindowTitle(tr("Arp Select"));
     textLabel1->setText(tr("Bank:"));
-    setBankTexts(BankCombo);
+    setBankTexts(BankCombo, tr("Preset"), tr("User"));
     MonitorCheck->setText(tr("Monitor"));
     OKButton->setText(tr("OK"));
     CancelButton->setText(tr("Cancel"));
@@ -270,7 +272,7 @@ void WaveSelectDialog::languageChange()
 {
     setWindowTitle(tr("Wave Select"));
     textLabel1->setText(tr("Bank:"));
-    setBankTexts(BankCombo);
+    setBankTexts(BankCombo, tr("Preset"), tr("User"));
     MonitorCheck->setText(tr("Monitor"));
     OKButton->setText(tr("OK"));
     CancelButton->setText(tr("Cancel"));

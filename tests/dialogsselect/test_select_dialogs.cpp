@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,35 @@ TEST(SelectGallery, PicturesOfTheOpenLists)
         EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/wave_select.png")));
         d->OKButton->click();
     });
+}
+
+} // namespace
+
+namespace {
+
+// A translation that knows the bank names only in the dialogs' own contexts.
+class DialogContextTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        const QByteArray c(context);
+        if ((c == "ArpSelectDialog" || c == "WaveSelectDialog") && QByteArray(source) == "Preset")
+            return QStringLiteral("Werk");
+        return QString();
+    }
+};
+
+TEST(SelectTexts, TheBankNamesAreTranslatedInTheDialogsOwnContext)
+{
+    DialogContextTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    ArpSelectDialog arp(nullptr, "arp", false, {});
+    WaveSelectDialog wave(nullptr, "wave", false, {});
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(arp.BankCombo->itemText(0), QStringLiteral("Werk"));
+    EXPECT_EQ(wave.BankCombo->itemText(0), QStringLiteral("Werk"));
+    EXPECT_EQ(arp.BankCombo->itemText(1), QStringLiteral("User"));
 }
 
 } // namespace
