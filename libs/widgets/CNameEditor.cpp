@@ -7,7 +7,7 @@
 QString CNameEditor::namePattern()
 {
     // Letters, digits, white space and the punctuation a name may hold; the
-    // braces, the vertical bar, the tilde and all non-ASCII are refused.
+    // braces, the vertical bar, the tilde and all other non-ASCII are refused.
     return QStringLiteral("([A-Z]|[a-z]|[0-9]|\\s|[/!$%&*+-.,:;<=>?@^_'`]|\\(|\\)|\\[|\\]|\\x{22}|\\x{23}|\\x{5C})*");
 }
 
@@ -16,7 +16,10 @@ CNameEditor::CNameEditor(QWidget* parent, const char* name)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
-    m_validator = new QRegularExpressionValidator(QRegularExpression(namePattern()), this);
+    // Unicode rules only widen the white space class: the letters and digits
+    // are written out as ASCII ranges.
+    m_validator = new QRegularExpressionValidator(
+        QRegularExpression(namePattern(), QRegularExpression::UseUnicodePropertiesOption), this);
     setValidator(m_validator);
 }
 

@@ -238,6 +238,9 @@ TEST(NameEditor, OnlyTheNameCharactersAreAccepted)
     for (const char* bad : {"~", "{", "}", "|"})
         EXPECT_FALSE(accepts(QString::fromLatin1(bad))) << bad;
     EXPECT_FALSE(accepts(QString::fromUtf8("Caf\u00e9")));
+    // White space counts as white space beyond ASCII too (a no-break space);
+    // the name's own check then asks for ASCII.
+    EXPECT_TRUE(accepts(QString::fromUtf8("Warm\u00a0Pad")));
 }
 
 TEST(NameEditor, AnEditEndsWithExactlyOneSignal)
