@@ -386,7 +386,6 @@ void DrumKey::eqTypeChanged(int)
     if (!memAPI() || !eqTypeNotifier || !eqGraph)
         return;
     eqGraph->setEQType(eqTypeNotifier->getValue());
-    eqGraph->update();
 }
 
 void DrumKey::outputChanged(int)

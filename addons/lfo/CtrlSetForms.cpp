@@ -99,6 +99,8 @@ Drum_CtrlSet::Drum_CtrlSet(QWidget* parent, const char* name, Qt::WindowFlags fl
           [this](const FormBuilder& b) { CORLISS_DRUM_CTRLSET_CONTROLS(TAKE) });
     languageChange();
     resize(QSize(LFOTables::kDrumWidth, LFOTables::kDrumHeight).expandedTo(minimumSizeHint()));
+    // Polished again at the first show, with its final parent.
+    setAttribute(Qt::WA_WState_Polished, false);
     NS_AddOn::chainFocus(this, LFOTables::kDrumCtrlSetTabs);
 }
 
@@ -135,6 +137,8 @@ Plugin_CtrlSet::Plugin_CtrlSet(QWidget* parent, const char* name, Qt::WindowFlag
           [this](const FormBuilder& b) { CORLISS_PLUGIN_CTRLSET_CONTROLS(TAKE) });
     languageChange();
     resize(QSize(LFOTables::kPluginWidth, LFOTables::kPluginHeight).expandedTo(minimumSizeHint()));
+    // Polished again at the first show, with its final parent.
+    setAttribute(Qt::WA_WState_Polished, false);
     NS_AddOn::chainFocus(this, LFOTables::kPluginCtrlSetTabs);
 }
 

@@ -720,12 +720,12 @@ void HalvarIMemAPIQObject::flush(bool full)
             ctrl->readParamData(0, adrs, data);
             ctrl->applyInitLinks(0, adrs, data, info.size, info.link);
         }
+        if (full)
+            emit editBufferLoaded(-2, -2);
+        else
+            emit editBufferLoaded(-1, -1);
+        NotifyAll();
     }
-    if (full)
-        emit editBufferLoaded(-2, -2);
-    else
-        emit editBufferLoaded(-1, -1);
-    NotifyAll();
 }
 
 void HalvarIMemAPIQObject::suppressMIDI(bool on)

@@ -25,7 +25,7 @@ bool HalvarMemAPITask::drainPending()
     uint32_t high = 0;
     uint32_t middle = 0;
     uint32_t low = 0;
-    while (!stopRequested() && ctrl->takePending(&high, &middle, &low)) {
+    while (ctrl->takePending(&high, &middle, &low)) {
         MemAPITask* task = api->MAPI_task(nullptr);
         if (!task)
             continue;
