@@ -76,7 +76,9 @@ bool CCopyBlkInfo::readSection(CIniFileJob& ini, int n, COPY_BLK_INFO* out) cons
 
     int triggers = 0;
     int blocks = 0;
-    if (!ini.readInt("trigger_size", &triggers) || !ini.readInt("blk_size", &blocks) || triggers < 0 || blocks < 0)
+    // A negative count reads no entries; a huge one fails at its first
+    // missing key.
+    if (!ini.readInt("trigger_size", &triggers) || !ini.readInt("blk_size", &blocks))
         return false;
     char hex[kRowSize];
     for (int i = 0; i < triggers; ++i) {

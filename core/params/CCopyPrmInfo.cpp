@@ -71,7 +71,8 @@ bool CCopyPrmInfo::load(const QString& path)
     }
 
     int banks = 0;
-    if (!ini.readInt("bank_size", &banks) || banks < 0)
+    // A negative count reads no entries, like 0.
+    if (!ini.readInt("bank_size", &banks))
         return clearRules(), true;
     std::vector<std::string> names;
     for (int i = 0; i < banks; ++i) {
@@ -109,7 +110,7 @@ bool CCopyPrmInfo::readRule(CIniFileJob& ini, const std::string& name, COPY_PRM_
     ini.nextToken(hex);
     if (!parseAddress(hex, m_adrsLen, &out->dstOffset))
         return false;
-    if (!ini.readInt("copy_param_size", &pairs) || pairs < 0)
+    if (!ini.readInt("copy_param_size", &pairs)) // a negative count: no pairs
         return false;
     out->name = name;
     for (int j = 0; j < pairs; ++j) {

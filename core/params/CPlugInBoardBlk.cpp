@@ -113,9 +113,11 @@ bool CPlugInBoardBlk::readBoard(const QString& path, PLUGIN_BOARD_DATA* board) c
         table.name = name;
         table.szPrm = static_cast<uint8_t>(szPrm);
         for (int j = 0; j < rows; ++j) {
-            if (!DefRows::read(ini, j, &t) || t.size() < 2)
+            if (!DefRows::read(ini, j, &t) || t.empty())
                 return false;
-            table.texts.emplace(t[0], QString::fromLatin1(t[1].c_str())); // the first text of a key stays
+            // A key alone has an empty text, as in the main tables; the
+            // first text of a key stays.
+            table.texts.emplace(t[0], t.size() > 1 ? QString::fromLatin1(t[1].c_str()) : QString());
         }
         board->dispStyles.push_back(std::move(table));
     }
@@ -196,8 +198,9 @@ bool CPlugInBoardBlk::readVoiceSection(CIniFileJob& ini, const std::string& name
     if (depth > kMaxVoiceListDepth || --budget < 0)
         return false;
     int type = 0, size = 0;
-    if (!ini.findSection(name.c_str()) || !ini.readInt("type", &type) || (type != 0 && type != 2)
-        || !DefRows::readCount(ini, "size", &size))
+    // An unknown type fails on its first line: a section without lines is
+    // empty whatever its type.
+    if (!ini.findSection(name.c_str()) || !ini.readInt("type", &type) || !DefRows::readCount(ini, "size", &size))
         return false;
     std::vector<Tokens> rows(static_cast<std::size_t>(size));
     for (int j = 0; j < size; ++j) {

@@ -323,11 +323,13 @@ bool CPrmCtrl::receivedRuleStep(uint16_t midiType, const uint8_t* adrs)
     site.lsbData[site.lsbSize - 1] = first.lsb;
     std::memset(adrsData, 0, adrsSize);
     const uint16_t type = m_copyPrm.type();
-    bool sent = sendParamChange(type, site.msbAdrs, site.msbData, site.msbSize);
-    sent = sendParamChange(type, site.lsbAdrs, site.lsbData, site.lsbSize) && sent;
-    sent = sendParamChange(midiType, adrs, adrsData, adrsSize) && sent;
+    // The step has applied once the trigger is reset, whatever the output
+    // took of the three changes.
+    sendParamChange(type, site.msbAdrs, site.msbData, site.msbSize);
+    sendParamChange(type, site.lsbAdrs, site.lsbData, site.lsbSize);
+    sendParamChange(midiType, adrs, adrsData, adrsSize);
     applyCopyRule(midiType, adrs, kSpecialMode, adrsSize, adrsData);
-    return sent;
+    return true;
 }
 
 bool CPrmCtrl::applyReceivedCopyRules()

@@ -69,6 +69,10 @@ bool CSpecialPrmInfo::readFunction(CIniFileJob& ini, const char* name, SPECIAL_P
         if (!readAddressPair(ini, e, len, &flag, &value))
             return false;
         const int pairs = repeats > 1 ? repeats : 1;
+        // A damaged repetition count, or entries that together repeat past
+        // the table bound, drop the function before its lists are grown.
+        if (pairs > DefRows::kMaxRows - static_cast<int>(out->flags.size()))
+            return false;
         for (int r = 0; r < pairs; ++r) {
             if (r > 0) {
                 advanceAddress(flag.adrs, step);

@@ -101,4 +101,18 @@ TEST_F(CopyDriver, AfterAReceiveATriggerWithoutRuleIsResetAndSent)
     EXPECT_TRUE(m_ctrl->port.sent.empty());
 }
 
+TEST_F(CopyDriver, AResetTheOutputRefusedStillCountsAsApplied)
+{
+    set(0x03, 0x10); // repetition 0: no rule
+    set(0x04, 0x11);
+    set(0x05, 0x09);
+    ctrl().setDeviceNumber(0x80); // every system-exclusive change is refused
+    EXPECT_TRUE(ctrl().applyReceivedCopyRules());
+    ctrl().setDeviceNumber(0);
+    EXPECT_TRUE(m_ctrl->port.sent.empty());
+    EXPECT_EQ(get(0x03), 0x3F);
+    EXPECT_EQ(get(0x04), 0x00);
+    EXPECT_EQ(get(0x05), 0x00);
+}
+
 } // namespace

@@ -54,6 +54,16 @@ TEST_F(CopyRules, BlockRecordsStopAtTheFirstMissingOrRejectedSection)
     EXPECT_TRUE(blk.load(file(crlf({"[PrmCopyInfo0]", "trigger_size=1", "blk_size=1", "trigger0=1",
                                     "0=5,400000"}))));
     EXPECT_EQ(blk.count(), 0);
+
+    // A negative count reads no entries and the list goes on.
+    EXPECT_TRUE(blk.load(file(crlf({"[PrmCopyInfo0]", "trigger_size=-1", "blk_size=0", "[PrmCopyInfo1]",
+                                    "trigger_size=1", "blk_size=-5", "trigger0=3", "[PrmCopyInfo2]",
+                                    "trigger_size=0", "blk_size=0", "MemoryMaxSize=8", "MemoryOffsetSize=4"}))));
+    ASSERT_EQ(blk.count(), 3);
+    EXPECT_TRUE(blk.record(0)->triggers.empty());
+    ASSERT_EQ(blk.record(1)->triggers.size(), 1u);
+    EXPECT_TRUE(blk.record(1)->triggers[0].blocks.empty());
+    EXPECT_EQ(blk.memoryOffsetSize(2), 4);
 }
 
 TEST_F(CopyRules, BlockRecordKeepsItsKeysAndEveryTriggerTheSameBlocks)
@@ -159,6 +169,27 @@ TEST_F(CopyRules, ParameterRulesClearOnAMissingRuleButLoadSucceeds)
     EXPECT_TRUE(prm.load(file(crlf({"[PrmCopyInfo]", "repeat_cnt=2", "repeat_address=0,000100",
                                     "BankMSB=0,300000", "BankLSB=0,300001", "bank_size=0"}))));
     EXPECT_TRUE(prm.triggers().empty());
+}
+
+TEST_F(CopyRules, ParameterRulesReadNoEntriesForANegativeCount)
+{
+    CCopyPrmInfo prm;
+    prm.setContext(&m_formats, nullptr);
+    const QByteArray head = crlf({"[PrmCopyInfo]", "repeat_cnt=2", "repeat_address=0,000100", "BankMSB=0,300000",
+                                  "BankLSB=0,300001", "Trigger=0,300005"});
+
+    ASSERT_TRUE(prm.load(file(head + crlf({"bank_size=-1", "0=3F,00,4,A", "[InfoA]", "repeat_address=000000,000000",
+                                           "copy_param_size=0"}))));
+    EXPECT_EQ(prm.triggers().size(), 2u);
+    EXPECT_TRUE(prm.banks().empty());
+    EXPECT_EQ(prm.ruleCount(), 0);
+
+    ASSERT_TRUE(prm.load(file(head + crlf({"bank_size=1", "0=3F,00,4,A", "[InfoA]", "repeat_address=000000,000000",
+                                           "copy_param_size=-1", "0=0,400000,0,500000"}))));
+    EXPECT_EQ(prm.triggers().size(), 2u);
+    ASSERT_EQ(prm.ruleCount(), 1);
+    EXPECT_TRUE(prm.rule(0)->src.empty());
+    EXPECT_EQ(prm.ruleIndex(0x3F, 0x00), 0);
 }
 
 } // namespace

@@ -77,6 +77,18 @@ TEST(DamagedCounts, AreRefusedWithoutSizingOrWalkingByThem)
     TempFiles files;
     const QString formats = files.write(crlf({"[midi_format]", "size=2147483647", "0=0,0,0,0"}));
     const QString special = files.write(crlf({"[param_special_func]", "size=2147483647"}));
+    // A function's pairs are its entries times its repetitions: a damaged
+    // count, and a count within bounds over many entries.
+    const auto function = [](const char* repeats, int entries) {
+        QByteArray f = crlf({"[param_special_func]", "size=1", "0=Fn", "[Fn]", "func_type=100",
+                             "repeat_address=000100,000000"})
+            + "repeat_cnt=" + repeats + "\r\nparam_size=" + QByteArray::number(entries) + "\r\n";
+        for (int e = 0; e < entries; ++e)
+            f += QByteArray::number(e) + "=0,30" + QByteArray::number(e, 16).rightJustified(2, '0') + "00,0,310000\r\n";
+        return f;
+    };
+    const QString repeated = files.write(function("2147483647", 1));
+    const QString manyEntries = files.write(function("65536", 16));
     const QString copies = files.write(
         formatSections()
         + crlf({"[PrmCopyInfo]", "repeat_cnt=2147483647", "repeat_address=0,000100", "BankMSB=0,300000",
@@ -93,6 +105,17 @@ TEST(DamagedCounts, AreRefusedWithoutSizingOrWalkingByThem)
     } cases[] = {
         {"MIDI types", [&] { return CMidiFormat().load(formats) == 0; }},
         {"special functions", [&] { return !CSpecialPrmInfo().load(special); }},
+        // The function is dropped; the file still loads.
+        {"special-function repetitions",
+         [&] {
+             CSpecialPrmInfo s;
+             return s.load(repeated) && s.functionCount() == 0;
+         }},
+        {"special-function entries times repetitions",
+         [&] {
+             CSpecialPrmInfo s;
+             return s.load(manyEntries) && s.functionCount() == 0;
+         }},
         {"parameter copy rules",
          [&] {
              return withFormats(copies, [&](const CMidiFormat* f) {

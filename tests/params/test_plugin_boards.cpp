@@ -252,6 +252,23 @@ TEST_F(BoardFiles, VoiceListsStylesAndIndexQueries)
     EXPECT_EQ(boards.currentDispStyle(1), nullptr);
 }
 
+TEST_F(BoardFiles, ALoneStyleKeyAndAnEmptySectionOfAnyTypeAreRead)
+{
+    write(QStringLiteral("PlugIn/One.tpm"),
+          board("Fenwick-AA", "9", "VoiceFile=One.vcl\r\n").replace("2=00,Again", "2=02"));
+    write(QStringLiteral("PlugIn/One.vcl"), crlf({"[vce_list]", "size=2", "0=64,Empty", "1=65,Named", "[Empty]",
+                                                 "type=7", "size=0", "[Named]", "type=2", "size=1", "0=0,0,Zero"}));
+    CPlugInBoardBlk boards;
+    ASSERT_EQ(load(boards), 1);
+    const DSOBJ& table = boards.boardData(0)->dispStyles.at(0);
+    ASSERT_EQ(table.texts.count("02"), 1u);
+    EXPECT_TRUE(table.texts.at("02").isEmpty());
+    EXPECT_EQ(table.texts.at("01"), QStringLiteral("On"));
+    EXPECT_EQ(boards.msbCount(0), 2);
+    EXPECT_EQ(boards.lsbCount(0, 64), 0);
+    EXPECT_EQ(boards.voiceName(0, 65, 0, 0), QStringLiteral("Zero"));
+}
+
 TEST_F(BoardFiles, MissingOrEmptyFolderLoadsNoBoards)
 {
     CPlugInBoardBlk boards;
@@ -306,7 +323,8 @@ TEST_F(BoardFiles, DamagedOrUnsafeBoardFilesAreLeftOut)
     write(QStringLiteral("PlugIn/Cycle.vcl"), cycle);
     write(QStringLiteral("PlugIn/Deep.vcl"), deep);
     write(QStringLiteral("PlugIn/Wide.vcl"), wide);
-    write(QStringLiteral("PlugIn/Type1.vcl"), crlf({"[vce_list]", "size=1", "0=64,X", "[X]", "type=1", "size=0"}));
+    write(QStringLiteral("PlugIn/Type1.vcl"),
+          crlf({"[vce_list]", "size=1", "0=64,X", "[X]", "type=1", "size=1", "0=0,0,Name"}));
     // Bank-select numbers past seven bits: each new pair would be a bank.
     const auto bank = [](const char* msb, const char* lsb) {
         return crlf({"[vce_list]", "size=1", QByteArray("0=") + msb + ",B", "[B]", "type=2", "size=1",
@@ -330,7 +348,9 @@ TEST_F(BoardFiles, DamagedOrUnsafeBoardFilesAreLeftOut)
         {"type-0 cycle", board("Fenwick-XX", "5", "VoiceFile=Cycle.vcl\r\n")},
         {"type-0 nesting too deep", board("Fenwick-XX", "5", "VoiceFile=Deep.vcl\r\n")},
         {"type-0 sections read too often", board("Fenwick-XX", "5", "VoiceFile=Wide.vcl\r\n")},
-        {"unknown section type", board("Fenwick-XX", "5", "VoiceFile=Type1.vcl\r\n")},
+        {"line of an unknown section type", board("Fenwick-XX", "5", "VoiceFile=Type1.vcl\r\n")},
+        {"display-style line without a key",
+         board("Fenwick-XX", "5", "VoiceFile=Good.vcl\r\n").replace("2=00,Again", "2=")},
         {"bank MSB 128", board("Fenwick-XX", "5", "VoiceFile=Msb128.vcl\r\n")},
         {"bank MSB -1", board("Fenwick-XX", "5", "VoiceFile=MsbNegative.vcl\r\n")},
         {"bank LSB 128", board("Fenwick-XX", "5", "VoiceFile=Lsb128.vcl\r\n")},
