@@ -54,16 +54,21 @@ bool findList(CIniFileJob& ini, const char* section, int* size)
     return findTable(ini, section, size) && *size <= kMaxRows;
 }
 
-int toInt(const Tokens& t, std::size_t i)
+int toInt(const char* text)
 {
-    if (i >= t.size())
+    if (!text)
         return 0;
-    const long v = std::strtol(t[i].c_str(), nullptr, 10);
+    const long v = std::strtol(text, nullptr, 10);
     if (v < INT_MIN)
         return INT_MIN;
     if (v > INT_MAX)
         return INT_MAX;
     return static_cast<int>(v);
+}
+
+int toInt(const Tokens& t, std::size_t i)
+{
+    return i < t.size() ? toInt(t[i].c_str()) : 0;
 }
 
 unsigned int toHex(const Tokens& t, std::size_t i)

@@ -27,6 +27,9 @@ bool readCount(CIniFileJob& ini, const char* key, int* out);
 // Makes a list section current and reads its bounded row count.
 bool findList(CIniFileJob& ini, const char* section, int* size);
 
+// A text read as "%d": optional blanks and sign, then the decimal digits
+// that follow; 0 when it holds no number, clamped to the int range.
+int toInt(const char* text);
 // Token i read as "%d" (0 when it holds no number) and as "%x".
 int toInt(const Tokens& t, std::size_t i);
 unsigned int toHex(const Tokens& t, std::size_t i);

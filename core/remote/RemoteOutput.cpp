@@ -5,6 +5,7 @@
 
 #include "CByteAlloc.h"
 #include "CPrmCtrl.h"
+#include "DefRows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -151,9 +152,10 @@ void CRemoteCtrlMng::sendMessageText(const QString& text)
         parts.append(current);
     if (parts.size() < 2)
         return;
-    bool ok = false;
-    const int n = parts[0].trimmed().toInt(&ok);
-    if (!ok || n < 3 || n > kMaxMessageBytes)
+    // The count is the leading number of its part; other characters after
+    // it do not make the text void.
+    const int n = DefRows::toInt(parts[0].constData());
+    if (n < 3 || n > kMaxMessageBytes)
         return;
     uint8_t msg[kMaxMessageBytes];
     if (!CByteAlloc::parseHex(parts[1].constData(), msg, n))

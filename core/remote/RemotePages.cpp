@@ -5,6 +5,7 @@
 #include "CRemoteCtrlMng.h"
 
 #include "CPrmCtrl.h"
+#include "DefRows.h"
 
 #include <QDebug>
 
@@ -250,7 +251,7 @@ void CRemoteCtrlMng::drawFieldValue(char* line, int column, int n, uint16_t midi
     QByteArray chars = text.toLatin1();
     if (table < uint32_t(m_dispStyleInfo.size()) && m_dispStyleInfo[int(table)]) {
         for (const DISP_STYLE& s : m_dispStyleInfo[int(table)]->values) {
-            if (s.number.trimmed().toInt() == req.value)
+            if (DefRows::toInt(s.number.constData()) == req.value)
                 chars = s.text;
         }
     }

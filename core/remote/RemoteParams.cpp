@@ -6,6 +6,7 @@
 #include "CRemoteCtrlMng.h"
 
 #include "CPrmCtrl.h"
+#include "DefRows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -615,7 +616,7 @@ void CRemoteCtrlMng::showEditResult(PRM_REQUEST& req, QString& text, int slot, i
             req.value = (uint32_t(req.value) & m_bitMask[mask].mask) ? 1 : 0;
         if (table < uint32_t(m_dispStyleInfo.size()) && m_dispStyleInfo[int(table)]) {
             for (const DISP_STYLE& s : m_dispStyleInfo[int(table)]->values) {
-                if (s.number.trimmed().toInt() == req.value)
+                if (DefRows::toInt(s.number.constData()) == req.value)
                     text = QString::fromLatin1(s.text);
             }
         }

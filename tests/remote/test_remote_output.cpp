@@ -109,6 +109,24 @@ TEST(RemoteOutput, MessageTexts)
     EXPECT_TRUE(rig.port.sent.empty());  // 253 bytes of hex for 255 counted
 }
 
+TEST(RemoteOutput, MessageTextCountIsItsLeadingNumber)
+{
+    const std::string hex = "F07D104F0102030405060708";  // twelve bytes
+    const Bytes all = {0xF0, 0x7D, 0x10, 0x4F, 1, 2, 3, 4, 5, 6, 7, 8};
+    const struct {
+        const char* count;
+        int bytes;  // sent as one message; 0: nothing sent
+    } cases[] = {{"12", 12}, {" 7x", 7}, {"-3", 0}, {"abc", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        RemoteRig rig;
+        rig.mng.sendMessageText(QString::fromLatin1((c.count + ("," + hex)).c_str()));
+        std::vector<Bytes> expected;
+        if (c.bytes)
+            expected.push_back(Bytes(all.begin(), all.begin() + c.bytes));
+        EXPECT_EQ(rig.takeSent(), expected) << '"' << c.count << '"';
+    }
+}
+
 TEST(RemoteOutput, SlotColumnsStayOnTheLine)
 {
     RemoteRig rig;

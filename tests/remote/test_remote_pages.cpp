@@ -183,6 +183,24 @@ TEST(RemotePages, FieldsWithoutAValueShowTheEmptyText)
     EXPECT_EQ(rig.lines()[1], "2:" + displayLine({{0, "******"}, {7, "******"}, {21, "OFF"}, {28, "FIXED"}}));
 }
 
+TEST(RemotePages, DisplayStyleNumbersAreTheirLeadingNumber)
+{
+    const struct {
+        const char* number;
+        uint32_t value;  // the pan value whose text the entry replaces
+    } cases[] = {{"12", 12}, {" 7x", 7}, {"-3", 0xFFFFFFFD}, {"abc", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.number << '"');
+        PageRig rig;
+        rig.mng.m_dispStyleInfo[0]->values = {{"200", "NONE", 0}, {c.number, "HIT", 0}};
+        FakeParam& pan = rig.access.params[0x400011];
+        pan.size = 4;
+        pan.raw = c.value;
+        EXPECT_TRUE(rig.mng.drawWindow(kWinCommon));
+        EXPECT_EQ(rig.lines()[1], "2:" + displayLine({{0, "100"}, {7, "HIT"}, {14, "OFF"}, {21, "OFF"}, {28, "FIXED"}}));
+    }
+}
+
 TEST(RemotePages, FaderValues)
 {
     struct Case {

@@ -94,6 +94,16 @@ TEST(RemoteParams, ValuesPassThroughTheAssignStyle)
     EXPECT_EQ(rig.fields(), std::vector<Bytes>{field(0, "101   ")});
 }
 
+TEST(RemoteParams, EditFeedbackReadsStyleNumbersAsTheirLeadingNumber)
+{
+    EditRig rig;
+    rig.mng.m_dispStyleInfo[0]->values = {{" 7x", "HIT", 0}};
+    rig.access.params[0x400011].raw = 6;
+    rig.turn(1, 1);
+    EXPECT_EQ(rig.access.value(0x40, 0, 0x11), 7u);
+    EXPECT_EQ(rig.fields(), std::vector<Bytes>{field(1, "HIT   ")});
+}
+
 TEST(RemoteParams, MaskFieldsSetOrClearTheirBits)
 {
     struct Case {
