@@ -577,7 +577,7 @@ void CRemoteCtrlMng::knobButtonPressed(int button)
         page = m_bAltSelect == 1 ? &info.paramPage->setB.variaStr : &info.paramPage->setA.variaStr;
     else if (info.kind == 1 && info.listPage)
         list = &info.listPage->params;
-    if (isPressed(44))
+    if (isHeld(44))
         resendKnobParam(knob, page, list);
     else
         toggleKnobParam(knob, page, list);

@@ -69,7 +69,7 @@ struct RemoteRig {
     ~RemoteRig() { RemoteGate::openForTests(false); }
 
     void send(uint8_t s, uint8_t d1, uint8_t d2) { RemoteGate::receiveRemoteMessage(&ctrl, Bytes{s, d1, d2}.data(), 3); }
-    void press(int role) { send(0x90, noteOf(role), 127); }
+    void press(int role, int velocity = 127) { send(0x90, noteOf(role), velocity); }
     void release(int role) { send(0x90, noteOf(role), 0); }
     // Turns remote mode on and forgets what that sent.
     void enterRemote()

@@ -126,19 +126,20 @@ TEST(RemoteParams, KnobButtonsToggleOrResend)
 {
     struct Case {
         int button;
-        bool hold44;
+        int hold44; // the velocity button 44 is held with, 0 not held
         uint32_t current, stored;
         uint32_t address;
         uint32_t written;
         const char* shown;
     } cases[] = {
-        {21, false, 0, 0, 0x400013, 1, "ON    "},   // on/off field
-        {21, false, 5, 0, 0x400013, 0, "OFF   "},   // any other value gives 0
-        {21, true, 1, 0, 0x400013, 0, "OFF   "},    // the stored value again
-        {20, false, 0, 0, 0x400012, 4, "ON    "},   // mask field: bits set
-        {20, false, 6, 0, 0x400012, 2, "OFF   "},   // and cleared
-        {20, true, 1, 4, 0x400012, 5, "ON    "},    // stored has the bits
-        {20, true, 5, 0, 0x400012, 1, "OFF   "},
+        {21, 0, 0, 0, 0x400013, 1, "ON    "},   // on/off field
+        {21, 0, 5, 0, 0x400013, 0, "OFF   "},   // any other value gives 0
+        {21, 127, 1, 0, 0x400013, 0, "OFF   "},    // the stored value again
+        {20, 0, 0, 0, 0x400012, 4, "ON    "},   // mask field: bits set
+        {20, 0, 6, 0, 0x400012, 2, "OFF   "},   // and cleared
+        {20, 127, 1, 4, 0x400012, 5, "ON    "},    // stored has the bits
+        {20, 127, 5, 0, 0x400012, 1, "OFF   "},
+        {21, 64, 1, 1, 0x400013, 1, "ON    "},     // held softly is held too
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "button " << c.button << " current " << c.current);
@@ -147,7 +148,7 @@ TEST(RemoteParams, KnobButtonsToggleOrResend)
         p.raw = c.current;
         p.stored = c.stored;
         if (c.hold44)
-            rig.press(44);
+            rig.press(44, c.hold44);
         rig.port.sent.clear();
         rig.press(c.button);
         ASSERT_EQ(rig.access.writes.size(), 1u);
