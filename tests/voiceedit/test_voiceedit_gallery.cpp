@@ -5,9 +5,10 @@
 // pictures are left in this build folder as voiceedit_<page>.png, so that
 // a musician can judge them too.
 //
-// It needs an X server: the test script runs the suite under Xvfb; without
-// DISPLAY the test is skipped.
+// It needs an X server: it starts an Xvfb of its own, or else uses DISPLAY;
+// with neither the test is skipped.
 
+#include "OwnXvfb.h"
 #include "VoiceEditFormRows.h"
 #include "VoiceEditRig.h"
 
@@ -125,7 +126,11 @@ TEST_F(Gallery, ThreePages)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+    // An X server of its own where one can be started: the photographs are
+    // compared pixel for pixel, and on a shared display another program's
+    // window may lie over the page.
+    OwnXvfb xvfb;
+    if (xvfb.start() || !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

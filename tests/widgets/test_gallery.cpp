@@ -262,7 +262,9 @@ TEST(Gallery, ScreenshotUnderX)
 int main(int argc, char** argv)
 {
     OwnXvfb xvfb;
-    g_haveDisplay = !qEnvironmentVariableIsEmpty("DISPLAY") || xvfb.start();
+    // A server of its own first: the pictures are compared, and on a shared
+    // display another program's window may lie over the gallery.
+    g_haveDisplay = xvfb.start() || !qEnvironmentVariableIsEmpty("DISPLAY");
     if (g_haveDisplay)
         qputenv("QT_QPA_PLATFORM", "xcb");
     else

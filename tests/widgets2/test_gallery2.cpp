@@ -7,6 +7,7 @@
 // DISPLAY the test is skipped.
 
 #include "MapMemAPI.h"
+#include "OwnXvfb.h"
 #include "PaintWait.h"
 #include "widget_test_support.h"
 
@@ -292,6 +293,11 @@ TEST(Gallery2, ScreenshotUnderX)
 
 int main(int argc, char** argv)
 {
+    // An X server of its own where one can be started: the pictures are
+    // compared, and on a shared display another program's window may lie
+    // over the gallery.
+    OwnXvfb xvfb;
+    xvfb.start();
     qputenv("QT_QPA_PLATFORM", haveDisplay() ? "xcb" : "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
