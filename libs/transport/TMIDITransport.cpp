@@ -22,6 +22,9 @@ namespace {
 
 std::atomic<int> s_transportsCreated{0};
 
+// How often an idle push thread looks at its stop bit.
+constexpr int kPushPollMs = 100;
+
 } // namespace
 
 // An auto-reset event. Setting it from a driver callback takes no lock: a
@@ -40,14 +43,27 @@ public:
         if (!m_signalled.exchange(true))
             sem_post(&m_sem);
     }
-    // Waits until the event is set, and resets it.
-    void wait()
+    // True when the event was set within the time; it is then reset.
+    bool wait(int ms)
     {
-        while (sem_wait(&m_sem) != 0 && errno == EINTR) {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        ts.tv_sec += ms / 1000;
+        ts.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+        if (ts.tv_nsec >= 1000000000L) {
+            ts.tv_sec += 1;
+            ts.tv_nsec -= 1000000000L;
         }
+        int r;
+        do {
+            r = sem_clockwait(&m_sem, CLOCK_MONOTONIC, &ts);
+        } while (r != 0 && errno == EINTR);
+        if (r != 0)
+            return false;
         // Cleared before the waiter drains, so that input written after this
         // point sets the event again.
         m_signalled = false;
+        return true;
     }
     const QString& name() const { return m_name; }
 
@@ -66,8 +82,7 @@ void TMIDIEventPushThread::run()
     TMIDITransport* transport = m_transport;
     TMIDIReaderRefConInterface* reader = transport;
     while (!m_stop) {
-        transport->m_wakeEvent->wait();
-        if (!m_stop) {
+        if (transport->m_wakeEvent->wait(kPushPollMs) && !m_stop) {
             transport->m_delivering = this;
             reader->read(0, nullptr, true, false);
             transport->m_delivering = nullptr;
