@@ -979,7 +979,9 @@ bool CEditorBlk::soloMuteAllows(uint16_t, const uint8_t* adrs, int len) const
     int part = -1;
     for (int p = 0; p < partAddressCount(); ++p) {
         const AdrsBytes& a = m_partAddresses[p];
-        if (len > 0 && static_cast<int>(a.size()) == len && std::memcmp(a.data(), adrs, len) == 0) {
+        // Compared over the given length; a shorter part address cannot
+        // match and is not read past its end.
+        if (len > 0 && static_cast<int>(a.size()) >= len && std::memcmp(a.data(), adrs, len) == 0) {
             part = p;
             break;
         }

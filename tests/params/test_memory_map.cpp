@@ -173,6 +173,11 @@ TEST(MemoryMapLoadTest, SettingsSectionsAreKept)
     EXPECT_TRUE(m.map.setSolo(3, true));
     EXPECT_TRUE(m.map.anySolo());
     EXPECT_FALSE(m.map.anyMute());
+    // A part is found by the given length of its address: two bytes name
+    // part 1, which is not the soloed one; a longer address than any part's
+    // names none.
+    EXPECT_FALSE(m.map.soloMuteAllows(kType, AdrsBytes{0x37, 0x02}.data(), 2));
+    EXPECT_TRUE(m.map.soloMuteAllows(kType, AdrsBytes{0x37, 0x02, 0x01, 0x00}.data(), 4));
 }
 
 TEST(AddressArithmeticTest, InstancesAreCountedByTheRepeatedBytes)
